@@ -1,0 +1,80 @@
+// Every bit of Compute's and FindVertices' results on a fixed set of site lists,
+// recorded once from the plain engine. Any change to the arithmetic, its order,
+// or the build's floating-point flags shows up here.
+#include "GoldenFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+double FromHex(const std::string& s) { return std::bit_cast<double>(std::stoull(s, nullptr, 16)); }
+
+std::vector<GoldenCase> LoadGolden()
+{
+    std::ifstream in(TESSELO_GOLDEN_FILE);
+    std::vector<GoldenCase> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string tag;
+        row >> tag;
+        if (tag == "case") {
+            cases.emplace_back();
+            row >> cases.back().name;
+        } else if (tag == "s" || tag == "v") {
+            std::string x, y;
+            row >> x >> y;
+            (tag == "s" ? cases.back().sites : cases.back().vertices).push_back({ FromHex(x), FromHex(y) });
+        } else if (tag == "e") {
+            std::string ax, ay, bx, by;
+            EdgeRec e;
+            row >> ax >> ay >> bx >> by >> e.siteA >> e.siteB >> e.kept;
+            e.a = { FromHex(ax), FromHex(ay) };
+            e.b = { FromHex(bx), FromHex(by) };
+            cases.back().edges.push_back(e);
+        } else if (tag == "a") {
+            std::string a;
+            row >> a;
+            cases.back().areas.push_back(FromHex(a));
+        }
+    }
+    return cases;
+}
+
+std::string Bits(Vec2 v) { return Hex(v.x) + " " + Hex(v.y); }
+
+std::string Bits(const EdgeRec& e)
+{
+    return Bits(e.a) + " " + Bits(e.b) + " " + std::to_string(e.siteA) + " " + std::to_string(e.siteB) + " "
+        + std::to_string(e.kept);
+}
+
+TEST(Golden, EveryResultBitMatchesTheRecordedOne)
+{
+    std::vector<GoldenCase> cases = LoadGolden();
+    ASSERT_EQ(cases.size(), 20u) << "golden file missing or truncated: " << TESSELO_GOLDEN_FILE;
+    std::size_t totalVertices = 0;
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Diagram d;
+        d.sites = c.sites;
+        d.Compute();
+        d.FindVertices();
+        ASSERT_EQ(d.edges.size(), c.edges.size());
+        for (std::size_t k = 0; k < c.edges.size(); ++k)
+            ASSERT_EQ(Bits(d.edges[k]), Bits(c.edges[k])) << "edge " << k;
+        ASSERT_EQ(d.areas.size(), c.areas.size());
+        for (std::size_t k = 0; k < c.areas.size(); ++k)
+            ASSERT_EQ(Hex(d.areas[k]), Hex(c.areas[k])) << "area " << k;
+        ASSERT_EQ(d.vertices.size(), c.vertices.size());
+        for (std::size_t k = 0; k < c.vertices.size(); ++k)
+            ASSERT_EQ(Bits(d.vertices[k]), Bits(c.vertices[k])) << "vertex " << k;
+        totalVertices += c.vertices.size();
+    }
+    EXPECT_GT(totalVertices, 0u) << "the golden set should exercise FindVertices";
+}
+
+} // namespace
