@@ -11,7 +11,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -422,13 +421,25 @@ TEST(CompiledResources, ManifestAsksForTheCallersRightsAndDpiAwarenessOnly)
     const std::string xml(raw.begin(), raw.end());
     ASSERT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\""));
 
-    // Every start tag in order, with its attributes, and the dpiAware text.
-    const std::regex tag(R"(<([A-Za-z]+)((?:\s+[A-Za-z:]+="[^"]*")*)\s*/?>)");
+    // Every start tag in order, its blanks folded to one space and without the
+    // closing slash; the prolog and end tags are skipped.
     std::vector<std::string> tags;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator(); ++it) {
-        std::string attributes = (*it)[2];
-        attributes = std::regex_replace(attributes, std::regex(R"(\s+)"), " ");
-        tags.push_back((*it)[1].str() + attributes);
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        if (xml[at + 1] == '?' || xml[at + 1] == '/')
+            continue;
+        std::string tag;
+        for (std::size_t i = at + 1; i < xml.size() && xml[i] != '>'; ++i) {
+            const bool blank = xml[i] == ' ' || xml[i] == '\n' || xml[i] == '\r' || xml[i] == '\t';
+            if (!blank)
+                tag += xml[i];
+            else if (!tag.empty() && tag.back() != ' ')
+                tag += ' ';
+        }
+        if (tag.ends_with('/'))
+            tag.pop_back();
+        while (tag.ends_with(' '))
+            tag.pop_back();
+        tags.push_back(tag);
     }
     EXPECT_EQ(tags, (std::vector<std::string> {
         "assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"",
