@@ -1,5 +1,7 @@
 #include "framework/QtBridge.h"
 
+#include <QScreen>
+
 #include "framework/WndWidget.h"
 
 QWidget* AfxWidgetOf(const CWnd& wnd) { return wnd.m_hWnd; }
@@ -19,7 +21,15 @@ QPoint AfxClientToWindow(const CWnd& wnd, CPoint client)
 
 QImage AfxGrabClient(const CWnd& wnd)
 {
-    if (wnd.m_hWnd == nullptr)
+    QWindow* window = AfxWindowOf(wnd);
+    if (window == nullptr || window->screen() == nullptr)
         return {};
-    return wnd.m_hWnd->grab(wnd.m_hWnd->ClientRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    // What the screen shows, not a fresh rendering: parts that the window did
+    // not paint keep what was there.
+    const QRect client = wnd.m_hWnd->ClientRect();
+    const QPoint origin = wnd.m_hWnd->mapTo(wnd.m_hWnd->window(), client.topLeft());
+    return window->screen()
+        ->grabWindow(window->winId(), origin.x(), origin.y(), client.width(), client.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }

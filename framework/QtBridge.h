@@ -16,6 +16,5 @@ QWidget* AfxWidgetOf(const CWnd& wnd);
 QWindow* AfxWindowOf(const CWnd& wnd);
 // A client point of the window in the coordinates of AfxWindowOf(wnd).
 QPoint AfxClientToWindow(const CWnd& wnd, CPoint client);
-// The client area as it shows now, painted through the window's own paint
-// handling.
+// The client area as the screen shows it now.
 QImage AfxGrabClient(const CWnd& wnd);

@@ -127,10 +127,11 @@ LRESULT WndWidget::Send(UINT message, WPARAM wParam, LPARAM lParam)
 
 void WndWidget::DrawEdges(QPainter& painter) const
 {
-    QRect r = rect().adjusted(0, 0, -1, -1);
+    QRect r = rect();
     if ((m_style & WS_CHILD) && (m_style & WS_BORDER)) {
+        // An aliased outline of (x, y, w, h) covers w + 1 columns.
         painter.setPen(Qt::black);
-        painter.drawRect(r);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
         r.adjust(1, 1, -1, -1);
     }
     if (!(m_exStyle & WS_EX_CLIENTEDGE))
