@@ -182,17 +182,22 @@ void CChildView::OnLButtonDown(UINT nFlags, CPoint point)
     CWnd::OnLButtonDown(nFlags, point);
 }
 
+void CChildView::MoveDraggedSite(CPoint point)
+{
+    const Vec2 p = ToDiagram(point);
+    m_diagram.sites[m_dragIndex].x = p.x;
+    m_diagram.sites[m_dragIndex].y = p.y;
+    m_diagram.Compute();
+    DrawDiagram();
+}
+
 void CChildView::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (!m_dragging)
         return;
     if (m_dragIndex == -1)
         return;
-    const Vec2 p = ToDiagram(point);
-    m_diagram.sites[m_dragIndex].x = p.x;
-    m_diagram.sites[m_dragIndex].y = p.y;
-    m_diagram.Compute();
-    DrawDiagram();
+    MoveDraggedSite(point);
     CWnd::OnMouseMove(nFlags, point);
 }
 
@@ -202,11 +207,7 @@ void CChildView::OnLButtonUp(UINT nFlags, CPoint point)
         return;
     if (m_dragIndex == -1)
         return;
-    const Vec2 p = ToDiagram(point);
-    m_diagram.sites[m_dragIndex].x = p.x;
-    m_diagram.sites[m_dragIndex].y = p.y;
-    m_diagram.Compute();
-    DrawDiagram();
+    MoveDraggedSite(point);
     m_dragIndex = -1;
     m_dragging = false;
     CWnd::OnLButtonUp(nFlags, point);

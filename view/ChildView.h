@@ -15,6 +15,8 @@ protected:
 
     // Repaints the whole canvas from the diagram; creates the canvas first time.
     void DrawDiagram();
+    // Puts the dragged site at the pointer, x then y, and rebuilds without vertices.
+    void MoveDraggedSite(CPoint point);
 
     afx_msg void OnPaint();
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
