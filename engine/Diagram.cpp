@@ -168,14 +168,14 @@ typedef long long Masks __attribute__((vector_size(32)));
 constexpr long long kNoSign = 0x7fffffffffffffffLL;
 
 // |v| by clearing the sign bits; a cast between vector types keeps the bits.
-[[gnu::always_inline]] inline Lanes Abs(Lanes v) { return (Lanes)((Masks)v & Masks { kNoSign, kNoSign, kNoSign, kNoSign }); }
+[[gnu::always_inline]] inline Lanes Abs(const Lanes& v) { return (Lanes)((Masks)v & Masks { kNoSign, kNoSign, kNoSign, kNoSign }); }
 
 // All ones where num / den, rounded, is surely outside [0, 1], decided without
 // the division. |num| > 2 |den| makes |num / den| > 2. Opposite signs with
 // |num| > |den| 2^-20 make num / den <= -2^-20, which rounds to a negative number;
 // |den| > 2^-900 keeps |den| 2^-20 exact. 2 |den| is exact. Every comparison
 // with a NaN is false, so NaNs are never rejected here and go to the full test.
-[[gnu::always_inline]] inline Masks SurelyOutside(Lanes num, Lanes den)
+[[gnu::always_inline]] inline Masks SurelyOutside(const Lanes& num, const Lanes& den)
 {
     Lanes an = Abs(num);
     Lanes ad = Abs(den);
@@ -189,11 +189,12 @@ constexpr long long kNoSign = 0x7fffffffffffffffLL;
 }
 
 // For edge 1 against edges q = first .. last - 1 (as starts and direction vectors):
-// maybe[q] is 0 where the pair surely has no vertex. The same operations as
-// TestPair up to t's and u's numerators, so the same bits, four pairs at a time.
+// appends to `maybe`, in increasing order, every q whose pair may have a vertex.
+// The same operations as TestPair up to t's and u's numerators, so the same
+// bits, four pairs at a time.
 __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, double a1y, double d1x,
     double d1y, const double* ax, const double* ay, const double* dx, const double* dy, std::size_t first,
-    std::size_t last, unsigned char* maybe)
+    std::size_t last, std::vector<std::uint32_t>& maybe)
 {
     std::size_t q = first;
     Lanes x1 = { a1x, a1x, a1x, a1x };
@@ -213,8 +214,12 @@ __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, d
         Lanes nt = gx * d2y - gy * d2x;
         Lanes nu = gx * v1 - gy * u1;
         Masks out = (den == zero) | SurelyOutside(nt, den) | SurelyOutside(nu, den);
-        for (int k = 0; k < 4; ++k)
-            maybe[q + std::size_t(k)] = out[k] == 0;
+        if ((out[0] & out[1] & out[2] & out[3]) != 0)
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            if (out[k] == 0)
+                maybe.push_back(std::uint32_t(q) + std::uint32_t(k));
+        }
     }
     for (; q < last; ++q) {
         Lanes d2x = { dx[q] }, d2y = { dy[q] }, a2x = { ax[q] }, a2y = { ay[q] };
@@ -224,7 +229,8 @@ __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, d
         Lanes nt = gx * d2y - gy * d2x;
         Lanes nu = gx * v1 - gy * u1;
         Masks out = (den == zero) | SurelyOutside(nt, den) | SurelyOutside(nu, den);
-        maybe[q] = out[0] == 0;
+        if (out[0] == 0)
+            maybe.push_back(std::uint32_t(q));
     }
 }
 
@@ -276,12 +282,11 @@ void Diagram::FindVertices()
         dx[k] = e.b.x - e.a.x;
         dy[k] = e.b.y - e.a.y;
     }
-    std::vector<unsigned char> maybe(m);
+    std::vector<std::uint32_t> maybe;
     for (std::size_t p = 0; p + 1 < m; ++p) {
-        ScreenPairs(ax[p], ay[p], dx[p], dy[p], ax.data(), ay.data(), dx.data(), dy.data(), p + 1, m, maybe.data());
-        for (std::size_t q = p + 1; q < m; ++q) {
-            if (maybe[q])
-                TestPair(edges[kept[p]], edges[kept[q]], vertices);
-        }
+        maybe.clear();
+        ScreenPairs(ax[p], ay[p], dx[p], dy[p], ax.data(), ay.data(), dx.data(), dy.data(), p + 1, m, maybe);
+        for (std::uint32_t q : maybe)
+            TestPair(edges[kept[p]], edges[kept[q]], vertices);
     }
 }
