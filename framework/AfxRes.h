@@ -158,4 +158,35 @@
 #define SW_HIDE 0
 #define SIZE_RESTORED 0
 
+/* Resource types */
+#define RT_BITMAP 2
+#define RT_ICON 3
+#define RT_MENU 4
+#define RT_DIALOG 5
+#define RT_STRING 6
+#define RT_ACCELERATOR 9
+#define RT_GROUP_ICON 14
+#define RT_VERSION 16
+#define RT_MANIFEST 24
+#define RT_TOOLBAR 241
+#define CREATEPROCESS_MANIFEST_RESOURCE_ID 1
+
+/* Languages */
+#define LANG_NEUTRAL 0x00
+#define LANG_ENGLISH 0x09
+#define LANG_JAPANESE 0x11
+#define SUBLANG_NEUTRAL 0x00
+#define SUBLANG_DEFAULT 0x01
+#define SUBLANG_ENGLISH_US 0x01
+
+/* Fonts */
+#define DEFAULT_CHARSET 1
+
+/* Version records */
+#define VS_VERSION_INFO 1
+#define VS_FFI_FILEFLAGSMASK 0x0000003FL
+#define VOS_NT_WINDOWS32 0x00040004L
+#define VFT_APP 0x00000001L
+#define VFT2_UNKNOWN 0x00000000L
+
 #endif

@@ -1,0 +1,69 @@
+#pragma once
+
+// The program's resources: a compiled resource file (.res) held in memory,
+// searched by type, id and language, with typed loads for what the framework
+// reads. The bytes are not copied: they must outlive the CResourceFile, which
+// the embedded resources of the program do.
+
+#include "framework/ResourceFormats.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct ResourceEntry {
+    ResRef type;
+    ResRef name;
+    std::uint16_t language { 0 };
+    std::uint16_t memoryFlags { 0 };
+    ResourceBytes data;
+};
+
+struct IconImage {
+    IconGroupEntry entry;
+    bool png { false };
+    QImage image;
+};
+
+class CResourceFile {
+public:
+    // Japanese: the language every resource of the program carries, but its manifest.
+    static constexpr std::uint16_t kDefaultLanguage = 0x0411;
+
+    // Nothing when any header or size in the data is malformed.
+    static std::optional<CResourceFile> Parse(ResourceBytes bytes);
+
+    const std::vector<ResourceEntry>& Entries() const { return m_entries; }
+
+    // The resource of that type and id in `language`; failing that, one in the
+    // same primary language, then a language-neutral one, then any.
+    std::optional<ResourceBytes> Find(std::uint16_t type, std::uint16_t id,
+                                      std::uint16_t language = kDefaultLanguage) const;
+
+    std::optional<std::string> LoadString(unsigned id) const;
+    std::optional<std::vector<MenuItem>> LoadMenu(std::uint16_t id) const;
+    std::optional<std::vector<AccelEntry>> LoadAccelerators(std::uint16_t id) const;
+    std::optional<ToolBarLayout> LoadToolBar(std::uint16_t id) const;
+    std::optional<DialogTemplate> LoadDialog(std::uint16_t id) const;
+    QImage LoadBitmap(std::uint16_t id) const;
+
+    // Every image of an icon group in the group's order; empty when the group
+    // or any of its images is missing or malformed.
+    std::vector<IconImage> LoadIconGroup(std::uint16_t id) const;
+
+    // The group's image of `size` pixels square with the most colours; failing
+    // that the smallest larger one, failing that the largest. Null when none decodes.
+    QImage LoadIcon(std::uint16_t id, int size) const;
+
+private:
+    std::vector<ResourceEntry> m_entries;
+};
+
+// The program's embedded resources register themselves here before main runs.
+void AfxSetResourceData(ResourceBytes bytes);
+
+// The registered resources, parsed on first use; null when none were
+// registered or they do not parse.
+const CResourceFile* AfxGetResourceFile();
