@@ -190,6 +190,10 @@ INT_PTR CDialog::DoModal()
     }
     if (m_hWnd != nullptr)
         DestroyWindow();
+    // The owner takes the activation back, whether or not a window manager
+    // would hand it on.
+    if (owner != nullptr && owner->GetSafeHwnd() != nullptr)
+        owner->GetSafeHwnd()->window()->activateWindow();
     return m_impl->result;
 }
 

@@ -100,6 +100,12 @@ struct CFrameWnd::Impl final : QObject {
 
 bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_frame.m_hWnd && event->type() == QEvent::Show) {
+        // Showing a frame activates it, as SW_SHOW does; without a window
+        // manager nothing else would.
+        m_frame.m_hWnd->activateWindow();
+        return false;
+    }
     if (watched == m_frame.m_hWnd && event->type() == QEvent::WindowActivate) {
         // Activation gives the focus to the frame itself, as the platform's
         // default activation does; the frame's WM_SETFOCUS may pass it on.
@@ -296,7 +302,7 @@ void CFrameWnd::PostNcDestroy()
     // The main window going ends the message loop.
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        CPlatform::Quit(0);
+        AfxPostQuitMessage(0);
     }
     delete this;
 }

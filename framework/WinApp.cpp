@@ -65,23 +65,22 @@ BOOL CWinApp::InitInstance()
         return TRUE;
     const bool restart = (m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0;
     const auto hint = restart ? QSessionManager::RestartIfRunning : QSessionManager::RestartNever;
-    QObject::connect(qApp, &QGuiApplication::saveStateRequest, qApp,
+    static QMetaObject::Connection registration;
+    QObject::disconnect(registration);
+    registration = QObject::connect(qApp, &QGuiApplication::saveStateRequest, qApp,
         [hint](QSessionManager& manager) { manager.setRestartHint(hint); });
     return TRUE;
 }
 
 int CWinApp::Run()
 {
-    // Idle: the loop is about to wait for the next event.
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    QMetaObject::Connection idle;
-    if (dispatcher != nullptr)
-        idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { OnIdle(0); });
     // A main window that went before the loop started (its creation handler
     // failed, say) leaves nothing to wait for.
-    if (m_pMainWnd != nullptr)
+    if (m_pMainWnd != nullptr) {
+        m_bRunning = true;
         m_nExitCode = QApplication::exec();
-    QObject::disconnect(idle);
+        m_bRunning = false;
+    }
     return ExitInstance();
 }
 
@@ -124,6 +123,14 @@ void CWinApp::OnAppExit()
 
 CWinApp* AfxGetApp() { return s_app; }
 
+void AfxPostQuitMessage(int nExitCode)
+{
+    // Qt remembers an exit asked for outside any loop and ends the next loop
+    // at once; the quit is for Run's loop only.
+    if (s_app != nullptr && s_app->IsRunning())
+        QApplication::exit(nExitCode);
+}
+
 LPCTSTR AfxGetAppName() { return s_app != nullptr ? s_app->m_pszAppName : nullptr; }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
@@ -148,9 +155,17 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
 void AfxWinInit()
 {
     CWinApp* app = AfxGetApp();
+    // The loop ends when the main window is destroyed, not when windows close.
     QApplication::setQuitOnLastWindowClosed(false);
     if (app == nullptr)
         return;
+    // Idle: the loop (or a modal one) is about to wait for the next event.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(); dispatcher != nullptr) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+            if (CWinApp* current = AfxGetApp(); current != nullptr)
+                current->OnIdle(0);
+        });
+    }
     app->AfxInitAppName();
     if (app->m_pszAppID != nullptr && *app->m_pszAppID != '\0') {
         // WM_CLASS's class part is the application name.

@@ -45,7 +45,8 @@ public:
     // The entry point's steps, for the entry point and for tests that run the
     // application inside their own process.
     void AfxInitAppName();
-    void SetExitCode(int nExitCode) { m_nExitCode = nExitCode; }
+    // True while Run's message loop runs.
+    bool IsRunning() const { return m_bRunning; }
 
 protected:
     afx_msg void OnAppExit();
@@ -57,7 +58,12 @@ private:
     std::string m_appID;
     std::string m_registryKey;
     int m_nExitCode { 0 };
+    bool m_bRunning { false };
 };
+
+// Ends the application's message loop with this code. Outside the loop (a
+// test that drives the application itself) there is nothing to end.
+void AfxPostQuitMessage(int nExitCode);
 
 // The application object, or null before it is constructed.
 CWinApp* AfxGetApp();
