@@ -205,7 +205,10 @@ int AfxRunApp()
 
 int AfxWinMain(int argc, char** argv)
 {
-    CPlatform platform { argc, argv };
+    // The program takes no arguments, and neither does the window system's
+    // application see any (Qt would act on its own, such as -platform).
+    int platformArgc = argc > 0 ? 1 : 0;
+    CPlatform platform { platformArgc, argv };
     AfxWinInit();
     return AfxRunApp();
 }

@@ -1,10 +1,13 @@
 // The program as a whole on the offscreen platform: start-up, menu, bars,
 // command routing, the About box and the two ways to end.
 
+#include <QFontDatabase>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -175,6 +178,41 @@ TEST_F(AppFixture, ToolBarDocksOnEachSideAndFloatsAndKeepsItsTooltips)
     EXPECT_EQ(Geometry(*View()).top(), Geometry(bar).bottom() + 1);
 }
 
+TEST_F(AppFixture, DraggingTheGripperDocksTheToolBarWhereItIsDropped)
+{
+    CToolBar& bar = *ToolBar();
+    // Press on the gripper, wherever the bar is now, and let go over a point
+    // of the frame.
+    const auto dragTo = [&](QPoint inFrame) {
+        QWidget* w = AfxWidgetOf(bar);
+        const CRect grip = bar.GetGripperRect();
+        ASSERT_GT(grip.Width(), 0);
+        const QPoint handle { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 };
+        QMouseEvent press { QEvent::MouseButtonPress, handle, w->mapToGlobal(handle), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier };
+        QApplication::sendEvent(w, &press);
+        const QPoint to = window->mapToGlobal(inFrame);
+        QMouseEvent release { QEvent::MouseButtonRelease, w->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier };
+        QApplication::sendEvent(w, &release);
+    };
+    // Onto the left edge of the view: docked on the left.
+    dragTo(QPoint { 4, window->height() / 2 });
+    EXPECT_EQ(bar.GetDockedSide(), DWORD { CBRS_ALIGN_LEFT });
+    EXPECT_EQ(Geometry(*View()).left(), Geometry(bar).right() + 1);
+    // Into the middle of the canvas: floating.
+    dragTo(QPoint { window->width() / 2, window->height() / 2 });
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_NE(AfxWidgetOf(bar)->window(), window);
+    // Back to the top.
+    dragTo(QPoint { window->width() / 2, MenuBar()->geometry().bottom() + 3 });
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(bar.GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
+    EXPECT_EQ(AfxWidgetOf(bar)->window(), window);
+    EXPECT_EQ(Geometry(bar).top(), MenuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(Geometry(*View()).top(), Geometry(bar).bottom() + 1);
+}
+
 TEST_F(AppFixture, StatusBarShowsIdleTextMenuPromptsAndButtonPrompts)
 {
     CStatusBar& status = *StatusBar();
@@ -233,6 +271,10 @@ TEST_F(AppFixture, AboutOpensModalClosesWithOkEnterOrEscAndOpensAgain)
                 else
                     texts << label->text();
             }
+            // A Japanese face stands in for the template's when the machine lacks it.
+            if (!QFontDatabase::hasFamily("MS UI Gothic")) {
+                EXPECT_EQ(dialog->font().family(), QString { "IPAGothic" });
+            }
             QPushButton* ok = dialog->findChild<QPushButton*>();
             ASSERT_NE(ok, nullptr);
             EXPECT_EQ(ok->text(), QString { "OK" });
@@ -266,6 +308,17 @@ TEST_F(AppFixture, EditShortcutsAndPaneKeysChangeNothing)
         { Qt::Key_Insert, Qt::ControlModifier }, { Qt::Key_Insert, Qt::ShiftModifier },
         { Qt::Key_X, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier },
     };
+    // All ten are bound in the frame, each as its own key.
+    QStringList bound;
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        bound << shortcut->key().toString(QKeySequence::PortableText);
+    QStringList wanted;
+    for (const auto& k : keys)
+        wanted << QKeySequence { QKeyCombination { k.modifiers, k.key } }.toString(QKeySequence::PortableText);
+    bound.sort();
+    wanted.sort();
+    EXPECT_EQ(bound, wanted);
+
     // A site on the canvas, so that a change would show.
     QWidget* view = AfxWidgetOf(*View());
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint { 200, 200 });
