@@ -13,6 +13,7 @@
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_ERASEBKGND 0x0014
+#define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113
 #define WM_MOUSEMOVE 0x0200
@@ -87,6 +88,12 @@
 #define AFX_IDW_TOOLBAR 0xE800
 #define AFX_IDW_STATUS_BAR 0xE801
 #define AFX_IDW_PANE_FIRST 0xE900
+#define AFX_IDW_DOCKBAR_TOP 0xE81B
+#define AFX_IDW_DOCKBAR_LEFT 0xE81C
+#define AFX_IDW_DOCKBAR_RIGHT 0xE81D
+#define AFX_IDW_DOCKBAR_BOTTOM 0xE81E
+#define CBRS_ALIGN_LEFT 0x1000L
+#define CBRS_ALIGN_RIGHT 0x4000L
 
 /* Standard commands */
 #define ID_SEPARATOR 0
@@ -140,15 +147,30 @@
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F6 0x75
+#define VK_CAPITAL 0x14
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
 
 /* Message boxes, showing windows, start-up */
 #define MB_OK 0x00000000L
+#define MB_ICONERROR 0x00000010L
+#define MB_ICONQUESTION 0x00000020L
 #define MB_ICONWARNING 0x00000030L
+#define MB_ICONINFORMATION 0x00000040L
+#define MB_ICONMASK 0x000000F0L
 #define SW_SHOW 5
 #define CW_USEDEFAULT ((int)0x80000000)
 #define AFX_RESTART_MANAGER_SUPPORT_RESTART 0x01
 #define ICC_WIN95_CLASSES 0x000000FF
 
+/* Mouse message key flags, showing and sizing */
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+#define SW_HIDE 0
+#define SIZE_RESTORED 0
 
 /* Resource types */
 #define RT_BITMAP 2
@@ -180,14 +202,5 @@
 #define VOS_NT_WINDOWS32 0x00040004L
 #define VFT_APP 0x00000001L
 #define VFT2_UNKNOWN 0x00000000L
-
-/* Mouse message key flags, showing and sizing */
-#define MK_LBUTTON 0x0001
-#define MK_RBUTTON 0x0002
-#define MK_SHIFT 0x0004
-#define MK_CONTROL 0x0008
-#define MK_MBUTTON 0x0010
-#define SW_HIDE 0
-#define SIZE_RESTORED 0
 
 #endif

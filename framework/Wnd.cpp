@@ -245,8 +245,11 @@ CWnd* CWnd::GetDlgItem(int nID) const
 {
     if (m_hWnd == nullptr)
         return nullptr;
-    for (auto* child : m_hWnd->findChildren<afx::WndWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (static_cast<int>(child->Id()) == nID && child->Owner() != nullptr)
+    // WndWidget has no meta-object of its own, so findChildren<WndWidget*> would
+    // also yield every other widget: the check is the dynamic_cast.
+    for (auto* widget : m_hWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        auto* child = dynamic_cast<afx::WndWidget*>(widget);
+        if (child != nullptr && static_cast<int>(child->Id()) == nID && child->Owner() != nullptr)
             return child->Owner();
     }
     return nullptr;

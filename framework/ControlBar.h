@@ -1,0 +1,51 @@
+#pragma once
+
+#include "framework/Wnd.h"
+
+class CFrameWnd;
+
+// A bar along a side of a frame (or floating in a small frame of its own). The
+// CBRS_* part of its style is kept by the bar; the window gets the rest.
+class CControlBar : public CWnd {
+    DECLARE_DYNAMIC(CControlBar)
+
+public:
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    // The sides the bar may dock on, CBRS_ALIGN_* bits; none keeps it where it is.
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+    DWORD GetDockStyle() const { return m_dwDockStyle; }
+
+    // The bar's size when laid out horizontally (top, bottom, floating) or
+    // vertically; `length` is the length of the side it lies along.
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) = 0;
+    // Asks the routing of pTarget how each item looks.
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
+
+    // Explicitly shown, wherever it is (a bar in a hidden frame still counts).
+    BOOL IsVisible() const;
+    BOOL IsFloating() const { return m_bFloating; }
+    // The side the bar is docked on (a CBRS_ALIGN_* bit), or 0 while floating.
+    DWORD GetDockedSide() const { return m_bFloating ? 0 : (m_dwStyle & CBRS_ALIGN_ANY); }
+
+    // For the frame: the bar moves to another side or into its small frame.
+    virtual void SetDockedSide(DWORD dwSide, bool floating);
+
+    // The frame the bar lies along (or floats from).
+    CFrameWnd* GetDockingFrame() const;
+
+protected:
+    BOOL CreateBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID);
+
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    // Paints the bar's own parts over its face; the face and borders are done.
+    virtual void DrawBar() { }
+
+    DECLARE_MESSAGE_MAP()
+
+    DWORD m_dwStyle { 0 };
+    DWORD m_dwDockStyle { 0 };
+    bool m_bFloating { false };
+    CFrameWnd* m_pDockFrame { nullptr };
+};

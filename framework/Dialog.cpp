@@ -1,0 +1,229 @@
+#include "framework/Dialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "framework/BarPaint.h"
+#include "framework/ResourceFile.h"
+#include "framework/WinApp.h"
+#include "framework/WndClass.h"
+#include "framework/WndWidget.h"
+
+namespace {
+
+constexpr std::uint32_t kStaticTypeMask = 0x1F;
+constexpr std::uint32_t kButtonTypeMask = 0x0F;
+
+// The template's face, or a Japanese face standing in for the Japanese
+// Windows faces that Linux does not have.
+QFont TemplateFont(const DialogTemplate& tmpl)
+{
+    QFont font = QApplication::font();
+    if (!tmpl.hasFont)
+        return font;
+    const QString face = QString::fromStdString(tmpl.typeface);
+    if (QFontDatabase::hasFamily(face))
+        font.setFamily(face);
+    else if (QFontDatabase::hasFamily(QStringLiteral("IPAGothic")))
+        font.setFamily(QStringLiteral("IPAGothic"));
+    if (tmpl.pointSize > 0)
+        font.setPointSize(tmpl.pointSize);
+    if (tmpl.weight >= 700)
+        font.setBold(true);
+    font.setItalic(tmpl.italic);
+    return font;
+}
+
+// Dialog units: a quarter of the font's average character width across, an
+// eighth of its height down.
+struct DialogUnits {
+    explicit DialogUnits(const QFont& font)
+    {
+        const QFontMetrics metrics { font };
+        const int alphabet
+            = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        baseX = (alphabet / 26 + 1) / 2;
+        baseY = metrics.height();
+    }
+    int X(int units) const { return (units * baseX + 2) / 4; }
+    int Y(int units) const { return (units * baseY + 4) / 8; }
+    QRect Rect(int x, int y, int cx, int cy) const { return QRect { X(x), Y(y), X(cx), Y(cy) }; }
+    int baseX { 0 };
+    int baseY { 0 };
+};
+
+} // namespace
+
+struct CDialog::Impl {
+    QEventLoop* loop { nullptr };
+    bool ended { false };
+    int result { -1 };
+    int defaultId { IDOK };
+};
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_WM_CLOSE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_COMMAND(IDOK, OnIdOk)
+    ON_COMMAND(IDCANCEL, OnIdCancel)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate { nIDTemplate }
+    , m_pParentWnd { pParentWnd }
+    , m_impl { std::make_unique<Impl>() }
+{
+}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+INT_PTR CDialog::DoModal()
+{
+    const CResourceFile* res = AfxGetResourceFile();
+    const auto tmpl = res != nullptr ? res->LoadDialog(static_cast<std::uint16_t>(m_nIDTemplate)) : std::nullopt;
+    if (!tmpl || m_hWnd != nullptr)
+        return -1;
+    CWnd* owner = m_pParentWnd;
+    if (owner == nullptr && AfxGetApp() != nullptr)
+        owner = AfxGetApp()->m_pMainWnd;
+    if (owner != nullptr && owner->GetSafeHwnd() == nullptr)
+        owner = nullptr;
+
+    const QFont font = TemplateFont(*tmpl);
+    const DialogUnits units { font };
+    const QRect client = units.Rect(0, 0, tmpl->cx, tmpl->cy);
+    const DWORD style = tmpl->style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
+    LPCTSTR wndClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
+    if (!CreateEx(tmpl->exStyle, wndClass, tmpl->title.c_str(), style,
+            CRect { 0, 0, client.width(), client.height() }, owner, 0))
+        return -1;
+
+    afx::WndWidget* widget = m_hWnd;
+    widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    widget->setFixedSize(client.size());
+    widget->setFont(font);
+    widget->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    if (owner != nullptr) {
+        const QWidget* ownerWidget = owner->GetSafeHwnd()->window();
+        const QPoint centre = ownerWidget->frameGeometry().center();
+        widget->move(centre - QPoint { client.width() / 2, client.height() / 2 });
+    }
+
+    QPointer<afx::WndWidget> self { widget };
+    const auto send = [self](UINT id) {
+        if (self && self->Owner() != nullptr)
+            self->Owner()->SendMessage(WM_COMMAND, id, 0);
+    };
+    QWidget* firstTabStop = nullptr;
+    for (const DialogItem& item : tmpl->items) {
+        const QRect r = units.Rect(item.x, item.y, item.cx, item.cy);
+        QWidget* control = nullptr;
+        if (item.windowClass.IsOrdinal(kStaticClass)) {
+            auto* label = new QLabel(widget);
+            if ((item.style & kStaticTypeMask) == SS_ICON) {
+                // An icon control takes the size of the icon, 32 pixels square.
+                const QImage icon = item.title.isOrdinal ? res->LoadIcon(item.title.ordinal, 32) : QImage {};
+                label->setPixmap(QPixmap::fromImage(icon));
+                label->setGeometry(r.x(), r.y(), 32, 32);
+            } else {
+                label->setTextFormat(Qt::PlainText);
+                label->setText(QString::fromStdString(item.title.text));
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setGeometry(r);
+            }
+            control = label;
+        } else if (item.windowClass.IsOrdinal(kButtonClass)) {
+            auto* button = new QPushButton(QString::fromStdString(item.title.text), widget);
+            button->setGeometry(r);
+            const UINT id = static_cast<UINT>(item.id);
+            if ((item.style & kButtonTypeMask) == BS_DEFPUSHBUTTON) {
+                button->setDefault(true);
+                m_impl->defaultId = static_cast<int>(id);
+            }
+            QObject::connect(button, &QPushButton::clicked, widget, [send, id] { send(id); });
+            control = button;
+        }
+        if (control == nullptr)
+            continue;
+        if (!(item.style & WS_VISIBLE))
+            control->hide();
+        if ((item.style & WS_TABSTOP) && firstTabStop == nullptr)
+            firstTabStop = control;
+    }
+    // Enter presses the default button; Esc cancels.
+    for (const int key : { int { Qt::Key_Return }, int { Qt::Key_Enter } }) {
+        auto* enter = new QShortcut(QKeySequence { key }, widget);
+        const UINT id = static_cast<UINT>(m_impl->defaultId);
+        QObject::connect(enter, &QShortcut::activated, widget, [send, id] { send(id); });
+    }
+    auto* escape = new QShortcut(QKeySequence { Qt::Key_Escape }, widget);
+    QObject::connect(escape, &QShortcut::activated, widget, [send] { send(IDCANCEL); });
+
+    m_impl->ended = false;
+    m_impl->result = -1;
+    if (OnInitDialog() && firstTabStop != nullptr)
+        firstTabStop->setFocus(Qt::OtherFocusReason);
+    if (!m_impl->ended) {
+        widget->show();
+        widget->activateWindow();
+        QEventLoop loop;
+        m_impl->loop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        m_impl->loop = nullptr;
+    }
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+    // The owner takes the activation back, whether or not a window manager
+    // would hand it on.
+    if (owner != nullptr && owner->GetSafeHwnd() != nullptr)
+        owner->GetSafeHwnd()->window()->activateWindow();
+    return m_impl->result;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_impl->result = nResult;
+    m_impl->ended = true;
+    if (m_hWnd != nullptr)
+        m_hWnd->hide();
+    if (m_impl->loop != nullptr)
+        m_impl->loop->exit();
+}
+
+BOOL CDialog::OnInitDialog() { return TRUE; }
+
+void CDialog::OnOK() { EndDialog(IDOK); }
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnIdOk() { OnOK(); }
+
+void CDialog::OnIdCancel() { OnCancel(); }
+
+// The close box means Cancel.
+void CDialog::OnClose() { OnCancel(); }
+
+BOOL CDialog::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDialog::OnPaint()
+{
+    if (QPainter* painter = m_hWnd != nullptr ? m_hWnd->Painter() : nullptr; painter != nullptr)
+        painter->fillRect(QRect { QPoint { 0, 0 }, m_hWnd->ClientRect().size() }, afx::FaceColour());
+}

@@ -1,0 +1,163 @@
+#include "framework/StatusBar.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+#include "framework/BarPaint.h"
+#include "framework/CmdUI.h"
+#include "framework/FrameWnd.h"
+#include "framework/ResourceFile.h"
+#include "framework/WndWidget.h"
+
+namespace {
+
+constexpr int kGap = 2;       // between panes and at the bar's ends
+constexpr int kTextPad = 3;   // inside a pane, each side
+constexpr int kTopBorder = 2; // CBRS_BORDER_TOP
+
+class CStatusCmdUI final : public CCmdUI {
+public:
+    explicit CStatusCmdUI(CStatusBar& bar) : m_bar { bar } { }
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        m_bar.SetPaneEnabled(static_cast<int>(m_nIndex), bOn != FALSE);
+    }
+    void SetText(LPCTSTR lpszText) override { m_bar.SetPaneText(static_cast<int>(m_nIndex), lpszText); }
+
+private:
+    CStatusBar& m_bar;
+};
+
+QFontMetrics Metrics() { return QFontMetrics { QApplication::font() }; }
+
+int PaneHeight() { return Metrics().height() + 2 * kTextPad - 2; }
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+CStatusBar::~CStatusBar() = default;
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return CreateBar(dwStyle, pParentWnd, nID); }
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    m_panes.clear();
+    const CResourceFile* res = AfxGetResourceFile();
+    BOOL result = TRUE;
+    for (int i = 0; i < nIDCount; ++i) {
+        Pane pane;
+        pane.id = lpIDArray[i];
+        if (pane.id != ID_SEPARATOR) {
+            const auto text = res != nullptr ? res->LoadString(pane.id) : std::nullopt;
+            if (!text) {
+                result = FALSE;
+                break;
+            }
+            pane.text = *text;
+            pane.width = Metrics().horizontalAdvance(QString::fromStdString(*text));
+        }
+        m_panes.push_back(std::move(pane));
+    }
+    // The message pane starts with the idle prompt.
+    if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR && res != nullptr)
+        m_panes[0].text = res->LoadString(AFX_IDS_IDLEMESSAGE).value_or(std::string {});
+    if (m_hWnd != nullptr)
+        m_hWnd->update();
+    return result;
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return 0;
+    return m_panes[static_cast<std::size_t>(nIndex)].id;
+}
+
+std::string CStatusBar::GetPaneText(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return {};
+    const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    return pane.enabled ? pane.text : std::string {};
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return FALSE;
+    std::string text = lpszNewText != nullptr ? lpszNewText : "";
+    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if (pane.text == text)
+        return TRUE;
+    pane.text = std::move(text);
+    if (bUpdate && m_hWnd != nullptr)
+        m_hWnd->update();
+    return TRUE;
+}
+
+void CStatusBar::SetPaneEnabled(int nIndex, bool enabled)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if (pane.enabled == enabled)
+        return;
+    pane.enabled = enabled;
+    if (m_hWnd != nullptr)
+        m_hWnd->update();
+}
+
+void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+    *lpRect = RECT {};
+    if (nIndex < 0 || nIndex >= GetCount() || m_hWnd == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const int top = kTopBorder + kGap;
+    const int bottom = client.Height() - kGap;
+    // Indicators from the right; the first pane stretches over what is left.
+    int right = client.Width() - kGap;
+    for (int i = GetCount() - 1; i >= 0; --i) {
+        const Pane& pane = m_panes[static_cast<std::size_t>(i)];
+        const int width = i == 0 ? right - kGap : pane.width + 2 * kTextPad;
+        if (i == nIndex) {
+            *lpRect = RECT { right - width, top, right, bottom };
+            return;
+        }
+        right -= width + kGap;
+    }
+}
+
+CSize CStatusBar::CalcFixedLayout(BOOL, BOOL) { return CSize { 32767, kTopBorder + PaneHeight() + 2 * kGap }; }
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CStatusCmdUI ui { *this };
+    for (int i = 0; i < GetCount(); ++i) {
+        ui.m_nID = m_panes[static_cast<std::size_t>(i)].id;
+        ui.m_nIndex = static_cast<UINT>(i);
+        // The message pane is the frame's to set, not an update's.
+        if (ui.m_nID != ID_SEPARATOR)
+            ui.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}
+
+void CStatusBar::DrawBar()
+{
+    QPainter* painter = m_hWnd->Painter();
+    painter->setFont(QApplication::font());
+    for (int i = 0; i < GetCount(); ++i) {
+        CRect r;
+        GetItemRect(i, &r);
+        const QRect box { r.left, r.top, r.Width(), r.Height() };
+        // The message pane has no border of its own.
+        if (i != 0 || m_panes[0].id != ID_SEPARATOR)
+            afx::DrawEdge3d(*painter, box.adjusted(0, 0, -1, -1), true);
+        painter->setPen(QApplication::palette().color(QPalette::WindowText));
+        painter->drawText(box.adjusted(kTextPad, 0, -kTextPad, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            QString::fromStdString(GetPaneText(i)));
+    }
+}

@@ -1,0 +1,332 @@
+#include "framework/ToolBar.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+
+#include "framework/BarPaint.h"
+#include "framework/CmdUI.h"
+#include "framework/FrameWnd.h"
+#include "framework/ResourceFile.h"
+#include "framework/WndWidget.h"
+
+namespace {
+
+constexpr int kBorder = 3;
+constexpr int kGripper = 8;
+constexpr int kSeparator = 8;
+// A button is its image plus 7 pixels each way, as the classic toolbar has it.
+constexpr int kButtonPad = 7;
+
+class CToolCmdUI final : public CCmdUI {
+public:
+    explicit CToolCmdUI(QToolButton* button) : m_button { button } { }
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        m_button->setEnabled(bOn != FALSE);
+    }
+    void SetCheck(int nCheck) override
+    {
+        m_button->setCheckable(true);
+        m_button->setChecked(nCheck != 0);
+    }
+
+private:
+    QToolButton* m_button;
+};
+
+std::string PromptPart(UINT id, bool tooltip)
+{
+    const CResourceFile* res = AfxGetResourceFile();
+    if (res == nullptr)
+        return {};
+    const std::string text = res->LoadString(id).value_or(std::string {});
+    const auto lf = text.find('\n');
+    if (tooltip)
+        return lf == std::string::npos ? std::string {} : text.substr(lf + 1);
+    return text.substr(0, lf);
+}
+
+} // namespace
+
+struct CToolBar::Impl final : QObject {
+    struct Item {
+        UINT id { 0 };
+        QToolButton* button { nullptr }; // null for a separator
+    };
+
+    explicit Impl(CToolBar& bar) : m_bar { bar } { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool GripperEvent(QEvent* event);
+
+    CToolBar& m_bar;
+    std::vector<Item> items;
+    QSize image { 16, 15 };
+    bool dragging { false };
+    DWORD lastSide { CBRS_ALIGN_TOP };
+};
+
+bool CToolBar::Impl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_bar.m_hWnd)
+        return GripperEvent(event);
+    // Fly-by prompts: the button under the pointer names its command.
+    CFrameWnd* frame = m_bar.GetDockingFrame();
+    if (frame == nullptr || !(m_bar.m_dwStyle & CBRS_FLYBY))
+        return false;
+    for (const Item& item : items) {
+        if (item.button != watched)
+            continue;
+        if (event->type() == QEvent::Enter)
+            frame->SetMessageText(item.id);
+        else if (event->type() == QEvent::Leave)
+            frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
+    }
+    return false;
+}
+
+bool CToolBar::Impl::GripperEvent(QEvent* event)
+{
+    CFrameWnd* frame = m_bar.GetDockingFrame();
+    const auto type = event->type();
+    if (frame == nullptr
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+            && type != QEvent::MouseButtonDblClick))
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const CRect grip = m_bar.GetGripperRect();
+    const QPoint p = mouse->position().toPoint();
+    const bool onGrip = grip.Width() > 0 && QRect(grip.left, grip.top, grip.Width(), grip.Height()).contains(p);
+    const QPoint global = mouse->globalPosition().toPoint();
+    switch (type) {
+    case QEvent::MouseButtonDblClick:
+        // Double-clicking the handle of a floating bar puts it back where it was.
+        if (onGrip && m_bar.IsFloating()) {
+            frame->DockControlBar(&m_bar, lastSide);
+            return true;
+        }
+        return onGrip;
+    case QEvent::MouseButtonPress:
+        if (!onGrip || mouse->button() != Qt::LeftButton)
+            return false;
+        dragging = true;
+        m_bar.m_hWnd->setCursor(Qt::SizeAllCursor);
+        return true;
+    case QEvent::MouseMove:
+        return dragging;
+    default:
+        break;
+    }
+    if (!dragging)
+        return false;
+    dragging = false;
+    m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
+    const DWORD side = frame->DockSideAt(CPoint { global.x(), global.y() }, &m_bar);
+    if (side != 0) {
+        lastSide = side;
+        frame->DockControlBar(&m_bar, side);
+    } else {
+        frame->FloatControlBar(&m_bar, CPoint { global.x() - kGripper / 2, global.y() - kGripper / 2 });
+    }
+    return true;
+}
+
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+CToolBar::CToolBar() : m_impl { std::make_unique<Impl>(*this) } { }
+
+CToolBar::~CToolBar()
+{
+    // The buttons go with the window; the filter must not outlive this object.
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect, UINT nID)
+{
+    m_dwCtrlStyle = dwCtrlStyle;
+    if (!CreateBar(dwStyle, pParentWnd, nID))
+        return FALSE;
+    m_hWnd->installEventFilter(m_impl.get());
+    m_impl->lastSide = m_dwStyle & CBRS_ALIGN_ANY;
+    return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT nIDResource)
+{
+    const CResourceFile* res = AfxGetResourceFile();
+    if (m_hWnd == nullptr || res == nullptr)
+        return FALSE;
+    const auto id = static_cast<std::uint16_t>(nIDResource);
+    const std::optional<ToolBarLayout> layout = res->LoadToolBar(id);
+    QImage bitmap = res->LoadBitmap(id);
+    if (!layout || bitmap.isNull() || layout->width == 0 || layout->height == 0)
+        return FALSE;
+    // Light grey is the face colour in toolbar bitmaps: it shows the bar's face.
+    bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) == 0xC0C0C0)
+                row[x] = 0;
+        }
+    }
+    m_impl->image = QSize { layout->width, layout->height };
+    int imageIndex = 0;
+    for (const std::uint16_t command : layout->items) {
+        if (command == ID_SEPARATOR) {
+            m_impl->items.push_back({ 0, nullptr });
+            continue;
+        }
+        const QRect cell { imageIndex * layout->width, 0, layout->width, layout->height };
+        if (!bitmap.rect().contains(cell))
+            return FALSE;
+        ++imageIndex;
+        auto* button = new QToolButton(m_hWnd);
+        button->setIcon(QIcon { QPixmap::fromImage(bitmap.copy(cell)) });
+        button->setIconSize(m_impl->image);
+        button->setFixedSize(m_impl->image + QSize { kButtonPad, kButtonPad });
+        button->setAutoRaise((m_dwCtrlStyle & TBSTYLE_FLAT) != 0);
+        button->setFocusPolicy(Qt::NoFocus);
+        if (m_dwStyle & CBRS_TOOLTIPS)
+            button->setToolTip(QString::fromStdString(PromptPart(command, true)));
+        button->installEventFilter(m_impl.get());
+        QPointer<afx::WndWidget> barWidget { m_hWnd };
+        QObject::connect(button, &QToolButton::clicked, button, [barWidget, command] {
+            // The bar may be gone by the time the click is delivered.
+            auto* bar = barWidget ? dynamic_cast<CToolBar*>(barWidget->Owner()) : nullptr;
+            if (bar != nullptr && bar->GetDockingFrame() != nullptr)
+                bar->GetDockingFrame()->SendMessage(WM_COMMAND, command, 0);
+        });
+        button->show();
+        m_impl->items.push_back({ command, button });
+    }
+    LayoutButtons();
+    if (CFrameWnd* frame = GetDockingFrame(); frame != nullptr)
+        frame->RecalcLayout();
+    return TRUE;
+}
+
+int CToolBar::GetCount() const { return static_cast<int>(m_impl->items.size()); }
+
+UINT CToolBar::GetItemID(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return 0;
+    return m_impl->items[static_cast<std::size_t>(nIndex)].id;
+}
+
+void* CToolBar::GetButtonHandle(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return nullptr;
+    return m_impl->items[static_cast<std::size_t>(nIndex)].button;
+}
+
+BOOL CToolBar::IsButtonEnabled(int nIndex) const
+{
+    auto* button = static_cast<QToolButton*>(GetButtonHandle(nIndex));
+    return button != nullptr && button->isEnabled();
+}
+
+bool CToolBar::Horizontal() const { return m_bFloating || (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
+
+CRect CToolBar::GetGripperRect() const
+{
+    if (!(m_dwStyle & CBRS_GRIPPER) || m_hWnd == nullptr)
+        return CRect { 0, 0, 0, 0 };
+    CRect client;
+    GetClientRect(&client);
+    if (Horizontal())
+        return CRect { 0, 0, kBorder + kGripper, client.Height() };
+    return CRect { 0, 0, client.Width(), kBorder + kGripper };
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz)
+{
+    const int grip = (m_dwStyle & CBRS_GRIPPER) ? kGripper : 0;
+    const QSize button = m_impl->image + QSize { kButtonPad, kButtonPad };
+    int length = 2 * kBorder + grip;
+    for (const Impl::Item& item : m_impl->items)
+        length += item.button == nullptr ? kSeparator : (bHorz ? button.width() : button.height());
+    if (bHorz)
+        return CSize { length, button.height() + 2 * kBorder };
+    return CSize { button.width() + 2 * kBorder, length };
+}
+
+void CToolBar::LayoutButtons()
+{
+    const bool horz = Horizontal();
+    const int grip = (m_dwStyle & CBRS_GRIPPER) ? kGripper : 0;
+    int at = kBorder + grip;
+    for (const Impl::Item& item : m_impl->items) {
+        if (item.button == nullptr) {
+            at += kSeparator;
+            continue;
+        }
+        if (horz) {
+            item.button->move(at, kBorder);
+            at += item.button->width();
+        } else {
+            item.button->move(kBorder, at);
+            at += item.button->height();
+        }
+    }
+    if (m_hWnd != nullptr)
+        m_hWnd->update();
+}
+
+void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
+{
+    CControlBar::SetDockedSide(dwSide, floating);
+    LayoutButtons();
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    for (std::size_t i = 0; i < m_impl->items.size(); ++i) {
+        const Impl::Item& item = m_impl->items[i];
+        if (item.button == nullptr)
+            continue;
+        CToolCmdUI ui { item.button };
+        ui.m_nID = item.id;
+        ui.m_nIndex = static_cast<UINT>(i);
+        ui.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}
+
+void CToolBar::DrawBar()
+{
+    QPainter* painter = m_hWnd->Painter();
+    const bool horz = Horizontal();
+    if (m_dwStyle & CBRS_GRIPPER) {
+        // Two raised ridges along the bar's short side.
+        CRect client;
+        GetClientRect(&client);
+        for (int k = 0; k < 2; ++k) {
+            const int offset = kBorder + 1 + 3 * k;
+            const QRect ridge = horz ? QRect { offset, kBorder, 3, client.Height() - 2 * kBorder - 1 }
+                                     : QRect { kBorder, offset, client.Width() - 2 * kBorder - 1, 3 };
+            afx::DrawEdge3d(*painter, ridge, false);
+        }
+    }
+    // Separators of a flat bar are etched lines.
+    if (!(m_dwCtrlStyle & TBSTYLE_FLAT))
+        return;
+    const QSize button = m_impl->image + QSize { kButtonPad, kButtonPad };
+    int at = kBorder + ((m_dwStyle & CBRS_GRIPPER) ? kGripper : 0);
+    for (const Impl::Item& item : m_impl->items) {
+        if (item.button != nullptr) {
+            at += horz ? button.width() : button.height();
+            continue;
+        }
+        const int mid = at + kSeparator / 2 - 1;
+        const QRect line = horz ? QRect { mid, kBorder, 1, button.height() - 1 }
+                                : QRect { kBorder, mid, button.width() - 1, 1 };
+        afx::DrawEdge3d(*painter, line, true);
+        at += kSeparator;
+    }
+}

@@ -1,0 +1,243 @@
+#include "framework/WinApp.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QAbstractEventDispatcher>
+
+#include "framework/FrameWnd.h"
+#include "framework/Ole.h"
+#include "framework/Platform.h"
+#include "framework/ResourceFile.h"
+#include "framework/TestHooks.h"
+#include "framework/WndWidget.h"
+
+namespace {
+
+CWinApp* s_app = nullptr;
+int s_exitInstanceCount = 0;
+
+std::string LoadText(UINT id)
+{
+    const CResourceFile* res = AfxGetResourceFile();
+    if (res == nullptr)
+        return {};
+    return res->LoadString(id).value_or(std::string {});
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(LPCTSTR lpszAppName)
+{
+    s_app = this;
+    if (lpszAppName != nullptr) {
+        m_appName = lpszAppName;
+        m_pszAppName = m_appName.c_str();
+    }
+}
+
+CWinApp::~CWinApp()
+{
+    if (s_app == this)
+        s_app = nullptr;
+}
+
+void CWinApp::AfxInitAppName()
+{
+    // The resources register themselves during static initialisation too, in an
+    // order C++ does not fix, so the name is taken here and not in the constructor.
+    if (m_pszAppName == nullptr) {
+        m_appName = LoadText(AFX_IDS_APP_TITLE);
+        m_pszAppName = m_appName.c_str();
+    }
+    if (m_pszProfileName == nullptr)
+        m_pszProfileName = m_pszAppName;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    if (qApp == nullptr)
+        return TRUE;
+    const bool restart = (m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0;
+    const auto hint = restart ? QSessionManager::RestartIfRunning : QSessionManager::RestartNever;
+    static QMetaObject::Connection registration;
+    QObject::disconnect(registration);
+    registration = QObject::connect(qApp, &QGuiApplication::saveStateRequest, qApp,
+        [hint](QSessionManager& manager) { manager.setRestartHint(hint); });
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    // A main window that went before the loop started (its creation handler
+    // failed, say) leaves nothing to wait for.
+    if (m_pMainWnd != nullptr) {
+        m_bRunning = true;
+        m_nExitCode = QApplication::exec();
+        m_bRunning = false;
+    }
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance()
+{
+    ++s_exitInstanceCount;
+    return m_nExitCode;
+}
+
+BOOL CWinApp::OnIdle(LONG)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame != nullptr && frame->GetSafeHwnd() != nullptr)
+        frame->OnIdleUpdateCmdUI();
+    return FALSE;
+}
+
+void CWinApp::SetAppID(LPCTSTR lpcszAppID)
+{
+    m_appID = lpcszAppID != nullptr ? lpcszAppID : "";
+    m_pszAppID = m_appID.c_str();
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    m_registryKey = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
+    m_pszRegistryKey = m_registryKey.c_str();
+}
+
+BOOL CWinApp::EnableTaskbarInteraction(BOOL bEnable)
+{
+    m_bTaskbarInteraction = bEnable;
+    return TRUE;
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+CWinApp* AfxGetApp() { return s_app; }
+
+void AfxPostQuitMessage(int nExitCode)
+{
+    // Qt remembers an exit asked for outside any loop and ends the next loop
+    // at once; the quit is for Run's loop only.
+    if (s_app != nullptr && s_app->IsRunning())
+        QApplication::exit(nExitCode);
+}
+
+LPCTSTR AfxGetAppName() { return s_app != nullptr ? s_app->m_pszAppName : nullptr; }
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
+{
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QWidget* owner = nullptr;
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
+        owner = app->m_pMainWnd->GetSafeHwnd();
+    const char* caption = AfxGetAppName();
+    QMessageBox box(icon, QString::fromUtf8(caption != nullptr ? caption : ""),
+        QString::fromStdString(LoadText(nIDPrompt)), QMessageBox::Ok, owner);
+    box.exec();
+    return IDOK;
+}
+
+void AfxWinInit()
+{
+    CWinApp* app = AfxGetApp();
+    // The loop ends when the main window is destroyed, not when windows close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (app == nullptr)
+        return;
+    // Idle: the loop (or a modal one) is about to wait for the next event.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(); dispatcher != nullptr) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+            if (CWinApp* current = AfxGetApp(); current != nullptr)
+                current->OnIdle(0);
+        });
+    }
+    app->AfxInitAppName();
+    if (app->m_pszAppID != nullptr && *app->m_pszAppID != '\0') {
+        // WM_CLASS's class part is the application name.
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(app->m_pszAppID));
+        QCoreApplication::setApplicationName(QString::fromUtf8(app->m_pszAppID));
+    } else if (app->m_pszAppName != nullptr) {
+        QCoreApplication::setApplicationName(QString::fromUtf8(app->m_pszAppName));
+    }
+    // The executable's icon: on Linux the icon every window of the program shows.
+    if (const CResourceFile* res = AfxGetResourceFile(); res != nullptr) {
+        QIcon icon;
+        for (const ResourceEntry& entry : res->Entries()) {
+            if (!entry.type.IsOrdinal(RT_GROUP_ICON) || !entry.name.isOrdinal)
+                continue;
+            // The first icon group is the one the desktop shows for the file.
+            for (const IconImage& image : res->LoadIconGroup(entry.name.ordinal))
+                icon.addPixmap(QPixmap::fromImage(image.image));
+            break;
+        }
+        if (!icon.isNull())
+            QApplication::setWindowIcon(icon);
+    }
+}
+
+int AfxRunApp()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return -1;
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr)
+            app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    // The program takes no arguments, and neither does the window system's
+    // application see any (Qt would act on its own, such as -platform).
+    int platformArgc = argc > 0 ? 1 : 0;
+    CPlatform platform { platformArgc, argv };
+    AfxWinInit();
+    return AfxRunApp();
+}
+
+namespace {
+bool s_oleInitialised = false;
+bool s_failOleInit = false;
+bool s_controlContainer = false;
+} // namespace
+
+BOOL AfxOleInit()
+{
+    if (s_failOleInit)
+        return FALSE;
+    s_oleInitialised = true;
+    return TRUE;
+}
+
+void AfxOleTerm(BOOL) { s_oleInitialised = false; }
+
+void AfxEnableControlContainer() { s_controlContainer = true; }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
+{
+    return picce != nullptr && picce->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
+}
+
+bool afx::OleInitialized() { return s_oleInitialised; }
+
+void AfxTestHookFailOleInit(bool fail) { s_failOleInit = fail; }
+
+int AfxTestHookExitInstanceCount() { return s_exitInstanceCount; }

@@ -1,0 +1,206 @@
+"""A virtual X display with the real program on it, driven by real X input.
+
+Shared by the end-to-end test, scripts/run (when there is no display) and the
+README screenshot tool. Everything waits with a deadline, and the display and
+the program are stopped however the caller ends (use it as a context manager).
+"""
+
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+
+TOOLS = ("Xvfb", "xdotool", "import")
+
+
+def missing_tools():
+    return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+class Screenshot:
+    """A screen grab as rows of RGB bytes."""
+
+    def __init__(self, ppm):
+        # Binary PPM: "P6", width, height, maximum value, one whitespace, pixels.
+        fields = []
+        at = 0
+        while len(fields) < 4:
+            while ppm[at:at + 1].isspace():
+                at += 1
+            if ppm[at:at + 1] == b"#":
+                at = ppm.index(b"\n", at)
+                continue
+            end = at
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[at:end])
+            at = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("not an 8-bit binary PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = ppm[at + 1:at + 1 + 3 * self.width * self.height]
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def row(self, y, x0, x1):
+        """The bytes of pixels x0 to x1 - 1 of row y."""
+        return self.pixels[3 * (y * self.width + x0):3 * (y * self.width + x1)]
+
+
+class VirtualDesktop:
+    """Xvfb on a display number it picks itself, and the program on it."""
+
+    def __init__(self, program, home=None, size=(1600, 1200)):
+        self.program = program
+        self.size = size
+        self.home = home
+        self.xvfb = None
+        self.app = None
+        self.display = None
+        self.env = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        # -displayfd: Xvfb takes the first free display and writes its number
+        # once it accepts clients, so there is no race for a number and no poll.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "{}x{}x24".format(*self.size), "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        try:
+            number = b""
+            deadline = time.monotonic() + 20
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    raise RuntimeError("Xvfb did not start within 20 s")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise RuntimeError("Xvfb ended before it took a display")
+                number += chunk
+        except BaseException:
+            self._stop()
+            raise
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env["QT_QPA_PLATFORM"] = "xcb"
+        if self.home is not None:
+            self.env["HOME"] = self.home
+            for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
+                self.env.pop(name, None)
+            self.env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="tesselo-run-")
+        return self
+
+    def __exit__(self, *exc):
+        self._stop()
+        return False
+
+    def _stop(self):
+        for process in (self.app, self.xvfb):
+            if process is None or process.poll() is not None:
+                continue
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        if self.env and "XDG_RUNTIME_DIR" in self.env and self.home is not None:
+            shutil.rmtree(self.env["XDG_RUNTIME_DIR"], ignore_errors=True)
+
+    def start_program(self, log):
+        self.app = subprocess.Popen([self.program], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.env, check=True, timeout=20,
+                       stdout=subprocess.PIPE)
+
+    def wait_for_window(self, title="Tesselo", timeout=60):
+        """The window's id and its geometry (x, y, width, height)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.app is not None and self.app.poll() is not None:
+                raise RuntimeError("the program ended with {}".format(self.app.returncode))
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^{}$".format(title)],
+                                   env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                   text=True, timeout=20)
+            ids = found.stdout.split()
+            if ids:
+                shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", ids[0]], env=self.env,
+                                       stdout=subprocess.PIPE, text=True, timeout=20, check=True)
+                values = dict(line.split("=", 1) for line in shape.stdout.split())
+                return ids[0], tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            time.sleep(0.2)
+        raise RuntimeError("no window titled {} within {} s".format(title, timeout))
+
+    def screenshot(self, png=None):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, stdout=subprocess.PIPE,
+                             check=True, timeout=30).stdout
+        if png is not None:
+            subprocess.run(["convert", "ppm:-", png], input=ppm, check=True, timeout=30)
+        return Screenshot(ppm)
+
+    def wait_for(self, condition, timeout=30, what="the screen", keep=None):
+        """Screenshots until condition(shot) is true; returns that shot and the
+        result. On a timeout the last screenshot is kept as the PNG `keep`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            last = time.monotonic() > deadline
+            shot = self.screenshot(keep if last else None)
+            result = condition(shot)
+            if result:
+                return shot, result
+            if last:
+                raise AssertionError("{} did not appear within {} s".format(what, timeout))
+            time.sleep(0.2)
+
+    def double_click(self, x, y, button=1):
+        self.xdotool("mousemove", x, y)
+        time.sleep(0.05)
+        self.xdotool("click", "--repeat", 2, "--delay", 60, button)
+        time.sleep(0.15)
+
+    def drag(self, start, end, steps=8):
+        self.xdotool("mousemove", *start)
+        time.sleep(0.05)
+        self.xdotool("mousedown", 1)
+        for i in range(1, steps + 1):
+            self.xdotool("mousemove", start[0] + (end[0] - start[0]) * i // steps,
+                         start[1] + (end[1] - start[1]) * i // steps)
+            time.sleep(0.05)
+        self.xdotool("mouseup", 1)
+        time.sleep(0.15)
+
+    def quit_program(self, timeout=60):
+        """File > Exit through the keyboard; the program's exit code."""
+        self.xdotool("key", "alt+f")
+        time.sleep(0.3)
+        self.xdotool("key", "x")
+        return self.app.wait(timeout)
+
+
+def find_canvas(shot):
+    """The screen position of the canvas's top-left pixel: the left end of a
+    black run of exactly 1024 pixels (the canvas frame's top line) whose
+    bottom line lies 767 rows lower."""
+    black_run = b"\x00" * (3 * 1024)
+    for y in range(shot.height - 767):
+        row = shot.row(y, 0, shot.width)
+        start = row.find(black_run)
+        while start != -1:
+            if start % 3 == 0:
+                x = start // 3
+                before_ok = x == 0 or shot.at(x - 1, y) != (0, 0, 0)
+                after_ok = x + 1024 >= shot.width or shot.at(x + 1024, y) != (0, 0, 0)
+                if before_ok and after_ok and shot.row(y + 767, x, x + 1024) == black_run:
+                    return (x, y)
+            start = row.find(black_run, start + 3)
+    return None
