@@ -1,0 +1,157 @@
+// The fast engine against the plain one, bit for bit, on inputs chosen to break
+// its shortcuts: ties, coincident and collinear sites, lattices, sites off the
+// canvas and far apart, and inputs outside the range its bounds were derived for.
+#include "tests/oracle/PlainDiagram.h"
+#include "tests/oracle/SiteLists.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using namespace sitelists;
+
+// The sanitizer build runs the same inputs, fewer and smaller: the oracle is cubic.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80 };
+#else
+constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80, 130 };
+#endif
+
+// Runs both engines, Compute then FindVertices, and returns the first difference.
+std::string Compare(const Sites& sites)
+{
+    Diagram plain;
+    plain.sites = sites;
+    PlainCompute(plain);
+    PlainFindVertices(plain);
+    Diagram fast;
+    fast.sites = sites;
+    fast.Compute();
+    fast.FindVertices();
+    return FirstDifference(plain, fast);
+}
+
+std::string Listing(const Sites& sites)
+{
+    std::string s;
+    for (Vec2 p : sites)
+        s += Show(p) + " ";
+    return s;
+}
+
+class EveryGenerator : public testing::TestWithParam<Generator> { };
+
+TEST_P(EveryGenerator, FastEngineMatchesThePlainOneBitForBit)
+{
+    Rng rng { 0x7e55e10 };
+    for (int n : kSizes) {
+        for (int round = 0; round < 2; ++round) {
+            Sites sites = GetParam().make(rng, n);
+            std::string diff = Compare(sites);
+            ASSERT_EQ(diff, "") << GetParam().name << " n=" << sites.size() << " sites " << Listing(sites);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, EveryGenerator, testing::ValuesIn(Generators()),
+    [](const testing::TestParamInfo<Generator>& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            if (c == '-')
+                c = '_';
+        }
+        return name;
+    });
+
+TEST(Equivalence, LargeUniformAndLatticeInputs)
+{
+    Rng rng { 42 };
+#if defined(__SANITIZE_ADDRESS__)
+    int n = 120;
+#else
+    int n = 300;
+#endif
+    EXPECT_EQ(Compare(Uniform(rng, n)), "");
+    EXPECT_EQ(Compare(Shuffled(rng, Lattice(13, 12, 100, 80, 47))), "");
+}
+
+// Inputs outside the pruning's derived range go the exhaustive way; they must
+// agree all the same.
+TEST(Equivalence, InputsOutsideTheBoundedRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Rng rng { 7 };
+    Sites base = Uniform(rng, 12);
+    struct Case {
+        const char* name;
+        Sites sites;
+    } cases[] = {
+        { "two sites 0.01 apart", Concat(base, { { 300.0, 300.0 }, { 300.01, 300.0 } }) },
+        { "sites one ulp apart", Concat(base, { { 400.0, 200.0 }, { std::nextafter(400.0, 500.0), 200.0 } }) },
+        { "a NaN site", Concat(base, { { nan, 100.0 } }) },
+        { "an infinite site", Concat(base, { { 100.0, inf } }) },
+        { "a site at 1e6", Concat(base, { { 1e6, 200.0 } }) },
+        { "a site at -1e300", Concat(base, { { 200.0, -1e300 } }) },
+        { "just inside the bound", Concat(base, { { 8192.0, -8192.0 } }) },
+        { "negative zero beside zero", Concat(base, { { -0.0, 0.0 }, { 0.0, -0.0 }, { 5.0, 0.0 } }) },
+        { "all sites equal", Sites(9, Vec2 { 512.0, 384.0 }) },
+        { "two sites farther than 2000 apart", { { 0.0, 0.0 }, { 2001.0, 0.0 } } },
+        { "two sites exactly 2000 apart", { { 0.0, 100.0 }, { 2000.0, 100.0 } } },
+        { "sites 1/64 apart", Concat(base, { { 600.0, 600.0 }, { 600.015625, 600.0 } }) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Compare(c.sites), "") << c.name;
+}
+
+// FindVertices reads whatever edges holds, not only what Compute leaves there.
+TEST(Equivalence, VerticesOfHandMadeEdgeLists)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto edge = [](double ax, double ay, double bx, double by, int kept) {
+        EdgeRec e;
+        e.a = { ax, ay };
+        e.b = { bx, by };
+        e.kept = kept;
+        return e;
+    };
+    std::vector<EdgeRec> cases[] = {
+        // Ends meeting exactly, a crossing, a parallel pair, a collinear overlap.
+        { edge(0, 0, 10, 0, 1), edge(10, 0, 10, 10, 1), edge(5, -5, 5, 5, 1), edge(0, 1, 10, 1, 1),
+            edge(2, 0, 20, 0, 1) },
+        // Records with kept 0 take part in nothing; NaN and infinite ends.
+        { edge(0, 0, 10, 10, 0), edge(0, 10, 10, 0, 1), edge(nan, 0, 5, 5, 1), edge(0, 0, 1e308, 1e308, 1),
+            edge(0, 10, 10, 0, 1), edge(-1e-300, 0, 1e-300, 0, 1), edge(0, -1e-300, 0, 1e-300, 1) },
+        // Nearly collinear segments far apart, whose den is rounding noise.
+        { edge(0, 0, 100, 1e-7, 1), edge(300, 3e-7, 400, 4e-7, 1), edge(1000, 1e-6, 1100, 1.1e-6, 1),
+            edge(0, 0, 100, 1e-7 + 1e-22, 1) },
+    };
+    for (std::vector<EdgeRec>& edges : cases) {
+        Diagram plain;
+        plain.edges = edges;
+        PlainFindVertices(plain);
+        Diagram fast;
+        fast.edges = edges;
+        fast.FindVertices();
+        EXPECT_EQ(FirstDifference(plain, fast), "");
+    }
+    // The same on many random short segments, where ends often touch.
+    Rng rng { 11 };
+    std::vector<EdgeRec> random;
+    for (int k = 0; k < 400; ++k) {
+        double x = rng.Range(0, 60), y = rng.Range(0, 60);
+        random.push_back(edge(x, y, x + rng.Range(-9, 9), y + rng.Range(-9, 9), k % 7 != 0));
+    }
+    Diagram plain;
+    plain.edges = random;
+    PlainFindVertices(plain);
+    Diagram fast;
+    fast.edges = random;
+    fast.FindVertices();
+    EXPECT_GT(plain.vertices.size(), 100u);
+    EXPECT_EQ(FirstDifference(plain, fast), "");
+}
+
+} // namespace
