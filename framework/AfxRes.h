@@ -181,4 +181,13 @@
 #define VFT_APP 0x00000001L
 #define VFT2_UNKNOWN 0x00000000L
 
+/* Mouse message key flags, showing and sizing */
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+#define SW_HIDE 0
+#define SIZE_RESTORED 0
+
 #endif

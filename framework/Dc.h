@@ -1,0 +1,62 @@
+#pragma once
+
+#include "framework/GdiObject.h"
+#include "framework/Rect.h"
+
+class CWnd;
+
+// A device context: a memory context drawing into its selected bitmap, or a
+// window's context. A new context has the stock black pen, the stock white
+// brush and the stock system font selected, black text on an opaque white
+// background, aligned at its top-left corner.
+class CDC : public CObject {
+public:
+    CDC() = default;
+    ~CDC() override;
+
+    HDC m_hDC { nullptr };
+    HDC GetSafeHdc() const { return m_hDC; }
+
+    // A memory context holding a 1 x 1 monochrome bitmap until another is selected.
+    BOOL CreateCompatibleDC(CDC* pDC);
+    BOOL DeleteDC();
+
+    // Each returns the object of the same kind that was selected before.
+    CPen* SelectObject(CPen* pPen);
+    CBrush* SelectObject(CBrush* pBrush);
+    CBitmap* SelectObject(CBitmap* pBitmap);
+    CGdiObject* SelectStockObject(int nIndex);
+
+    // Outline in the pen, inside in the brush; right and bottom edges excluded.
+    BOOL Rectangle(int x1, int y1, int x2, int y2);
+    BOOL Ellipse(int x1, int y1, int x2, int y2);
+    // A line in the pen from the current position, which it includes, to (x, y),
+    // which it excludes; (x, y) becomes the current position.
+    CPoint MoveTo(int x, int y);
+    BOOL LineTo(int x, int y);
+    // The text cell's top-left corner at (x, y); nCount bytes of UTF-8.
+    BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
+    CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+    // CLR_INVALID outside the surface or for a window's context.
+    COLORREF GetPixel(int x, int y) const;
+
+protected:
+    friend class CWnd;
+    void AttachState(HDC state);
+};
+
+#define CLR_INVALID 0xFFFFFFFF
+
+// The context for painting a window in its WM_PAINT handler. Linux draws into a
+// window only while the window system asks it to paint: outside that, drawing
+// through this context does nothing.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
+
+protected:
+    CWnd* m_pWnd;
+};

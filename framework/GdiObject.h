@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/Object.h"
+
+class CDC;
+
+// A drawing object: pen, brush or bitmap. The wrapper owns its object and
+// deletes it in its destructor; a device context that still has the object
+// selected keeps it alive until it is selected out, so deleting early is safe.
+class CGdiObject : public CObject {
+public:
+    CGdiObject() = default;
+    ~CGdiObject() override;
+
+    HGDIOBJ m_hObject { nullptr };
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    operator HGDIOBJ() const { return m_hObject; }
+
+    BOOL DeleteObject();
+
+    // The wrapper of a handle: the object that owns it, or a stand-in that lives
+    // as long as the handle (stock objects, a context's first bitmap).
+    static CGdiObject* FromHandle(HGDIOBJ hObject);
+
+protected:
+    BOOL Attach(std::shared_ptr<afx::GdiHandle> handle);
+
+private:
+    std::shared_ptr<afx::GdiHandle> m_handle;
+};
+
+class CPen : public CGdiObject {
+public:
+    CPen() = default;
+    // Only solid pens one pixel wide are drawn as such; wider ones draw one
+    // pixel wide too, as the program asks for no other.
+    CPen(int nPenStyle, int nWidth, COLORREF crColor);
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+    operator HPEN() const { return m_hObject; }
+};
+
+class CBrush : public CGdiObject {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF crColor);
+    BOOL CreateSolidBrush(COLORREF crColor);
+    operator HBRUSH() const { return m_hObject; }
+};
+
+class CBitmap : public CGdiObject {
+public:
+    // A bitmap in the format of pDC: the display's 32-bit format for a window's
+    // context, the format of its bitmap for a memory context (monochrome for a
+    // fresh one). Its pixels start black.
+    BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    operator HBITMAP() const { return m_hObject; }
+};
+
+// Stock objects.
+#define WHITE_BRUSH 0
+#define BLACK_PEN 7
+#define SYSTEM_FONT 13
+HGDIOBJ GetStockObject(int fnObject);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/AfxTypes.h"
+
+// The name and base of a class, for the classes that declare themselves dynamic.
+struct CRuntimeClass {
+    LPCSTR m_lpszClassName { nullptr };
+    const CRuntimeClass* m_pBaseClass { nullptr };
+
+    BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+#define DECLARE_DYNAMIC(class_name) \
+public: \
+    static const CRuntimeClass class##class_name; \
+    const CRuntimeClass* GetRuntimeClass() const override;
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+    const CRuntimeClass class_name::class##class_name { #class_name, RUNTIME_CLASS(base_class_name) }; \
+    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
+class CObject {
+public:
+    static const CRuntimeClass classCObject;
+
+    CObject() = default;
+    CObject(const CObject&) = delete;
+    CObject& operator=(const CObject&) = delete;
+    virtual ~CObject() = default;
+
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    BOOL IsKindOf(const CRuntimeClass* pClass) const;
+};

@@ -1,0 +1,379 @@
+#include "framework/Wnd.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScreen>
+#include <vector>
+
+#include "framework/Dc.h"
+#include "framework/GdiPrivate.h"
+#include "framework/WndWidget.h"
+
+namespace {
+
+struct Message {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The message that Default() processes: the innermost one being handled on
+// this thread. Kept outside the object, which a handler may delete.
+thread_local const Message* t_currentMsg = nullptr;
+thread_local int t_dispatchDepth = 0;
+
+void CollectWindows(const QObject* parent, std::vector<QPointer<afx::WndWidget>>& windows)
+{
+    for (QObject* child : parent->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child); w != nullptr) {
+            if (auto* wnd = dynamic_cast<afx::WndWidget*>(w); wnd != nullptr)
+                windows.emplace_back(wnd);
+        }
+        CollectWindows(child, windows);
+    }
+}
+
+CWnd* OwnerOf(QWidget* widget)
+{
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* wnd = dynamic_cast<afx::WndWidget*>(widget); wnd != nullptr)
+            return wnd->Owner();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool afx::Dispatching() { return t_dispatchDepth > 0; }
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::~CWnd()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (cs.lpszClass == nullptr)
+        cs.lpszClass = afx::DefaultWndClass();
+    return TRUE;
+}
+
+BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+    UINT nID, CCreateContext*)
+{
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+    CWnd* pParentWnd, UINT nID, LPVOID lpParam)
+{
+    if (m_hWnd != nullptr)
+        return FALSE;
+    CREATESTRUCT cs;
+    cs.lpCreateParams = lpParam;
+    cs.hwndParent = pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr;
+    cs.hMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : nullptr;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left;
+    cs.cy = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top;
+    cs.style = static_cast<LONG>(dwStyle);
+    cs.lpszName = lpszWindowName;
+    cs.lpszClass = lpszClassName;
+    cs.dwExStyle = dwExStyle;
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    const afx::WndClassInfo* wndClass = afx::FindWndClass(cs.lpszClass);
+    const DWORD style = static_cast<DWORD>(cs.style);
+    if (wndClass == nullptr || ((style & WS_CHILD) && cs.hwndParent == nullptr))
+        return FALSE;
+
+    auto* widget = new afx::WndWidget(this, cs.hwndParent, *wndClass, style, cs.dwExStyle, nID);
+    m_hWnd = widget;
+    if (cs.lpszName != nullptr)
+        widget->setWindowTitle(QString::fromUtf8(cs.lpszName));
+    if (style & WS_CHILD) {
+        const QPoint origin = cs.hwndParent->ClientRect().topLeft();
+        widget->setGeometry(origin.x() + cs.x, origin.y() + cs.y, cs.cx, cs.cy);
+    } else if (cs.cx == CW_USEDEFAULT) {
+        // The system chooses: three quarters of the screen, where the window
+        // manager puts it.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize available = screen != nullptr ? screen->availableSize() : QSize { 1024, 768 };
+        widget->resize(available * 3 / 4);
+    } else {
+        widget->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+    }
+
+    if (WindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (style & WS_VISIBLE)
+        widget->show();
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (m_hWnd == nullptr)
+        return FALSE;
+    QPointer<afx::WndWidget> top { m_hWnd };
+    std::vector<QPointer<afx::WndWidget>> windows { top };
+    CollectWindows(top, windows);
+
+    // WM_DESTROY to the window first, then to its children.
+    for (const auto& w : windows) {
+        if (w && w->Owner() != nullptr)
+            w->Owner()->WindowProc(WM_DESTROY, 0, 0);
+    }
+    // Children are done before their parents; this window comes last.
+    std::vector<CWnd*> owners;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (*it && (*it)->Owner() != nullptr) {
+            CWnd* owner = (*it)->Owner();
+            owner->m_hWnd = nullptr;
+            (*it)->Detach();
+            owners.push_back(owner);
+        }
+    }
+    if (top) {
+        top->hide();
+        if (afx::Dispatching())
+            top->deleteLater();
+        else
+            delete top.data();
+    }
+    for (CWnd* owner : owners)
+        owner->PostNcDestroy();
+    return TRUE;
+}
+
+void CWnd::PostNcDestroy() { }
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    if (m_hWnd == nullptr)
+        return FALSE;
+    const BOOL wasVisible = m_hWnd->isVisible() ? TRUE : FALSE;
+    if (nCmdShow == SW_HIDE)
+        m_hWnd->hide();
+    else
+        m_hWnd->show();
+    return wasVisible;
+}
+
+void CWnd::UpdateWindow()
+{
+    if (m_hWnd != nullptr && m_hWnd->isVisible())
+        m_hWnd->repaint();
+}
+
+BOOL CWnd::IsWindowVisible() const { return m_hWnd != nullptr && m_hWnd->isVisible(); }
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
+{
+    if (m_hWnd == nullptr)
+        return;
+    QPoint origin { 0, 0 };
+    if (auto* parent = dynamic_cast<afx::WndWidget*>(m_hWnd->parentWidget()); parent && (m_hWnd->Style() & WS_CHILD))
+        origin = parent->ClientRect().topLeft();
+    m_hWnd->setGeometry(origin.x() + x, origin.y() + y, nWidth, nHeight);
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
+{
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    *lpRect = RECT {};
+    if (m_hWnd == nullptr)
+        return;
+    const QRect client = m_hWnd->ClientRect();
+    lpRect->right = client.width();
+    lpRect->bottom = client.height();
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+    *lpRect = RECT {};
+    if (m_hWnd == nullptr)
+        return;
+    const QRect r = m_hWnd->isWindow() ? m_hWnd->frameGeometry()
+                                       : QRect { m_hWnd->mapToGlobal(QPoint { 0, 0 }), m_hWnd->size() };
+    *lpRect = RECT { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const
+{
+    if (m_hWnd == nullptr)
+        return;
+    const QPoint p = m_hWnd->mapToGlobal(m_hWnd->ClientRect().topLeft() + QPoint { lpPoint->x, lpPoint->y });
+    *lpPoint = POINT { p.x(), p.y() };
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const
+{
+    if (m_hWnd == nullptr)
+        return;
+    const QPoint p = m_hWnd->mapFromGlobal(QPoint { lpPoint->x, lpPoint->y }) - m_hWnd->ClientRect().topLeft();
+    *lpPoint = POINT { p.x(), p.y() };
+}
+
+DWORD CWnd::GetStyle() const
+{
+    if (m_hWnd == nullptr)
+        return 0;
+    return m_hWnd->Style() | (m_hWnd->isVisible() ? WS_VISIBLE : 0);
+}
+
+DWORD CWnd::GetExStyle() const { return m_hWnd != nullptr ? m_hWnd->ExStyle() : 0; }
+
+int CWnd::GetDlgCtrlID() const { return m_hWnd != nullptr ? static_cast<int>(m_hWnd->Id()) : 0; }
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    for (auto* child : m_hWnd->findChildren<afx::WndWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (static_cast<int>(child->Id()) == nID && child->Owner() != nullptr)
+            return child->Owner();
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::GetParent() const
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    return OwnerOf(m_hWnd->parentWidget());
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString)
+{
+    if (m_hWnd != nullptr)
+        m_hWnd->setWindowTitle(QString::fromUtf8(lpszString != nullptr ? lpszString : ""));
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* previous = GetFocus();
+    if (m_hWnd != nullptr)
+        m_hWnd->setFocus(Qt::OtherFocusReason);
+    return previous;
+}
+
+CWnd* CWnd::GetFocus() { return OwnerOf(QApplication::focusWidget()); }
+
+void CWnd::Invalidate(BOOL bErase)
+{
+    if (m_hWnd != nullptr)
+        m_hWnd->Invalidate(bErase != FALSE);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD))
+{
+    if (m_hWnd == nullptr || lpfnTimer != nullptr)
+        return 0;
+    return m_hWnd->StartTimer(nIDEvent, nElapse);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hWnd != nullptr && m_hWnd->StopTimer(nIDEvent); }
+
+CDC* CWnd::GetDC()
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    auto* dc = new CDC;
+    dc->AttachState(afx::NewDcState(afx::DcState::Surface::WindowModel).release());
+    return dc;
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    delete pDC;
+    return 1;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Nothing of this object is touched after the handler: it may have
+    // destroyed and deleted it.
+    const Message current { message, wParam, lParam };
+    const Message* outer = t_currentMsg;
+    t_currentMsg = &current;
+    ++t_dispatchDepth;
+    LRESULT result = 0;
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam))
+            result = DefWindowProc(message, wParam, lParam);
+    } else if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message); entry != nullptr) {
+        result = entry->pfn(*this, AfxCall { message, wParam, lParam, 0, nullptr });
+    } else {
+        result = DefWindowProc(message, wParam, lParam);
+    }
+    --t_dispatchDepth;
+    t_currentMsg = outer;
+    return result;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_ERASEBKGND: {
+        COLORREF colour = 0;
+        if (m_hWnd == nullptr || !afx::BackgroundColour(m_hWnd->Class().background, colour))
+            return 0;
+        CRect client;
+        GetClientRect(&client);
+        reinterpret_cast<CDC*>(wParam)->FillSolidRect(0, 0, client.Width(), client.Height(), colour);
+        return 1;
+    }
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+{
+    return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+}
+
+LRESULT CWnd::Default()
+{
+    if (t_currentMsg == nullptr)
+        return 0;
+    return DefWindowProc(t_currentMsg->message, t_currentMsg->wParam, t_currentMsg->lParam);
+}
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnPaint() { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }

@@ -1,0 +1,32 @@
+#pragma once
+
+// Inside the framework only: what a registered window class holds.
+
+#include <string>
+
+#include "framework/AfxTypes.h"
+
+namespace afx {
+
+struct Cursor {
+    int id;
+};
+
+struct WndClassInfo {
+    std::string name;
+    UINT style { 0 };
+    HCURSOR cursor { nullptr };
+    HBRUSH background { nullptr };
+    HICON icon { nullptr };
+};
+
+// The registered class of that name, or null.
+const WndClassInfo* FindWndClass(LPCTSTR name);
+
+// The class that windows get when their creator names none.
+LPCTSTR DefaultWndClass();
+
+// The colour a class background paints with, or false for no background.
+bool BackgroundColour(HBRUSH background, COLORREF& colour);
+
+} // namespace afx

@@ -1,0 +1,264 @@
+#include "framework/WndWidget.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "framework/Dc.h"
+
+namespace afx {
+
+namespace {
+
+// One timer expiry waiting to be handed out. It is posted at low priority, so
+// that input and other posted work go first, and at most one per timer is ever
+// waiting: a slow handler delays the next tick instead of queueing several.
+class TimerExpiry final : public QEvent {
+public:
+    explicit TimerExpiry(UINT_PTR timerId) : QEvent { Type() }, id { timerId } { }
+    static QEvent::Type Type()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    UINT_PTR id;
+};
+
+WPARAM KeyFlags(const QMouseEvent* event)
+{
+    WPARAM flags = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+} // namespace
+
+WndWidget::WndWidget(CWnd* owner, QWidget* parent, const WndClassInfo& wndClass, DWORD style, DWORD exStyle, UINT id)
+    : QWidget { parent, (style & WS_CHILD) ? Qt::Widget : Qt::Window }
+    , m_owner { owner }
+    , m_class { wndClass }
+    , m_style { style }
+    , m_exStyle { exStyle }
+    , m_id { id }
+{
+    // Erasing is the window's own business (WM_ERASEBKGND); what it does not
+    // paint keeps what was there, as on a window that skips erasing.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // Pointer moves arrive with no button held too.
+    setMouseTracking(true);
+    // Without the redraw class styles only newly exposed parts repaint on resize.
+    if (!(wndClass.style & (CS_HREDRAW | CS_VREDRAW)))
+        setAttribute(Qt::WA_StaticContents);
+    if (wndClass.cursor != nullptr)
+        setCursor(Qt::ArrowCursor);
+}
+
+WndWidget::~WndWidget()
+{
+    // Deleted by the window system's side without DestroyWindow (its Qt parent
+    // went first): the object learns that it has no window any more.
+    if (m_owner != nullptr)
+        m_owner->m_hWnd = nullptr;
+}
+
+int WndWidget::EdgeWidth() const
+{
+    int edge = 0;
+    if ((m_style & WS_CHILD) && (m_style & WS_BORDER))
+        edge += 1;
+    if (m_exStyle & WS_EX_CLIENTEDGE)
+        edge += 2;
+    return edge;
+}
+
+QRect WndWidget::ClientRect() const
+{
+    const int edge = EdgeWidth();
+    return rect().adjusted(edge, edge, -edge, -edge);
+}
+
+void WndWidget::Invalidate(bool erase)
+{
+    if (erase)
+        m_erasePending = true;
+    update(ClientRect());
+}
+
+UINT_PTR WndWidget::StartTimer(UINT_PTR id, UINT elapse)
+{
+    StopTimer(id);
+    // The shortest period a window timer takes.
+    const int qtId = startTimer(static_cast<int>(std::clamp<UINT>(elapse, 10, 0x7FFFFFFF)));
+    if (qtId == 0)
+        return 0;
+    m_timers[id] = Timer { qtId, false };
+    return id == 0 ? 1 : id;
+}
+
+bool WndWidget::StopTimer(UINT_PTR id)
+{
+    const auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return false;
+    killTimer(it->second.qtTimerId);
+    m_timers.erase(it);
+    return true;
+}
+
+LRESULT WndWidget::Send(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_owner == nullptr)
+        return 0;
+    return m_owner->WindowProc(message, wParam, lParam);
+}
+
+void WndWidget::DrawEdges(QPainter& painter) const
+{
+    QRect r = rect();
+    if ((m_style & WS_CHILD) && (m_style & WS_BORDER)) {
+        // An aliased outline of (x, y, w, h) covers w + 1 columns.
+        painter.setPen(Qt::black);
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        r.adjust(1, 1, -1, -1);
+    }
+    if (!(m_exStyle & WS_EX_CLIENTEDGE))
+        return;
+    // A sunken edge: dark above and to the left, light below and to the right.
+    const QPalette& pal = palette();
+    const auto frame = [&](QRect box, QColor topLeft, QColor bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+    };
+    frame(r, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+    frame(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
+}
+
+void WndWidget::paintEvent(QPaintEvent*)
+{
+    if (m_owner == nullptr)
+        return;
+    QPainter painter(this);
+    DrawEdges(painter);
+    const QRect client = ClientRect();
+    painter.setClipRect(client, Qt::IntersectClip);
+    painter.translate(client.topLeft());
+    m_painter = &painter;
+    if (m_erasePending) {
+        m_erasePending = false;
+        CPaintDC dc(m_owner);
+        Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(&dc)), 0);
+    }
+    Send(WM_PAINT, 0, 0);
+    m_painter = nullptr;
+}
+
+void WndWidget::resizeEvent(QResizeEvent*)
+{
+    // Newly exposed parts are erased; with CS_HREDRAW | CS_VREDRAW all of the
+    // client area repaints, without them only the new parts (WA_StaticContents).
+    m_erasePending = true;
+    const QRect client = ClientRect();
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
+}
+
+void WndWidget::showEvent(QShowEvent*) { m_erasePending = true; }
+
+bool WndWidget::MouseMessage(QMouseEvent* event, UINT message)
+{
+    event->accept();
+    // The window system keeps sending a held button's moves and its release to
+    // the widget it was pressed in, wherever the pointer goes. Windows that do
+    // not capture the mouse see them only over their client area.
+    const QRect client = ClientRect();
+    const QPoint p = event->position().toPoint();
+    if (!client.contains(p))
+        return false;
+    const QPoint c = p - client.topLeft();
+    Send(message, KeyFlags(event), MAKELPARAM(c.x(), c.y()));
+    return true;
+}
+
+void WndWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        MouseMessage(event, WM_LBUTTONDOWN);
+    else if (event->button() == Qt::RightButton)
+        MouseMessage(event, WM_RBUTTONDOWN);
+}
+
+void WndWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        MouseMessage(event, WM_LBUTTONUP);
+    else if (event->button() == Qt::RightButton)
+        MouseMessage(event, WM_RBUTTONUP);
+}
+
+void WndWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double-click arrives only as this event. A class
+    // without CS_DBLCLKS sees it as a plain press.
+    const bool dblclks = (m_class.style & CS_DBLCLKS) != 0;
+    if (event->button() == Qt::LeftButton)
+        MouseMessage(event, dblclks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
+    else if (event->button() == Qt::RightButton)
+        MouseMessage(event, dblclks ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
+}
+
+void WndWidget::mouseMoveEvent(QMouseEvent* event) { MouseMessage(event, WM_MOUSEMOVE); }
+
+void WndWidget::focusInEvent(QFocusEvent*) { Send(WM_SETFOCUS, 0, 0); }
+
+void WndWidget::focusOutEvent(QFocusEvent*) { Send(WM_KILLFOCUS, 0, 0); }
+
+void WndWidget::closeEvent(QCloseEvent* event)
+{
+    // Closing is the window's decision: WM_CLOSE, whose default destroys it.
+    event->ignore();
+    Send(WM_CLOSE, 0, 0);
+}
+
+void WndWidget::timerEvent(QTimerEvent* event)
+{
+    for (auto& [id, timer] : m_timers) {
+        if (timer.qtTimerId != event->timerId())
+            continue;
+        if (!timer.pending) {
+            timer.pending = true;
+            QCoreApplication::postEvent(this, new TimerExpiry(id), Qt::LowEventPriority);
+        }
+        return;
+    }
+}
+
+void WndWidget::customEvent(QEvent* event)
+{
+    if (event->type() != TimerExpiry::Type())
+        return;
+    const UINT_PTR id = static_cast<TimerExpiry*>(event)->id;
+    const auto it = m_timers.find(id);
+    // Killed or restarted since: the expiry went with the old timer.
+    if (it == m_timers.end() || !it->second.pending)
+        return;
+    it->second.pending = false;
+    Send(WM_TIMER, id, 0);
+}
+
+} // namespace afx

@@ -1,0 +1,72 @@
+#pragma once
+
+// Inside the framework only: the widget that carries a CWnd.
+
+#include <QWidget>
+#include <map>
+
+#include "framework/Wnd.h"
+#include "framework/WndClassRegistry.h"
+
+namespace afx {
+
+class WndWidget final : public QWidget {
+public:
+    WndWidget(CWnd* owner, QWidget* parent, const WndClassInfo& wndClass, DWORD style, DWORD exStyle, UINT id);
+    ~WndWidget() override;
+
+    CWnd* Owner() const { return m_owner; }
+    void Detach() { m_owner = nullptr; }
+    const WndClassInfo& Class() const { return m_class; }
+    DWORD Style() const { return m_style; }
+    DWORD ExStyle() const { return m_exStyle; }
+    UINT Id() const { return m_id; }
+
+    // The client area, in the widget's coordinates: inside the border and the
+    // sunken edge.
+    QRect ClientRect() const;
+    int EdgeWidth() const;
+    QPainter* Painter() const { return m_painter; }
+
+    void Invalidate(bool erase);
+    UINT_PTR StartTimer(UINT_PTR id, UINT elapse);
+    bool StopTimer(UINT_PTR id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+    bool MouseMessage(QMouseEvent* event, UINT message);
+    void DrawEdges(QPainter& painter) const;
+
+    struct Timer {
+        int qtTimerId { 0 };
+        bool pending { false };
+    };
+
+    CWnd* m_owner;
+    const WndClassInfo& m_class;
+    DWORD m_style;
+    DWORD m_exStyle;
+    UINT m_id;
+    bool m_erasePending { true };
+    QPainter* m_painter { nullptr };
+    std::map<UINT_PTR, Timer> m_timers;
+};
+
+// A message is being handled: a widget must not be deleted under a handler then.
+bool Dispatching();
+
+} // namespace afx
