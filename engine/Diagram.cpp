@@ -84,7 +84,7 @@ void Trim(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges, std
     }
     for (std::int32_t s = 0; s < n; ++s)
         first[s + 1] += first[s];
-    std::vector<std::int32_t> incident(std::size_t(first[n]));
+    std::vector<std::int32_t> incident(static_cast<std::size_t>(first[n]));
     std::vector<std::int32_t> fill(first.begin(), first.end() - 1);
     for (std::int32_t k = 0; k < m; ++k) {
         incident[fill[edges[k].siteA]++] = k;
