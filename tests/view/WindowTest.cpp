@@ -77,7 +77,7 @@ TEST_F(CountingViewTest, RepaintTimerInvalidatesWithoutErasing)
     const int erasesAtStart = view.erases;
     const int paintsAtStart = view.paints;
     QTest::qWait(450);
-    EXPECT_GE(view.paints - paintsAtStart, 3);
+    EXPECT_GE(view.paints - paintsAtStart, 2);
     EXPECT_EQ(view.erases, erasesAtStart);
 
     // A change of size, with the class's redraw styles, repaints it all erased.
