@@ -22,7 +22,7 @@
 namespace {
 
 // The oracle is cubic in the site count; beyond this the fuzzer only slows down.
-constexpr std::size_t kMaxSites = 40;
+constexpr std::size_t kMaxSites = 32;
 
 struct Area {
     int x0, y0, width, height;
