@@ -4,7 +4,8 @@
 //
 //   soak [edits = 100000] [sites = 300] [seed]
 //
-// The session is a run of cycles of 1000 edits each: a right double-click that
+// The session is a run of cycles of 1000 edits each (a third of the edits in a
+// run shorter than 3000, so that even a short run clears): a right double-click that
 // clears, `sites` left double-clicks that add (a few on an existing site, a few
 // below the canvas), then drags of 20 to 120 moves and a release until the
 // cycle is full. Every cycle has the same make-up, so the first and the last
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kCycle = 1000;
+constexpr int kTimedEdits = 1000;
 constexpr int kEditsPerTick = 25;
 
 // splitmix64, so that a seed gives the same session everywhere.
@@ -74,7 +75,13 @@ public:
 
 class CSoakHost : public CWnd {
 public:
-    CSoakHost(long edits, int sites, std::uint64_t seed) : m_edits(edits), m_sites(std::min(sites, kCycle / 2)), m_rng { seed } { }
+    CSoakHost(long edits, int sites, std::uint64_t seed)
+        : m_edits(edits)
+        , m_cycle(edits >= 3 * kTimedEdits ? kTimedEdits : std::max<long>(edits / 3, 2))
+        , m_sites(static_cast<int>(std::clamp<long>(sites, 1, m_cycle / 2)))
+        , m_rng { seed }
+    {
+    }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -110,16 +117,26 @@ private:
 
     void Send(UINT message, CPoint p) { m_view.SendMessage(message, 0, MAKELPARAM(p.x, p.y)); }
 
+    // In a run shorter than twice the timed edits, the first and last overlap.
+    static void Keep(bool first, bool last, std::vector<double>& firsts, std::vector<double>& lasts, double ms)
+    {
+        if (first)
+            firsts.push_back(ms);
+        if (last)
+            lasts.push_back(ms);
+    }
+
     // Sends one message that edits the diagram and times it.
     void Edit(UINT message, CPoint p)
     {
-        const bool timed = m_done < kCycle || m_done >= m_edits - kCycle;
+        const bool first = m_done < kTimedEdits;
+        const bool last = m_done >= m_edits - kTimedEdits;
         const auto start = std::chrono::steady_clock::now();
         Send(message, p);
         const auto end = std::chrono::steady_clock::now();
-        if (timed) {
+        if (first || last) {
             const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-            (m_done < kCycle ? m_firstEdit : m_lastEdit).push_back(ms);
+            Keep(first, last, m_firstEdit, m_lastEdit, ms);
             // The rebuild alone, on the same sites; a clear has none.
             if (message != WM_RBUTTONDBLCLK) {
                 Diagram copy;
@@ -127,18 +144,17 @@ private:
                 const auto t0 = std::chrono::steady_clock::now();
                 copy.Compute();
                 const auto t1 = std::chrono::steady_clock::now();
-                (m_done < kCycle ? m_firstRebuild : m_lastRebuild)
-                    .push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                Keep(first, last, m_firstRebuild, m_lastRebuild, std::chrono::duration<double, std::milli>(t1 - t0).count());
             }
         }
         ++m_done;
-        if (m_done == std::min<long>(kCycle, m_edits))
+        if (m_done == std::min<long>(kTimedEdits, m_edits))
             m_peakAtStartKiB = StatusKiB("VmHWM");
     }
 
     void NextEdit()
     {
-        const long inCycle = m_done % kCycle;
+        const long inCycle = m_done % m_cycle;
         if (inCycle == 0) {
             m_dragMoves = 0;
             Edit(WM_RBUTTONDBLCLK, { 500, 400 });
@@ -160,7 +176,7 @@ private:
         m_pointer.y = std::clamp(m_pointer.y + m_rng.Range(-15, 15), 0, 767);
         // The cycle's last edit releases too, so that no drag crosses a clear.
         --m_dragMoves;
-        if (inCycle == kCycle - 1)
+        if (inCycle == m_cycle - 1)
             m_dragMoves = 0;
         Edit(m_dragMoves == 0 ? WM_LBUTTONUP : WM_MOUSEMOVE, m_pointer);
     }
@@ -181,9 +197,9 @@ private:
     void Report()
     {
         const long peakAtEnd = StatusKiB("VmHWM");
-        std::printf("soak: %ld edits, %d sites per cycle of %d edits\n", m_done, m_sites, kCycle);
+        std::printf("soak: %ld edits, %d sites per cycle of %ld edits\n", m_done, m_sites, m_cycle);
         std::printf("peak resident memory: %.1f MiB after the first %d edits, %.1f MiB at the end (resident now %.1f MiB)\n",
-            m_peakAtStartKiB / 1024.0, std::min<int>(kCycle, static_cast<int>(m_done)), peakAtEnd / 1024.0,
+            m_peakAtStartKiB / 1024.0, static_cast<int>(std::min<long>(kTimedEdits, m_done)), peakAtEnd / 1024.0,
             StatusKiB("VmRSS") / 1024.0);
         std::printf("median edit (rebuild and redraw): %.3f ms in the first %zu edits, %.3f ms in the last %zu\n",
             Median(m_firstEdit), m_firstEdit.size(), Median(m_lastEdit), m_lastEdit.size());
@@ -194,6 +210,7 @@ private:
 
     CSoakView m_view;
     long m_edits;
+    long m_cycle;
     int m_sites;
     Rng m_rng;
     long m_done { 0 };
