@@ -157,18 +157,81 @@ void TestPair(const EdgeRec& e1, const EdgeRec& e2, std::vector<Vec2>& vertices)
     vertices.push_back({ d1x * t + a1.x, d1y * t + a1.y });
 }
 
-// True when num / den, rounded, is surely outside [0, 1], decided without the
-// division. |num| > 2 |den| makes |num / den| > 2. Opposite signs with
+// Four lanes of doubles; every operation on them is the IEEE operation per lane.
+// The helpers taking and returning them are always inlined into ScreenPairs, so
+// no call passes them by value and the warning about that calling convention
+// (given for the baseline clone, at the end of the file) does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Lanes __attribute__((vector_size(32)));
+typedef long long Masks __attribute__((vector_size(32)));
+
+constexpr long long kNoSign = 0x7fffffffffffffffLL;
+
+// |v| by clearing the sign bits; a cast between vector types keeps the bits.
+[[gnu::always_inline]] inline Lanes Abs(const Lanes& v) { return (Lanes)((Masks)v & Masks { kNoSign, kNoSign, kNoSign, kNoSign }); }
+
+// All ones where num / den, rounded, is surely outside [0, 1], decided without
+// the division. |num| > 2 |den| makes |num / den| > 2. Opposite signs with
 // |num| > |den| 2^-20 make num / den <= -2^-20, which rounds to a negative number;
 // |den| > 2^-900 keeps |den| 2^-20 exact. 2 |den| is exact. Every comparison
 // with a NaN is false, so NaNs are never rejected here and go to the full test.
-inline bool SurelyOutside(double num, double den)
+[[gnu::always_inline]] inline Masks SurelyOutside(const Lanes& num, const Lanes& den)
 {
-    double an = std::fabs(num);
-    double ad = std::fabs(den);
-    bool far = an > 2.0 * ad;
-    bool negative = num * den < 0.0 && an > ad * 0x1p-20 && ad > 0x1p-900;
-    return far || negative;
+    Lanes an = Abs(num);
+    Lanes ad = Abs(den);
+    Lanes two = { 2.0, 2.0, 2.0, 2.0 };
+    Lanes small = { 0x1p-20, 0x1p-20, 0x1p-20, 0x1p-20 };
+    Lanes tiny = { 0x1p-900, 0x1p-900, 0x1p-900, 0x1p-900 };
+    Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
+    Masks far = an > two * ad;
+    Masks negative = (num * den < zero) & (an > ad * small) & (ad > tiny);
+    return far | negative;
+}
+
+// For edge 1 against edges q = first .. last - 1 (as starts and direction vectors):
+// appends to `maybe`, in increasing order, every q whose pair may have a vertex.
+// The same operations as TestPair up to t's and u's numerators, so the same
+// bits, four pairs at a time.
+__attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, double a1y, double d1x,
+    double d1y, const double* ax, const double* ay, const double* dx, const double* dy, std::size_t first,
+    std::size_t last, std::vector<std::uint32_t>& maybe)
+{
+    std::size_t q = first;
+    Lanes x1 = { a1x, a1x, a1x, a1x };
+    Lanes y1 = { a1y, a1y, a1y, a1y };
+    Lanes u1 = { d1x, d1x, d1x, d1x };
+    Lanes v1 = { d1y, d1y, d1y, d1y };
+    Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
+    for (; q + 4 <= last; q += 4) {
+        Lanes d2x, d2y, a2x, a2y;
+        __builtin_memcpy(&d2x, dx + q, sizeof d2x);
+        __builtin_memcpy(&d2y, dy + q, sizeof d2y);
+        __builtin_memcpy(&a2x, ax + q, sizeof a2x);
+        __builtin_memcpy(&a2y, ay + q, sizeof a2y);
+        Lanes den = d2y * u1 - v1 * d2x;
+        Lanes gx = a2x - x1;
+        Lanes gy = a2y - y1;
+        Lanes nt = gx * d2y - gy * d2x;
+        Lanes nu = gx * v1 - gy * u1;
+        Masks out = (den == zero) | SurelyOutside(nt, den) | SurelyOutside(nu, den);
+        if ((out[0] & out[1] & out[2] & out[3]) != 0)
+            continue;
+        for (int k = 0; k < 4; ++k) {
+            if (out[k] == 0)
+                maybe.push_back(std::uint32_t(q) + std::uint32_t(k));
+        }
+    }
+    for (; q < last; ++q) {
+        Lanes d2x = { dx[q] }, d2y = { dy[q] }, a2x = { ax[q] }, a2y = { ay[q] };
+        Lanes den = d2y * u1 - v1 * d2x;
+        Lanes gx = a2x - x1;
+        Lanes gy = a2y - y1;
+        Lanes nt = gx * d2y - gy * d2x;
+        Lanes nu = gx * v1 - gy * u1;
+        Masks out = (den == zero) | SurelyOutside(nt, den) | SurelyOutside(nu, den);
+        if (out[0] == 0)
+            maybe.push_back(std::uint32_t(q));
+    }
 }
 
 } // namespace
@@ -219,22 +282,11 @@ void Diagram::FindVertices()
         dx[k] = e.b.x - e.a.x;
         dy[k] = e.b.y - e.a.y;
     }
-    std::vector<unsigned char> maybe(m);
+    std::vector<std::uint32_t> maybe;
     for (std::size_t p = 0; p + 1 < m; ++p) {
-        double a1x = ax[p], a1y = ay[p], d1x = dx[p], d1y = dy[p];
-        for (std::size_t q = p + 1; q < m; ++q) {
-            double d2x = dx[q];
-            double d2y = dy[q];
-            double den = d2y * d1x - d1y * d2x;
-            double gx = ax[q] - a1x;
-            double gy = ay[q] - a1y;
-            double nt = gx * d2y - gy * d2x;
-            double nu = gx * d1y - gy * d1x;
-            maybe[q] = !(den == 0.0 || SurelyOutside(nt, den) || SurelyOutside(nu, den));
-        }
-        for (std::size_t q = p + 1; q < m; ++q) {
-            if (maybe[q])
-                TestPair(edges[kept[p]], edges[kept[q]], vertices);
-        }
+        maybe.clear();
+        ScreenPairs(ax[p], ay[p], dx[p], dy[p], ax.data(), ay.data(), dx.data(), dy.data(), p + 1, m, maybe);
+        for (std::uint32_t q : maybe)
+            TestPair(edges[kept[p]], edges[kept[q]], vertices);
     }
 }

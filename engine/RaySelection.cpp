@@ -211,7 +211,8 @@ struct Disk {
 Disk DiskFor(double rdx, double rdy, double bound)
 {
     double reach = std::min(bound, kReach) + kDiskGrow;
-    double k = reach / kRayLength;
+    // 1000 stands in for the ray length (bound 0); the centre moves by far less than the slack.
+    double k = reach * 1e-3;
     double r = reach + kDiskSlack;
     double far = 2.0 * reach + kDiskSlack + kCellMargin;
     return { k * rdx, k * rdy, r * r * (1.0 + kMargin) + kMargin, far * far * (1.0 + kMargin) + kMargin };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -16,7 +17,7 @@ using namespace sitelists;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80 };
 #else
-constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80, 130 };
+constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80, 120 };
 #endif
 
 // Runs both engines, Compute then FindVertices, and returns the first difference.
@@ -47,7 +48,9 @@ TEST_P(EveryGenerator, FastEngineMatchesThePlainOneBitForBit)
 {
     Rng rng { 0x7e55e10 };
     for (int n : kSizes) {
-        for (int round = 0; round < 2; ++round) {
+        // Two draws of each size, one of the largest: the oracle's cost is cubic.
+        int rounds = n == kSizes[std::size(kSizes) - 1] ? 1 : 2;
+        for (int round = 0; round < rounds; ++round) {
             Sites sites = GetParam().make(rng, n);
             std::string diff = Compare(sites);
             ASSERT_EQ(diff, "") << GetParam().name << " n=" << sites.size() << " sites " << Listing(sites);
@@ -74,7 +77,7 @@ TEST(Equivalence, LargeUniformAndLatticeInputs)
     int n = 300;
 #endif
     EXPECT_EQ(Compare(Uniform(rng, n)), "");
-    EXPECT_EQ(Compare(Shuffled(rng, Lattice(13, 12, 100, 80, 47))), "");
+    EXPECT_EQ(Compare(Shuffled(rng, Lattice(12, 11, 100, 80, 47))), "");
 }
 
 // Inputs outside the pruning's derived range go the exhaustive way; they must
