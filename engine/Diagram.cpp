@@ -84,7 +84,7 @@ void Trim(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges, std
     }
     for (std::int32_t s = 0; s < n; ++s)
         first[s + 1] += first[s];
-    std::vector<std::int32_t> incident(std::size_t(first[n]));
+    std::vector<std::int32_t> incident(static_cast<std::size_t>(first[n]));
     std::vector<std::int32_t> fill(first.begin(), first.end() - 1);
     for (std::int32_t k = 0; k < m; ++k) {
         incident[fill[edges[k].siteA]++] = k;
@@ -175,7 +175,9 @@ constexpr long long kNoSign = 0x7fffffffffffffffLL;
 // |num| > |den| 2^-20 make num / den <= -2^-20, which rounds to a negative number;
 // |den| > 2^-900 keeps |den| 2^-20 exact. 2 |den| is exact. Every comparison
 // with a NaN is false, so NaNs are never rejected here and go to the full test.
-[[gnu::always_inline]] inline Masks SurelyOutside(const Lanes& num, const Lanes& den)
+// The result goes out through a reference: clang refuses to return a 32-byte
+// vector by value in the baseline clone, even from an always-inlined helper.
+[[gnu::always_inline]] inline void SurelyOutside(const Lanes& num, const Lanes& den, Masks& result)
 {
     Lanes an = Abs(num);
     Lanes ad = Abs(den);
@@ -185,7 +187,7 @@ constexpr long long kNoSign = 0x7fffffffffffffffLL;
     Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
     Masks far = an > two * ad;
     Masks negative = (num * den < zero) & (an > ad * small) & (ad > tiny);
-    return far | negative;
+    result = far | negative;
 }
 
 // For edge 1 against edges q = first .. last - 1 (as starts and direction vectors):
@@ -213,7 +215,10 @@ __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, d
         Lanes gy = a2y - y1;
         Lanes nt = gx * d2y - gy * d2x;
         Lanes nu = gx * v1 - gy * u1;
-        Masks out = (den == zero) | SurelyOutside(nt, den) | SurelyOutside(nu, den);
+        Masks outT, outU;
+        SurelyOutside(nt, den, outT);
+        SurelyOutside(nu, den, outU);
+        Masks out = (den == zero) | outT | outU;
         if ((out[0] & out[1] & out[2] & out[3]) != 0)
             continue;
         for (int k = 0; k < 4; ++k) {
@@ -228,7 +233,10 @@ __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, d
         Lanes gy = a2y - y1;
         Lanes nt = gx * d2y - gy * d2x;
         Lanes nu = gx * v1 - gy * u1;
-        Masks out = (den == zero) | SurelyOutside(nt, den) | SurelyOutside(nu, den);
+        Masks outT, outU;
+        SurelyOutside(nt, den, outT);
+        SurelyOutside(nu, den, outU);
+        Masks out = (den == zero) | outT | outU;
         if (out[0] == 0)
             maybe.push_back(std::uint32_t(q));
     }

@@ -1,0 +1,146 @@
+// The fast engine against the plain one on site lists made from the fuzzer's
+// bytes, bit for bit, plus the invariants every caller relies on.
+//
+// Input: one mode byte, then four bytes per site (x and y as little-endian
+// 16-bit numbers). The mode picks the area the sites fall in (the canvas, or
+// -2000 to 3000 on both axes so that far-apart sites and sites off the canvas are
+// common) and a grid step the coordinates snap to (1, 7, 50 or 250), so that
+// coincident and collinear sites are common rather than rare.
+
+#include "engine/Diagram.h"
+#include "tests/oracle/PlainDiagram.h"
+#include "tests/oracle/SiteLists.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The oracle is cubic in the site count; beyond this the fuzzer only slows down.
+constexpr std::size_t kMaxSites = 32;
+
+struct Area {
+    int x0, y0, width, height;
+};
+
+std::vector<Vec2> SitesFrom(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<Vec2> sites;
+    if (size == 0)
+        return sites;
+    static constexpr int kSteps[] = { 1, 7, 50, 250 };
+    const int step = kSteps[data[0] & 3];
+    const Area area = (data[0] & 4) != 0 ? Area { -2000, -2000, 5001, 5001 } : Area { 0, 0, 1024, 768 };
+    auto coordinate = [step](unsigned raw, int origin, int span) {
+        int c = static_cast<int>(raw % static_cast<unsigned>(span));
+        return static_cast<double>(origin + c - c % step);
+    };
+    for (std::size_t at = 1; at + 4 <= size && sites.size() < kMaxSites; at += 4) {
+        const unsigned x = data[at] | (data[at + 1] << 8);
+        const unsigned y = data[at + 2] | (data[at + 3] << 8);
+        sites.push_back({ coordinate(x, area.x0, area.width), coordinate(y, area.y0, area.height) });
+    }
+    return sites;
+}
+
+[[noreturn]] void Fail(const std::vector<Vec2>& sites, const std::string& what)
+{
+    std::fprintf(stderr, "engine fuzzer: %s\nsites:", what.c_str());
+    for (Vec2 s : sites)
+        std::fprintf(stderr, " (%g, %g)", s.x, s.y);
+    std::fprintf(stderr, "\n");
+    std::abort();
+}
+
+double Length(const EdgeRec& e)
+{
+    const double dx = e.a.x - e.b.x;
+    const double dy = e.a.y - e.b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The candidate of sites i < j before any trimming, built step by step the way a
+// rebuild builds it.
+EdgeRec Untrimmed(const std::vector<Vec2>& sites, std::int32_t i, std::int32_t j)
+{
+    EdgeRec r;
+    r.a = sites[i];
+    r.b = sites[j];
+    RotateSegment(r, 1.5707963705062866);
+    const double mx = (r.b.x + r.a.x) * 0.5;
+    const double my = (r.b.y + r.a.y) * 0.5;
+    const double dx = r.b.x - r.a.x;
+    const double dy = r.b.y - r.a.y;
+    const double s = 1000.0 / std::sqrt(dy * dy + dx * dx);
+    r.a = { (r.a.x - mx) * s + mx, (r.a.y - my) * s + my };
+    r.b = { (r.b.x - mx) * s + mx, (r.b.y - my) * s + my };
+    return r;
+}
+
+std::int64_t CandidateIndex(std::int64_t n, std::int64_t i, std::int64_t j)
+{
+    return i * n - i * (i + 1) / 2 + (j - i - 1);
+}
+
+void CheckInvariants(const std::vector<Vec2>& sites, const Diagram& d)
+{
+    const auto n = static_cast<std::int32_t>(sites.size());
+    std::int64_t previous = -1;
+    for (std::size_t k = 0; k < d.edges.size(); ++k) {
+        const EdgeRec& e = d.edges[k];
+        const std::string at = "edge " + std::to_string(k) + ": ";
+        if (e.kept == 0)
+            Fail(sites, at + "not kept");
+        if (!(0 <= e.siteA && e.siteA < e.siteB && e.siteB < n))
+            Fail(sites, at + "site indices " + std::to_string(e.siteA) + ", " + std::to_string(e.siteB));
+        // Strictly rising candidate indices: candidate order, and one record per pair.
+        const std::int64_t index = CandidateIndex(n, e.siteA, e.siteB);
+        if (index <= previous)
+            Fail(sites, at + "out of candidate order or repeated");
+        previous = index;
+        if (!(std::isfinite(e.a.x) && std::isfinite(e.a.y) && std::isfinite(e.b.x) && std::isfinite(e.b.y)))
+            Fail(sites, at + "endpoint not finite");
+        // Trimming only ever shortens, and each write is a strict decrease of
+        // exactly this length, so no tolerance is needed.
+        if (!(Length(e) <= Length(Untrimmed(sites, e.siteA, e.siteB))))
+            Fail(sites, at + "longer than its untrimmed candidate");
+    }
+    if (d.areas.size() != sites.size())
+        Fail(sites, "areas sized " + std::to_string(d.areas.size()));
+    const std::size_t m = d.edges.size();
+    if (d.vertices.size() > (m < 2 ? 0 : m * (m - 1) / 2))
+        Fail(sites, "more vertices than pairs of edges");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::vector<Vec2> sites = SitesFrom(data, size);
+
+    Diagram fast;
+    fast.sites = sites;
+    // Compute neither reads nor changes the vertices.
+    const std::vector<Vec2> earlier { { 1.5, -2.25 }, { 1e300, -0.0 } };
+    fast.vertices = earlier;
+    fast.Compute();
+    if (fast.vertices.size() != earlier.size() || !sitelists::Same(fast.vertices[0], earlier[0])
+        || !sitelists::Same(fast.vertices[1], earlier[1]))
+        Fail(sites, "Compute changed the vertices");
+    fast.FindVertices();
+    CheckInvariants(sites, fast);
+
+    Diagram plain;
+    plain.sites = sites;
+    PlainCompute(plain);
+    PlainFindVertices(plain);
+    const std::string difference = sitelists::FirstDifference(plain, fast);
+    if (!difference.empty())
+        Fail(sites, "plain and fast differ: " + difference);
+    return 0;
+}

@@ -1,0 +1,527 @@
+// Random pointer input through the real message path of the view: window-system
+// events into its top-level window (press, release, move, left and right
+// double-clicks, at points inside the client area, outside it, off the window,
+// and beyond the 1024 x 768 canvas in a larger window) mixed with the five mouse
+// messages sent straight to the view with any 16-bit coordinates, negative ones
+// included. After every step the view must agree with a model of its state
+// table: the same sites bit for bit, the same drag state, a drag index that is
+// -1 or names a site, and rebuild, vertex search and redraw run exactly when the
+// table says so, observed through sentinels left in the lists and marker pixels
+// left in the canvas. A redrawn canvas keeps its frame.
+//
+// A fixed seed runs in the test suites. For a longer run with a new seed:
+//   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=50000 build/default/tests/view/pointer_fuzz_tests
+
+#include "tests/oracle/SiteLists.h"
+#include "tests/view/ViewFixture.h"
+
+#include <QtGlobal>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sitelists::Rng;
+using sitelists::Same;
+
+struct Message {
+    UINT id;
+    CPoint point;
+};
+
+// What one step should have run, by the state table.
+struct Calls {
+    bool compute { false };
+    bool findVertices { false };
+    bool clear { false };
+    bool draw { false };
+};
+
+// The state table of pointer editing, on a diagram of its own.
+class EditingModel {
+public:
+    void Apply(const Message& m, Calls& calls)
+    {
+        switch (m.id) {
+        case WM_LBUTTONDBLCLK:
+            diagram.sites.push_back(ToDiagram(m.point));
+            diagram.Compute();
+            diagram.FindVertices();
+            calls.compute = calls.findVertices = calls.draw = true;
+            break;
+        case WM_RBUTTONDBLCLK:
+            diagram.sites.clear();
+            diagram.edges.clear();
+            diagram.vertices.clear();
+            // This view ends a drag when its site goes with the others.
+            dragIndex = -1;
+            dragging = false;
+            calls.clear = calls.draw = true;
+            break;
+        case WM_LBUTTONDOWN:
+            for (std::size_t i = 0; i < diagram.sites.size(); ++i) {
+                // Sites and points are whole numbers here, so the pick is exact
+                // in 64-bit integers: dx^2 + dy^2 < 64.
+                const Vec2 p = ToDiagram(m.point);
+                const auto dx = static_cast<std::int64_t>(diagram.sites[i].x - p.x);
+                const auto dy = static_cast<std::int64_t>(diagram.sites[i].y - p.y);
+                if (dx * dx + dy * dy < 64) {
+                    dragIndex = static_cast<int>(i);
+                    break;
+                }
+            }
+            dragging = true;
+            break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+            if (!dragging || dragIndex == -1)
+                break;
+            diagram.sites[dragIndex] = ToDiagram(m.point);
+            diagram.Compute();
+            calls.compute = true;
+            calls.draw = true;
+            if (m.id == WM_LBUTTONUP) {
+                dragIndex = -1;
+                dragging = false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    static Vec2 ToDiagram(CPoint p) { return { double(p.x), double(768 - p.y) }; }
+
+    Diagram diagram;
+    int dragIndex { -1 };
+    bool dragging { false };
+};
+
+std::string Describe(const Message& m)
+{
+    const char* name = m.id == WM_LBUTTONDOWN ? "LBUTTONDOWN"
+        : m.id == WM_LBUTTONUP                ? "LBUTTONUP"
+        : m.id == WM_LBUTTONDBLCLK            ? "LBUTTONDBLCLK"
+        : m.id == WM_RBUTTONDOWN              ? "RBUTTONDOWN"
+        : m.id == WM_RBUTTONUP                ? "RBUTTONUP"
+        : m.id == WM_RBUTTONDBLCLK            ? "RBUTTONDBLCLK"
+        : m.id == WM_MOUSEMOVE                ? "MOUSEMOVE"
+                                              : "?";
+    return std::string(name) + "(" + std::to_string(m.point.x) + "," + std::to_string(m.point.y) + ")";
+}
+
+// Values no rebuild, vertex search or drawing ever produces.
+const double kAreaSentinel = std::bit_cast<double>(std::uint64_t { 0x7ff8dead0000beefULL });
+const Vec2 kVertexSentinel { -1.0e7, 1.0e7 + 0.25 };
+constexpr COLORREF kMarker = RGB(0, 255, 0);
+const CPoint kMarkers[] = { { 0, 0 }, { 1023, 767 }, { 512, 0 }, { 0, 400 }, { 600, 300 } };
+
+void QuietOutsideWindowWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    // QtTest warns about every event it sends past the window's size, which
+    // this test does on purpose.
+    if (text.contains("occurs outside target window"))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+class PointerFuzz : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        qInstallMessageHandler(QuietOutsideWindowWarnings);
+        // Larger than the canvas, so that the client area reaches past it.
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "pointer fuzz", WS_OVERLAPPED | WS_VISIBLE,
+            CRect { 0, 0, kHostWidth, kHostHeight }, nullptr, 0));
+        ASSERT_TRUE(view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, kHostWidth - 4, kHostHeight - 4 },
+            &host, AFX_IDW_PANE_FIRST));
+        window = AfxWindowOf(view);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QWidget* widget = AfxWidgetOf(view);
+        viewRect = QRect { widget->mapTo(widget->window(), QPoint { 0, 0 }), widget->size() };
+        CRect client;
+        view.GetClientRect(&client);
+        clientRect = QRect { AfxClientToWindow(view, { 0, 0 }), QSize { client.Width(), client.Height() } };
+        ASSERT_GT(clientRect.width(), 1024);
+        ASSERT_GT(clientRect.height(), 768);
+    }
+
+    void TearDown() override
+    {
+        // QtTest remembers held buttons across tests.
+        if (held & Qt::LeftButton)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint { kHostWidth + 50, 5 });
+        qInstallMessageHandler(nullptr);
+    }
+
+    static constexpr int kHostWidth = 1320;
+    static constexpr int kHostHeight = 1000;
+
+    // --- the window system's side, as the view sees it -------------------------
+
+    enum class Target { None, View, Other };
+
+    // Where the window system sends an event at window point p: to the widget
+    // that took the press while a button is held, else to the one under p.
+    Target TargetAt(QPoint p) const
+    {
+        if (held != Qt::NoButton)
+            return grab;
+        return viewRect.contains(p) ? Target::View : Target::Other;
+    }
+
+    // The view turns what reaches it over its client area into a message.
+    void Deliver(Target target, QPoint p, UINT id, std::vector<Message>& out) const
+    {
+        if (target == Target::View && clientRect.contains(p))
+            out.push_back({ id, CPoint { p.x() - clientRect.left(), p.y() - clientRect.top() } });
+    }
+
+    void ModelPress(QPoint p, Qt::MouseButton button, UINT id, std::vector<Message>& out)
+    {
+        if (held == Qt::NoButton)
+            grab = TargetAt(p);
+        held |= button;
+        Deliver(grab, p, id, out);
+    }
+
+    void ModelRelease(QPoint p, Qt::MouseButton button, UINT id, std::vector<Message>& out)
+    {
+        const Target target = TargetAt(p);
+        held &= ~Qt::MouseButtons(button);
+        if (held == Qt::NoButton)
+            grab = Target::None;
+        Deliver(target, p, id, out);
+    }
+
+    // Moves the pointer to p first when it is elsewhere: the window system
+    // reports a press or release at a new place after a move there.
+    void MoveTo(QPoint p, std::vector<Message>& out)
+    {
+        if (p == last)
+            return;
+        Deliver(TargetAt(p), p, WM_MOUSEMOVE, out);
+        QTest::mouseMove(window, p);
+        last = p;
+    }
+
+    // --- drawing the inputs ----------------------------------------------------
+
+    QPoint RandomWindowPoint()
+    {
+        QPoint p;
+        switch (rng.Range(0, 5)) {
+        case 0:
+        case 1: // on the canvas
+            p = clientRect.topLeft() + QPoint { rng.Range(0, 1023), rng.Range(0, 767) };
+            break;
+        case 2: { // within reach of a site, or just out of it
+            if (model.diagram.sites.empty())
+                return RandomWindowPoint();
+            const Vec2 s = model.diagram.sites[rng.Range(0, int(model.diagram.sites.size()) - 1)];
+            p = clientRect.topLeft() + QPoint { int(s.x) + rng.Range(-9, 9), 768 - int(s.y) + rng.Range(-9, 9) };
+            break;
+        }
+        case 3: // in the client area past the canvas
+            p = clientRect.topLeft() + QPoint { rng.Range(1024, clientRect.width() - 1), rng.Range(0, clientRect.height() - 1) };
+            if (rng.Range(0, 1) == 0)
+                p = clientRect.topLeft() + QPoint { rng.Range(0, clientRect.width() - 1), rng.Range(768, clientRect.height() - 1) };
+            break;
+        case 4: // the view's edge and the host around it
+            p = QPoint { rng.Range(-3, 3) + (rng.Range(0, 1) ? viewRect.left() : viewRect.right()),
+                rng.Range(viewRect.top(), viewRect.bottom() + 4) };
+            break;
+        default: // anywhere, off the window included
+            p = QPoint { rng.Range(-60, kHostWidth + 60), rng.Range(-60, kHostHeight + 60) };
+            break;
+        }
+        // QtTest takes the point (0, 0) to mean the middle of the window.
+        return p.isNull() ? QPoint { 1, 0 } : p;
+    }
+
+    CPoint RandomMessagePoint()
+    {
+        switch (rng.Range(0, 4)) {
+        case 0:
+        case 1:
+            return { rng.Range(0, 1023), rng.Range(0, 767) };
+        case 2: {
+            if (model.diagram.sites.empty())
+                return RandomMessagePoint();
+            const Vec2 s = model.diagram.sites[rng.Range(0, int(model.diagram.sites.size()) - 1)];
+            return { int(s.x) + rng.Range(-9, 9), 768 - int(s.y) + rng.Range(-9, 9) };
+        }
+        case 3: {
+            static constexpr int kExtremes[] = { -32768, -32767, -1, 0, 767, 768, 1023, 1024, 32766, 32767 };
+            return { kExtremes[rng.Range(0, 9)], kExtremes[rng.Range(0, 9)] };
+        }
+        default:
+            return { rng.Range(-32768, 32767), rng.Range(-32768, 32767) };
+        }
+    }
+
+    // One step: real window-system events, or one message sent to the view.
+    // Returns what reached the view, in order, and a line for the log.
+    std::vector<Message> Step(std::string& what)
+    {
+        const bool growing = model.diagram.sites.size() < kMaxSites;
+        std::vector<Message> out;
+        const int kind = rng.Range(0, 99);
+        if (kind < 35) {
+            // A message carries 16-bit coordinates: the model gets what arrives.
+            const LPARAM lParam = [this] { const CPoint q = RandomMessagePoint(); return MAKELPARAM(q.x, q.y); }();
+            const CPoint p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+            static constexpr UINT kIds[] = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
+                WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN };
+            UINT id = kIds[rng.Range(0, 7)];
+            // Clears are kept rare, so that a few dozen sites are often alive.
+            if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && rng.Range(0, 3) != 0))
+                id = WM_MOUSEMOVE;
+            out.push_back({ id, p });
+            what = "send " + Describe(out.back());
+            view.SendMessage(id, 0, lParam);
+            return out;
+        }
+        QPoint p = RandomWindowPoint();
+        if (p == last)
+            p += QPoint { 1, 0 };
+        std::ostringstream line;
+        line << "window (" << p.x() << "," << p.y() << ") ";
+        if (kind < 60) {
+            line << "move";
+            MoveTo(p, out);
+        } else if (kind < 75) {
+            MoveTo(p, out);
+            if (held & Qt::LeftButton) {
+                line << "left release";
+                ModelRelease(p, Qt::LeftButton, WM_LBUTTONUP, out);
+                QTest::mouseRelease(window, Qt::LeftButton, {}, p);
+            } else {
+                line << "left press";
+                ModelPress(p, Qt::LeftButton, WM_LBUTTONDOWN, out);
+                QTest::mousePress(window, Qt::LeftButton, {}, p);
+            }
+        } else if (held == Qt::NoButton && (kind < 93 ? growing : rng.Range(0, 4) == 0)) {
+            // A double-click is press, release, double-click, release.
+            const bool left = kind < 93;
+            line << (left ? "left" : "right") << " double-click";
+            MoveTo(p, out);
+            const Qt::MouseButton button = left ? Qt::LeftButton : Qt::RightButton;
+            const UINT down = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+            const UINT up = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+            ModelPress(p, button, down, out);
+            ModelRelease(p, button, up, out);
+            ModelPress(p, button, left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK, out);
+            ModelRelease(p, button, up, out);
+            QTest::mouseDClick(window, button, {}, p);
+        } else {
+            line << "move";
+            MoveTo(p, out);
+        }
+        what = line.str();
+        return out;
+    }
+
+    // --- observing the view ----------------------------------------------------
+
+    void LeaveSentinels()
+    {
+        view.m_diagram.areas.push_back(kAreaSentinel);
+        view.m_diagram.vertices.push_back(kVertexSentinel);
+        EdgeRec edge;
+        edge.siteA = -7;
+        edge.siteB = -3;
+        edge.kept = 0; // never drawn
+        view.m_diagram.edges.push_back(edge);
+        if (!view.m_canvasReady)
+            return;
+        for (std::size_t k = 0; k < std::size(kMarkers); ++k) {
+            saved[k] = view.m_memDC.GetPixel(kMarkers[k].x, kMarkers[k].y);
+            view.m_memDC.FillSolidRect(kMarkers[k].x, kMarkers[k].y, 1, 1, kMarker);
+        }
+    }
+
+    // Takes the sentinels back out where they were left, and says what ran.
+    void CheckCalls(const Calls& want, bool canvasWasReady, const std::string& where)
+    {
+        auto& d = view.m_diagram;
+        const bool areasKept = !d.areas.empty() && Same(d.areas.back(), kAreaSentinel);
+        ASSERT_EQ(!areasKept, want.compute) << where << ": rebuild " << (areasKept ? "did not run" : "ran");
+        if (areasKept)
+            d.areas.pop_back();
+        else
+            ASSERT_EQ(d.areas.size(), d.sites.size()) << where;
+
+        const bool verticesKept = !d.vertices.empty() && Same(d.vertices.back(), kVertexSentinel);
+        ASSERT_EQ(!verticesKept, want.findVertices || want.clear) << where << ": vertex search " << (verticesKept ? "did not run" : "ran");
+        if (verticesKept)
+            d.vertices.pop_back();
+
+        const bool edgesKept = !d.edges.empty() && d.edges.back().siteA == -7 && d.edges.back().siteB == -3;
+        ASSERT_EQ(!edgesKept, want.compute || want.clear)
+            << where << ": edges " << (edgesKept ? "kept" : "replaced");
+        if (edgesKept)
+            d.edges.pop_back();
+
+        if (!canvasWasReady) {
+            ASSERT_EQ(view.m_canvasReady, want.draw) << where << ": the first redraw creates the canvas";
+            return;
+        }
+        for (std::size_t k = 0; k < std::size(kMarkers); ++k) {
+            const bool marked = view.m_memDC.GetPixel(kMarkers[k].x, kMarkers[k].y) == kMarker;
+            ASSERT_EQ(!marked, want.draw) << where << ": redraw " << (marked ? "did not run" : "ran");
+            if (marked)
+                view.m_memDC.FillSolidRect(kMarkers[k].x, kMarkers[k].y, 1, 1, saved[k]);
+        }
+    }
+
+    // Every pixel of the canvas's outermost rows and columns is the frame's
+    // black or an edge's red, unless a site, its label or a vertex lies over it.
+    void CheckFrame(const std::string& where)
+    {
+        const Diagram& d = model.diagram;
+        if (labelExtent.cx == 0) {
+            const char* widest = "-2147483648";
+            labelExtent = view.m_memDC.GetTextExtent(widest, lstrlen(widest));
+        }
+        std::vector<QRect> covered;
+        auto pixel = [](Vec2 v) { return QPoint { TruncateToInt32(v.x), TruncateToInt32(768.0 - v.y) }; };
+        for (Vec2 s : d.sites) {
+            const QPoint p = pixel(s);
+            covered.push_back(QRect { p - QPoint { 3, 3 }, QSize { 7, 7 } });
+            covered.push_back(QRect { p + QPoint { -11, 19 }, QSize { int(labelExtent.cx) + 3, int(labelExtent.cy) + 3 } });
+        }
+        for (Vec2 v : d.vertices) {
+            const QPoint p = pixel(v);
+            covered.push_back(QRect { p - QPoint { 5, 5 }, QSize { 11, 11 } });
+        }
+        auto check = [&](int x, int y) {
+            const COLORREF c = view.m_memDC.GetPixel(x, y);
+            if (c == RGB(0, 0, 0) || c == RGB(255, 0, 0))
+                return true;
+            for (const QRect& r : covered) {
+                if (r.contains(x, y))
+                    return c != kMarker;
+            }
+            ADD_FAILURE() << where << ": frame pixel (" << x << "," << y << ") is " << std::hex << c;
+            return false;
+        };
+        for (int x = 0; x < 1024; ++x) {
+            if (!check(x, 0) || !check(x, 767))
+                return;
+        }
+        for (int y = 0; y < 768; ++y) {
+            if (!check(0, y) || !check(1023, y))
+                return;
+        }
+        if (!d.sites.empty() || !d.vertices.empty())
+            return;
+        // Nothing to draw: a white canvas inside the frame, every pixel of it.
+        for (int y = 1; y < 767; ++y) {
+            for (int x = 1; x < 1023; ++x)
+                ASSERT_EQ(view.m_memDC.GetPixel(x, y), RGB(255, 255, 255)) << where << " at " << x << "," << y;
+        }
+    }
+
+    void CheckState(const std::string& where)
+    {
+        const Diagram& d = view.m_diagram;
+        ASSERT_TRUE(view.m_dragIndex == -1 || (view.m_dragIndex >= 0 && view.m_dragIndex < int(d.sites.size())))
+            << where << ": drag index " << view.m_dragIndex << " with " << d.sites.size() << " sites";
+        ASSERT_EQ(view.m_dragIndex, model.dragIndex) << where;
+        ASSERT_EQ(view.m_dragging, model.dragging) << where;
+        ASSERT_EQ(d.sites.size(), model.diagram.sites.size()) << where;
+        for (std::size_t k = 0; k < d.sites.size(); ++k)
+            ASSERT_TRUE(Same(d.sites[k], model.diagram.sites[k])) << where << ": site " << k;
+        ASSERT_EQ(sitelists::FirstDifference(model.diagram, d), "") << where;
+    }
+
+    static constexpr std::size_t kMaxSites = 20;
+
+    CWnd host;
+    CTestView view;
+    QWindow* window { nullptr };
+    QRect viewRect;
+    QRect clientRect;
+    CSize labelExtent;
+    COLORREF saved[std::size(kMarkers)] {};
+
+    Rng rng { 0 };
+    EditingModel model;
+    Qt::MouseButtons held { Qt::NoButton };
+    Target grab { Target::None };
+    QPoint last { -100000, -100000 };
+};
+
+std::uint64_t SeedFromEnvironment(std::uint64_t fixed)
+{
+    const char* text = std::getenv("TESSELO_POINTER_FUZZ_SEED");
+    if (text == nullptr || *text == '\0')
+        return fixed;
+    if (std::string(text) == "random")
+        return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    return std::strtoull(text, nullptr, 0);
+}
+
+int StepsFromEnvironment(int fixed)
+{
+    const char* text = std::getenv("TESSELO_POINTER_FUZZ_STEPS");
+    return text == nullptr || *text == '\0' ? fixed : std::atoi(text);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSteps = 600;
+#else
+constexpr int kSteps = 2500;
+#endif
+
+TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
+{
+    const std::uint64_t seed = SeedFromEnvironment(0x90147e5);
+    const int steps = StepsFromEnvironment(kSteps);
+    rng = Rng { seed };
+    std::deque<std::string> recent;
+    for (int step = 0; step < steps; ++step) {
+        const bool canvasWasReady = view.m_canvasReady;
+        LeaveSentinels();
+        std::string what;
+        const std::vector<Message> delivered = Step(what);
+        Calls want;
+        for (const Message& m : delivered)
+            model.Apply(m, want);
+
+        recent.push_back(what);
+        if (recent.size() > 12)
+            recent.pop_front();
+        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "; view got";
+        for (const Message& m : delivered)
+            where += " " + Describe(m);
+        where += ")\nrecent steps:";
+        for (const std::string& r : recent)
+            where += "\n  " + r;
+
+        CheckCalls(want, canvasWasReady, where);
+        if (HasFatalFailure())
+            return;
+        CheckState(where);
+        if (HasFatalFailure())
+            return;
+        if (want.draw)
+            CheckFrame(where);
+        if (HasFailure())
+            return;
+    }
+    std::printf("seed %llu: %d steps agree with the state table\n", static_cast<unsigned long long>(seed), steps);
+}
+
+} // namespace
