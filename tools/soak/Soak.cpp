@@ -18,6 +18,7 @@
 
 #include "engine/Diagram.h"
 #include "framework/Afxwin.h"
+#include "tests/oracle/SiteLists.h"
 #include "view/ChildView.h"
 
 #include <algorithm>
@@ -34,18 +35,7 @@ namespace {
 constexpr int kTimedEdits = 1000;
 constexpr int kEditsPerTick = 25;
 
-// splitmix64, so that a seed gives the same session everywhere.
-struct Rng {
-    std::uint64_t state;
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
-};
+using sitelists::Rng;
 
 // Kilobytes from a line of /proc/self/status, 0 where there is none.
 long StatusKiB(const char* field)
