@@ -357,10 +357,13 @@ protected:
         auto& d = view.m_diagram;
         const bool areasKept = !d.areas.empty() && Same(d.areas.back(), kAreaSentinel);
         ASSERT_EQ(!areasKept, want.compute) << where << ": rebuild " << (areasKept ? "did not run" : "ran");
+        // A clear leaves the areas of the last rebuild, which may have run in
+        // this same step (a move, then a right double-click): the model's are
+        // the ones to match, not the current site count.
         if (areasKept)
             d.areas.pop_back();
         else
-            ASSERT_EQ(d.areas.size(), d.sites.size()) << where;
+            ASSERT_EQ(d.areas.size(), model.diagram.areas.size()) << where;
 
         const bool verticesKept = !d.vertices.empty() && Same(d.vertices.back(), kVertexSentinel);
         ASSERT_EQ(!verticesKept, want.findVertices || want.clear) << where << ": vertex search " << (verticesKept ? "did not run" : "ran");
