@@ -190,6 +190,24 @@ constexpr long long kNoSign = 0x7fffffffffffffffLL;
     result = far | negative;
 }
 
+// All ones where edge 1 (start x1, y1, direction u1, v1) and the edge in the
+// lane surely make no vertex: parallel (den is 0), or t or u surely outside
+// [0, 1]. The operations of TestPair up to the numerators, in its order.
+[[gnu::always_inline]] inline void SurelyApart(const Lanes& x1, const Lanes& y1, const Lanes& u1, const Lanes& v1,
+    const Lanes& d2x, const Lanes& d2y, const Lanes& a2x, const Lanes& a2y, Masks& out)
+{
+    Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
+    Lanes den = d2y * u1 - v1 * d2x;
+    Lanes gx = a2x - x1;
+    Lanes gy = a2y - y1;
+    Lanes nt = gx * d2y - gy * d2x;
+    Lanes nu = gx * v1 - gy * u1;
+    Masks outT, outU;
+    SurelyOutside(nt, den, outT);
+    SurelyOutside(nu, den, outU);
+    out = (den == zero) | outT | outU;
+}
+
 // For edge 1 against edges q = first .. last - 1 (as starts and direction vectors):
 // appends to `maybe`, in increasing order, every q whose pair may have a vertex.
 // The same operations as TestPair up to t's and u's numerators, so the same
@@ -203,22 +221,14 @@ __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, d
     Lanes y1 = { a1y, a1y, a1y, a1y };
     Lanes u1 = { d1x, d1x, d1x, d1x };
     Lanes v1 = { d1y, d1y, d1y, d1y };
-    Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
     for (; q + 4 <= last; q += 4) {
         Lanes d2x, d2y, a2x, a2y;
         __builtin_memcpy(&d2x, dx + q, sizeof d2x);
         __builtin_memcpy(&d2y, dy + q, sizeof d2y);
         __builtin_memcpy(&a2x, ax + q, sizeof a2x);
         __builtin_memcpy(&a2y, ay + q, sizeof a2y);
-        Lanes den = d2y * u1 - v1 * d2x;
-        Lanes gx = a2x - x1;
-        Lanes gy = a2y - y1;
-        Lanes nt = gx * d2y - gy * d2x;
-        Lanes nu = gx * v1 - gy * u1;
-        Masks outT, outU;
-        SurelyOutside(nt, den, outT);
-        SurelyOutside(nu, den, outU);
-        Masks out = (den == zero) | outT | outU;
+        Masks out;
+        SurelyApart(x1, y1, u1, v1, d2x, d2y, a2x, a2y, out);
         if ((out[0] & out[1] & out[2] & out[3]) != 0)
             continue;
         for (int k = 0; k < 4; ++k) {
@@ -228,15 +238,8 @@ __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, d
     }
     for (; q < last; ++q) {
         Lanes d2x = { dx[q] }, d2y = { dy[q] }, a2x = { ax[q] }, a2y = { ay[q] };
-        Lanes den = d2y * u1 - v1 * d2x;
-        Lanes gx = a2x - x1;
-        Lanes gy = a2y - y1;
-        Lanes nt = gx * d2y - gy * d2x;
-        Lanes nu = gx * v1 - gy * u1;
-        Masks outT, outU;
-        SurelyOutside(nt, den, outT);
-        SurelyOutside(nu, den, outU);
-        Masks out = (den == zero) | outT | outU;
+        Masks out;
+        SurelyApart(x1, y1, u1, v1, d2x, d2y, a2x, a2y, out);
         if (out[0] == 0)
             maybe.push_back(std::uint32_t(q));
     }
