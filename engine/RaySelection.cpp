@@ -267,19 +267,27 @@ public:
         // Only the sites nearer than that are kept: every one of them is listed.
         double cover = double(rings) * g.size - kCellMargin;
         m_cover2 = cover > 0.0 ? cover * cover * (1.0 - kMargin) : 0.0;
-        m_gathered.clear();
+        m_reach = 0.5 * std::sqrt(m_cover2) - 2.0 * kRunMargin;
         int cx = g.CellX(s.x);
         int cy = g.CellY(s.y);
-        for (int y = std::max(cy - rings, 0); y <= std::min(cy + rings, g.ny - 1); ++y) {
-            int x0 = std::max(cx - rings, 0);
-            int x1 = std::min(cx + rings, g.nx - 1);
+        int x0 = std::max(cx - rings, 0);
+        int x1 = std::min(cx + rings, g.nx - 1);
+        int y0 = std::max(cy - rings, 0);
+        int y1 = std::min(cy + rings, g.ny - 1);
+        std::size_t scanned = 0;
+        for (int y = y0; y <= y1; ++y)
+            scanned += std::size_t(g.start[y * g.nx + x1 + 1] - g.start[y * g.nx + x0]);
+        // Every scanned site is written, and the count moves on past the kept ones.
+        if (m_gathered.size() < scanned)
+            m_gathered.resize(scanned);
+        std::size_t kept = 0;
+        for (int y = y0; y <= y1; ++y) {
             for (std::int32_t p = g.start[y * g.nx + x0]; p < g.start[y * g.nx + x1 + 1]; ++p) {
                 double dx = g.xs[p] - s.x;
                 double dy = g.ys[p] - s.y;
                 double d2 = dx * dx + dy * dy;
-                if (g.ids[p] == u || (dx == 0.0 && dy == 0.0) || !(d2 < m_cover2))
-                    continue;
-                m_gathered.push_back({ 0.0, d2, dx, dy, 0.0, g.ids[p] });
+                m_gathered[kept] = { 0.0, d2, dx, dy, 0.0, g.ids[p] };
+                kept += g.ids[p] != u && (dx != 0.0 || dy != 0.0) && d2 < m_cover2;
             }
         }
         // Nearly in order of distance, by bands of d2: a band's entries are not
@@ -291,8 +299,8 @@ public:
         double least[kBands];
         for (double& l : least)
             l = std::numeric_limits<double>::infinity();
-        m_band.resize(m_gathered.size());
-        for (std::size_t k = 0; k < m_gathered.size(); ++k) {
+        m_band.resize(kept);
+        for (std::size_t k = 0; k < kept; ++k) {
             double d2 = m_gathered[k].d2;
             int band = std::min(int(d2 * scale), kBands - 1);
             m_band[k] = band;
@@ -301,33 +309,33 @@ public:
         }
         for (int b = 0; b < kBands; ++b)
             count[b + 1] += count[b];
-        m_list.resize(m_gathered.size());
-        for (std::size_t k = 0; k < m_gathered.size(); ++k) {
+        // The same entries again by columns, padded to whole lanes with entries that
+        // constrain nothing, for the tests that take four sites at a time.
+        std::size_t columns = (kept + kLanes - 1) / kLanes * kLanes;
+        m_list.resize(kept);
+        m_cx.resize(columns);
+        m_cy.resize(columns);
+        m_cd2.resize(columns);
+        m_climit.resize(columns);
+        m_cid.resize(columns);
+        for (std::size_t k = 0; k < kept; ++k) {
             Neighbour nb = m_gathered[k];
             nb.floor2 = least[m_band[k]];
             nb.runLimit = nb.d2 - 2.0 * kRunMargin * std::sqrt(nb.d2);
-            m_list[std::size_t(count[m_band[k]]++)] = nb;
+            std::size_t slot = std::size_t(count[m_band[k]]++);
+            m_list[slot] = nb;
+            m_cx[slot] = nb.dx;
+            m_cy[slot] = nb.dy;
+            m_cd2[slot] = nb.d2;
+            m_climit[slot] = nb.runLimit;
+            m_cid[slot] = double(nb.v);
         }
-        // The sites inside the cover again, by columns, padded to whole lanes with
-        // entries that constrain nothing, for GuessRunEnd.
-        m_cx.clear();
-        m_cy.clear();
-        m_cd2.clear();
-        m_climit.clear();
-        m_cid.clear();
-        for (const Neighbour& nb : m_list) {
-            m_cx.push_back(nb.dx);
-            m_cy.push_back(nb.dy);
-            m_cd2.push_back(nb.d2);
-            m_climit.push_back(nb.runLimit);
-            m_cid.push_back(double(nb.v));
-        }
-        while (m_cx.size() % kLanes != 0) {
-            m_cx.push_back(0.0);
-            m_cy.push_back(0.0);
-            m_cd2.push_back(std::numeric_limits<double>::infinity());
-            m_climit.push_back(std::numeric_limits<double>::infinity());
-            m_cid.push_back(-1.0);
+        for (std::size_t k = kept; k < columns; ++k) {
+            m_cx[k] = 0.0;
+            m_cy[k] = 0.0;
+            m_cd2[k] = std::numeric_limits<double>::infinity();
+            m_climit[k] = std::numeric_limits<double>::infinity();
+            m_cid[k] = -1.0;
         }
     }
 
@@ -343,7 +351,10 @@ public:
     bool Covers(const Disk& disk) const { return disk.reach2 < m_cover2; }
     // True when every site nearer than sqrt(reach2) is listed.
     bool CoversReach(double reach2) const { return reach2 < m_cover2; }
-    double Cover2() const { return m_cover2; }
+    // Crossing points within Reach of the site can be checked against the list
+    // alone: 2 (Reach + kRunMargin) is inside the cover, with room for rounding.
+    double Reach() const { return m_reach; }
+    bool Reaches(double px, double py) const { return px * px + py * py < m_reach * m_reach; }
     // True for a site surely in the list: nearer than the cover.
     bool Listed(double dx, double dy) const { return dx * dx + dy * dy < m_cover2; }
 
@@ -357,6 +368,7 @@ private:
     std::vector<double> m_climit;
     std::vector<double> m_cid;
     double m_cover2 { 0.0 };
+    double m_reach { 0.0 };
 };
 
 // One ray's pick. The previous ray's pick usually wins again: it is tested first,
@@ -383,13 +395,11 @@ public:
     }
 
     // Lists more sites, for a site whose rays cross its candidates far out.
-    bool Widen()
+    void Widen()
     {
-        if (m_wide)
-            return false;
+        if (!m_wide)
+            m_near.Gather(m_grid, m_u, m_s, kWideRings);
         m_wide = true;
-        m_near.Gather(m_grid, m_u, m_s, kWideRings);
-        return true;
     }
 
     const EdgeRec& HeldCandidate() const { return m_heldCandidate; }
@@ -531,10 +541,12 @@ private:
 // A. DeepCrossing accepts c on rays k and l: computed tc and tr in
 //    [kRunParamMargin, 1 - kRunParamMargin], and gives the computed crossing points
 //    P_k, P_l relative to S. l - k <= kLongestRun.
-// B. ClearRun holds: every site within 2 (max(|P_k|, |P_l|) + kRunMargin) of S is
-//    listed, and every listed site V other than w, d = V - S, has
+// B. ClearRun holds: every site V other than u and w, d = V - S, has
 //    2 P.d < |d|^2 - 2 kRunMargin |d| for P = P_k and P = P_l, that is P lies more
-//    than kRunMargin inside S's side of the exact bisector of S and V.
+//    than kRunMargin inside S's side of the exact bisector of S and V. It tests
+//    the listed sites when every site within 2 (max(|P_k|, |P_l|) + kRunMargin) of
+//    S is listed (d below says why the others pass), and otherwise the sites in
+//    the grid cells that can hold one that fails (ClearOfGrid).
 //
 // Then every ray j with k < j < l picks c:
 // a. Each turn moves a direction by one step, 0.0175 radians, give or take 3e-12
@@ -561,17 +573,18 @@ private:
 //    bisector, kRunMargin - 2e-7 - 3.6e-5 > 9e-4. c' computes a dist of at least
 //    |Y_j - S| - 1.1e-6 > |X_j - S| + 1.1e-6: it neither wins nor ties with c.
 // d. A site farther than 2 (max |X| + kRunMargin) from S has its bisector farther
-//    than max |X| + kRunMargin from S, clear of the triangle, so only listed sites
-//    need the test, and ClearRun's reach adds kCellMargin for |X| - |P|. Sites
-//    equal to S are not listed: their candidate is NaN, never accepted. A site
-//    equal to w is listed and fails the test, c's crossings lying on its bisector,
-//    so a run where two candidates coincide is never settled.
+//    than max |X| + kRunMargin from S, clear of the triangle as c needs, so with a
+//    list that reaches that far only listed sites need the test; ClearRun's reach
+//    adds kCellMargin for |X| - |P|. Sites equal to S are left out: their
+//    candidate is NaN, never accepted. A site equal to w is tested and fails, c's
+//    crossings lying on its bisector, so a run where two candidates coincide is
+//    never settled.
 // e. The test's own rounding: 2 P.d and the limit are a few products and sums of
 //    numbers below 4e6, wrong by less than 1e-8 together, against a margin
 //    2 kRunMargin |d| >= 3e-5 (|d| >= kMinSeparation).
 // Ray l itself is covered by the same argument with j = l, X_j = X_l; with k = l
 // it proves the pick of a single ray.
-constexpr int kLongestRun = 64;
+constexpr int kLongestRun = 120;
 
 bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, double& px, double& py)
 {
@@ -620,13 +633,54 @@ __attribute__((target_clones("avx2", "default"))) bool ClearOfAll(double p1x, do
     return (clash[0] | clash[1] | clash[2] | clash[3]) == 0;
 }
 
-bool ClearRun(const Neighbourhood& near, std::int32_t w, double p1x, double p1y, double p2x, double p2y)
+// B for every site, from the grid, when the list does not reach: a site V fails
+// the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
+// |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs
+// |V - P| < |P| + 3 kRunMargin. The cells meeting that disk about P, widened for
+// rounding as in SearchGrid, hold every site that can fail.
+bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x, double p1y, double p2x,
+    double p2y)
+{
+    for (Vec2 p : { Vec2 { p1x, p1y }, Vec2 { p2x, p2y } }) {
+        double r = std::sqrt(p.x * p.x + p.y * p.y) * (1.0 + kMargin) + 3.0 * kRunMargin + kCellMargin;
+        double cx = s.x + p.x;
+        double cy = s.y + p.y;
+        int rowLo = g.CellY(cy - r - kCellMargin);
+        int rowHi = g.CellY(cy + r + kCellMargin);
+        for (int row = rowLo; row <= rowHi; ++row) {
+            double bandLo = g.y0 + double(row) * g.size;
+            double bandHi = bandLo + g.size;
+            double dy = std::max({ 0.0, bandLo - cy - kCellMargin, cy - bandHi - kCellMargin });
+            double spare = r * r - dy * dy;
+            if (spare < 0.0)
+                continue;
+            double across = std::sqrt(spare) + kCellMargin;
+            int colLo = g.CellX(cx - across);
+            int colHi = g.CellX(cx + across);
+            for (std::int32_t q = g.start[row * g.nx + colLo]; q < g.start[row * g.nx + colHi + 1]; ++q) {
+                std::int32_t v = g.ids[q];
+                double vx = g.xs[q] - s.x;
+                double vy = g.ys[q] - s.y;
+                if (v == u || v == w || (vx == 0.0 && vy == 0.0))
+                    continue;
+                double d2 = vx * vx + vy * vy;
+                double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+                if (!(2.0 * (p1x * vx + p1y * vy) < limit && 2.0 * (p2x * vx + p2y * vy) < limit))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
+    double p1y, double p2x, double p2y)
 {
     double far2 = std::max(p1x * p1x + p1y * p1y, p2x * p2x + p2y * p2y);
     double reach = 2.0 * (std::sqrt(far2) + kRunMargin) + kCellMargin;
     double reach2 = reach * reach * (1.0 + kMargin);
     if (!near.CoversReach(reach2))
-        return false;
+        return ClearOfGrid(g, u, s, w, p1x, p1y, p2x, p2y);
     return ClearOfAll(p1x, p1y, p2x, p2y, double(w), reach2, near.Xs(), near.Ys(), near.D2s(), near.Limits(),
         near.Ids(), near.Columns());
 }
@@ -640,8 +694,13 @@ __attribute__((target_clones("avx2", "default"))) double ClearUntil(bool up, dou
     double dy, double w, const double* xs, const double* ys, const double* limits, const double* ids,
     std::size_t count, std::int32_t& next)
 {
+    // Each lane keeps its best t as a fraction num / den with den > 0, compared by
+    // cross-multiplying: no division in the loop. Moving down, t = (a - limit) / -b.
     double start = up ? 1.0 - kRunParamMargin : kRunParamMargin;
-    Lanes t = { start, start, start, start };
+    double sign = up ? 1.0 : -1.0;
+    Lanes num = { start, start, start, start };
+    Lanes den = { 1.0, 1.0, 1.0, 1.0 };
+    Lanes vs = { sign, sign, sign, sign };
     Lanes vax = { ax, ax, ax, ax };
     Lanes vay = { ay, ay, ay, ay };
     Lanes vdx = { dx, dx, dx, dx };
@@ -657,12 +716,15 @@ __attribute__((target_clones("avx2", "default"))) double ClearUntil(bool up, dou
         __builtin_memcpy(&id, ids + k, sizeof id);
         Lanes a = 2.0 * (vax * x + vay * y);
         Lanes b = 2.0 * (vdx * x + vdy * y);
-        Lanes q = (limit - a) / b;
-        Masks take = up ? (b > zero) & (q < t) : (b < zero) & (q > t);
-        take &= id != vw;
-        t = (Lanes)(((Masks)q & take) | ((Masks)t & ~take));
+        Lanes n = vs * (limit - a);
+        Lanes d = vs * b;
+        // Nearer in the direction of travel: n / d below num / den, times sign.
+        Masks take = (d > zero) & (vs * (n * den) < vs * (num * d)) & (id != vw);
+        num = (Lanes)(((Masks)n & take) | ((Masks)num & ~take));
+        den = (Lanes)(((Masks)d & take) | ((Masks)den & ~take));
         by = (Lanes)(((Masks)id & take) | ((Masks)by & ~take));
     }
+    Lanes t = num / den;
     int best = 0;
     for (int k = 1; k < kLanes; ++k) {
         if (up ? t[k] < t[best] : t[k] > t[best])
@@ -674,17 +736,14 @@ __attribute__((target_clones("avx2", "default"))) double ClearUntil(bool up, dou
 
 // A guess, for speed only, of the last ray after ray k that still picks c: the
 // point Q where c's crossing leaves the part of c that ClearRun would pass, then
-// the last ray turned less far than Q. ClearRun checks the guess. -1 when ray k
-// already crosses c too far out for the listed sites. next is the site whose
-// bisector ends the clear part, the likely pick of the ray after the run, or -1.
+// the last ray turned less far than Q. ClearRun checks the guess. When ray k
+// crosses c near enough for the list alone to check, the guess stays so. next is
+// the site whose bisector ends the clear part, the likely pick of the ray after
+// the run, or -1.
 int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs,
     const double* ys, int k, double px, double py, std::int32_t& next)
 {
     next = -1;
-    // ClearRun needs 2 (|P| + kRunMargin) inside the list's cover.
-    double r = 0.5 * std::sqrt(near.Cover2()) - 2.0 * kRunMargin;
-    if (!(px * px + py * py < r * r))
-        return -1;
     double ax = c.a.x - s.x;
     double ay = c.a.y - s.y;
     double dx = c.b.x - c.a.x;
@@ -693,29 +752,33 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
     bool up = ax * dy - ay * dx > 0.0;
     double t = ClearUntil(up, ax, ay, dx, dy, double(w), near.Xs(), near.Ys(), near.Limits(), near.Ids(),
         near.Columns(), next);
-    double aa = dx * dx + dy * dy;
-    double bb = ax * dx + ay * dy;
-    // Where c's line leaves the circle of radius r.
-    double cc = ax * ax + ay * ay - r * r;
-    double disc = bb * bb - aa * cc;
-    if (!(disc > 0.0))
-        return k;
-    double root = up ? (-bb + std::sqrt(disc)) / aa : (-bb - std::sqrt(disc)) / aa;
-    if (up ? root < t : root > t) {
-        t = root;
-        next = -1;
+    if (near.Reaches(px, py)) {
+        // Then stay where the list alone can check it: inside the circle of
+        // radius Reach, which c's line leaves at the root.
+        double r = near.Reach();
+        double aa = dx * dx + dy * dy;
+        double bb = ax * dx + ay * dy;
+        double cc = ax * ax + ay * ay - r * r;
+        double disc = bb * bb - aa * cc;
+        if (!(disc > 0.0))
+            return k;
+        double root = up ? (-bb + std::sqrt(disc)) / aa : (-bb - std::sqrt(disc)) / aa;
+        if (up ? root < t : root > t) {
+            t = root;
+            next = -1;
+        }
     }
     double qx = ax + t * dx;
     double qy = ay + t * dy;
-    // The last ray j <= k + kLongestRun with Q still counter-clockwise of it.
-    int last = std::min(k + kLongestRun, kRaysPerSite - 1);
-    int j = k;
-    for (int step = kLongestRun; step > 0; step /= 2) {
-        int probe = std::min(j + step, last);
-        bool ahead = xs[std::size_t(probe) * kGroup] * qy - ys[std::size_t(probe) * kGroup] * qx > 0.0;
-        j = ahead ? probe : j;
-    }
-    return j;
+    // The last ray j <= k + kLongestRun with Q still counter-clockwise of it: the
+    // rays turn by kRayStep each, to far better than a ray's width here.
+    double rx = xs[std::size_t(k) * kGroup];
+    double ry = ys[std::size_t(k) * kGroup];
+    double angle = std::atan2(rx * qy - ry * qx, rx * qx + ry * qy);
+    if (!(angle > 0.0))
+        return k;
+    double steps = std::min(angle / kRayStep, double(kLongestRun));
+    return std::min(k + int(steps), kRaysPerSite - 1);
 }
 
 // The ray directions E - S of up to kGroup sites at once, each chain turned
@@ -781,18 +844,17 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
                 if (anchored && !settled) {
                     bool guessed = stride == 0;
                     if (guessed) {
+                        if (!picker.Near().Reaches(px, py))
+                            picker.Widen();
                         int guess = GuessRunEnd(picker.HeldCandidate(), s, held, picker.Near(), xs.data() + lane,
                             ys.data() + lane, ray, px, py, next);
-                        if (guess == -1 && picker.Widen())
-                            guess = GuessRunEnd(picker.HeldCandidate(), s, held, picker.Near(), xs.data() + lane,
-                                ys.data() + lane, ray, px, py, next);
                         stride = std::max(guess - ray, 0);
                     }
                     if (stride > 0) {
                         int to = std::min(ray + stride, kRaysPerSite - 1);
                         double qx = 0.0, qy = 0.0;
                         if (DeepCrossing(picker.HeldCandidate(), s, rdx(to), rdy(to), qx, qy)
-                            && ClearRun(picker.Near(), held, px, py, qx, qy)) {
+                            && ClearRun(picker.Near(), grid, u, s, held, px, py, qx, qy)) {
                             // Rays ray + 1 .. to all pick held, which is marked already.
                             // A guess short of the longest run found the run's end.
                             settled = guessed && to - ray < kLongestRun;
@@ -816,7 +878,7 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
                     EdgeRec taker = CandidateOf(sites, u, next, quarter);
                     double qx = 0.0, qy = 0.0;
                     if (DeepCrossing(taker, s, rdx(ray + 1), rdy(ray + 1), qx, qy)
-                        && ClearRun(picker.Near(), next, qx, qy, qx, qy)) {
+                        && ClearRun(picker.Near(), grid, u, s, next, qx, qy, qx, qy)) {
                         ++ray;
                         Mark(keys, u, next, n);
                         held = next;
