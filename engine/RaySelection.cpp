@@ -63,7 +63,6 @@ constexpr double kCellMargin = 1e-6;
 // ordered by.
 constexpr int kRings = 3;
 constexpr int kBands = 16;
-constexpr int kWideRings = 6;
 // The margin, in pixels and in crossing parameters, by which a run of rays must
 // clear everything it is proved against (see the proof above DeepCrossing).
 constexpr double kRunMargin = 1e-3;
@@ -181,11 +180,30 @@ bool HasNearPair(const SiteGrid& g)
     return false;
 }
 
-void Mark(std::vector<std::uint64_t>& keys, std::int32_t u, std::int32_t v, std::int32_t n)
+void Mark(std::vector<std::uint64_t>& keys, std::int32_t u, std::int32_t v)
 {
     std::int32_t i = std::min(u, v);
     std::int32_t j = std::max(u, v);
-    keys.push_back(std::uint64_t(i) * std::uint64_t(n) + std::uint64_t(j));
+    keys.push_back(PairKey(i, j));
+}
+
+// Sorted and without repeats, as one sort of them all would leave them: the keys
+// are bucketed by i, and each bucket, a few keys, is sorted on its own.
+void SortKeys(std::vector<std::uint64_t>& keys, std::size_t n)
+{
+    std::vector<std::uint32_t> start(n + 1, 0);
+    for (std::uint64_t key : keys)
+        ++start[std::size_t(key >> 32) + 1];
+    for (std::size_t i = 0; i < n; ++i)
+        start[i + 1] += start[i];
+    std::vector<std::uint64_t> sorted(keys.size());
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint64_t key : keys)
+        sorted[fill[std::size_t(key >> 32)]++] = key;
+    for (std::size_t i = 0; i < n; ++i)
+        std::sort(sorted.begin() + start[i], sorted.begin() + start[i + 1]);
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    keys.swap(sorted);
 }
 
 // The rays of one site, walking all of its candidates: the reference behaviour,
@@ -210,7 +228,7 @@ void SelectExhaustive(const std::vector<Vec2>& sites, Turn step, Turn quarter, s
                     choice.Offer(RayCrossing(s, rdx, rdy, own[v]), v);
             }
             if (choice.other != -1)
-                Mark(keys, u, choice.other, n);
+                Mark(keys, u, choice.other);
             e.x = (rdx * step.c - rdy * step.s) + s.x;
             e.y = (rdx * step.s + rdy * step.c) + s.y;
         }
@@ -391,15 +409,6 @@ public:
         m_s = m_sites[u];
         m_held = -1;
         m_near.Gather(m_grid, u, m_s, kRings);
-        m_wide = false;
-    }
-
-    // Lists more sites, for a site whose rays cross its candidates far out.
-    void Widen()
-    {
-        if (!m_wide)
-            m_near.Gather(m_grid, m_u, m_s, kWideRings);
-        m_wide = true;
     }
 
     const EdgeRec& HeldCandidate() const { return m_heldCandidate; }
@@ -520,7 +529,6 @@ private:
     std::int32_t m_u { -1 };
     Vec2 m_s;
     std::int32_t m_held { -1 };
-    bool m_wide { false };
     EdgeRec m_heldCandidate;
     Neighbourhood m_near;
     double m_rdx { 0.0 };
@@ -832,7 +840,7 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
             int ray = 0;
             std::int32_t held = picker.Pick(rdx(0), rdy(0));
             if (held != -1)
-                Mark(keys, u, held, n);
+                Mark(keys, u, held);
             double px = 0.0, py = 0.0;
             bool anchored = held != -1 && DeepCrossing(picker.HeldCandidate(), s, rdx(0), rdy(0), px, py);
             // 0 asks for a guess of the run's end.
@@ -844,8 +852,6 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
                 if (anchored && !settled) {
                     bool guessed = stride == 0;
                     if (guessed) {
-                        if (!picker.Near().Reaches(px, py))
-                            picker.Widen();
                         int guess = GuessRunEnd(picker.HeldCandidate(), s, held, picker.Near(), xs.data() + lane,
                             ys.data() + lane, ray, px, py, next);
                         stride = std::max(guess - ray, 0);
@@ -880,7 +886,7 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
                     if (DeepCrossing(taker, s, rdx(ray + 1), rdy(ray + 1), qx, qy)
                         && ClearRun(picker.Near(), grid, u, s, next, qx, qy, qx, qy)) {
                         ++ray;
-                        Mark(keys, u, next, n);
+                        Mark(keys, u, next);
                         held = next;
                         picker.Hold(next, taker);
                         px = qx;
@@ -893,7 +899,7 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
                 ++ray;
                 std::int32_t v = picker.Pick(rdx(ray), rdy(ray));
                 if (v != -1 && v != held)
-                    Mark(keys, u, v, n);
+                    Mark(keys, u, v);
                 held = v;
                 anchored = held != -1 && DeepCrossing(picker.HeldCandidate(), s, rdx(ray), rdy(ray), px, py);
                 stride = 0;
@@ -922,7 +928,6 @@ std::vector<std::uint64_t> SelectByRays(const std::vector<Vec2>& sites)
     }
     if (!pruned)
         SelectExhaustive(sites, step, quarter, keys);
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    SortKeys(keys, sites.size());
     return keys;
 }
