@@ -568,8 +568,9 @@ private:
 //    that). Exact tc_j is between tc_k and tc_l, so in [kRunParamMargin - 2e-10,
 //    1 - kRunParamMargin + 2e-10]; exact tr_j = |X_j - S| / |R_j| is at most the
 //    larger of tr_k, tr_l times 1 + 1e-11 (bound 0), so below 1 - kRunParamMargin
-//    + 3e-10. So ray j's computed tc, tr lie in [0, 1]: it accepts c, at a
-//    computed dist at most |X_j - S| + 1.1e-6 (bound 3).
+//    + 3e-10; and exact tr_j is at least 7.8e-6, as for any crossing (bound 2).
+//    So ray j's computed tc, tr lie in [0, 1]: it accepts c, at a computed dist
+//    at most |X_j - S| + 1.1e-6 (bound 3).
 // c. P_k, P_l are within 2e-7 of X_k, X_l (bound 3), so X_k, X_l and S (which is
 //    |d| / 2 >= 1/128 inside), and with them the whole triangle S X_k X_l, lie more
 //    than kRunMargin - 2e-7 inside S's side of V's bisector: a side is convex. A
@@ -588,7 +589,8 @@ private:
 //    crossings lying on its bisector, so a run where two candidates coincide is
 //    never settled.
 // e. The test's own rounding: 2 P.d and the limit are a few products and sums of
-//    numbers below 4e6, wrong by less than 1e-8 together, against a margin
+//    numbers no larger than |d| max(|d|, 2 |P|) <= 23171^2 (coordinates within
+//    kMaxCoord, |P| <= kReach), so together wrong by under 1e-6, against a margin
 //    2 kRunMargin |d| >= 3e-5 (|d| >= kMinSeparation).
 // Ray l itself is covered by the same argument with j = l, X_j = X_l; with k = l
 // it proves the pick of a single ray.
