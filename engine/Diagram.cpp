@@ -51,19 +51,23 @@ void TrimPair(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges,
         return;
     Vec2 p { t * dxi + ei.a.x, t * dyi + ei.a.y };
 
-    // The segment from the shared site to endpoint e crosses edge q.
-    auto cutOff = [s](Vec2 e, const EdgeRec& q) {
-        return Side(q.b, s, e) * Side(q.a, s, e) < 0.0 && Side(e, q.a, q.b) * Side(s, q.a, q.b) < 0.0;
+    // The segment from the shared site to endpoint e crosses edge q. Both tests are
+    // pure, so they may be taken in either order; the one on q's line comes first,
+    // as it shares Side(s; q) between an edge's two ends and fails for one of them.
+    double sideOfSj = Side(s, ej.a, ej.b);
+    double sideOfSi = Side(s, ei.a, ei.b);
+    auto cutOff = [s](Vec2 e, const EdgeRec& q, double sideOfS) {
+        return Side(e, q.a, q.b) * sideOfS < 0.0 && Side(q.b, s, e) * Side(q.a, s, e) < 0.0;
     };
     EdgeRec& ri = scratch[i];
     EdgeRec& rj = scratch[j];
-    if (cutOff(ei.a, ej) && Dist(p, ri.b) < Dist(ri.a, ri.b))
+    if (cutOff(ei.a, ej, sideOfSj) && Dist(p, ri.b) < Dist(ri.a, ri.b))
         ri.a = p;
-    if (cutOff(ei.b, ej) && Dist(p, ri.a) < Dist(ri.a, ri.b))
+    if (cutOff(ei.b, ej, sideOfSj) && Dist(p, ri.a) < Dist(ri.a, ri.b))
         ri.b = p;
-    if (cutOff(ej.a, ei) && Dist(p, rj.b) < Dist(rj.a, rj.b))
+    if (cutOff(ej.a, ei, sideOfSi) && Dist(p, rj.b) < Dist(rj.a, rj.b))
         rj.a = p;
-    if (cutOff(ej.b, ei) && Dist(p, rj.a) < Dist(rj.a, rj.b))
+    if (cutOff(ej.b, ei, sideOfSi) && Dist(p, rj.a) < Dist(rj.a, rj.b))
         rj.b = p;
 }
 
@@ -254,11 +258,10 @@ void Diagram::Compute()
     edges.clear();
     std::vector<std::uint64_t> picked = SelectByRays(sites);
     Turn quarter = TurnOf(kQuarterTurn);
-    std::uint64_t n = sites.size();
     edges.reserve(picked.size());
     for (std::uint64_t key : picked) {
-        std::int32_t i = std::int32_t(key / n);
-        std::int32_t j = std::int32_t(key % n);
+        std::int32_t i = KeyFirst(key);
+        std::int32_t j = KeySecond(key);
         EdgeRec e = MakeCandidate(sites[i], sites[j], i, j, quarter);
         e.kept = 1;
         edges.push_back(e);

@@ -117,6 +117,113 @@ inline Sites Shuffled(Rng& rng, Sites s)
     return s;
 }
 
+// The unit direction of ray `ray` of a site at s, its end turned step by step
+// from straight up as the rays are.
+inline Vec2 RayDirection(Vec2 s, int ray)
+{
+    const double c = std::cos(0.017453292222222222);
+    const double sn = std::sin(0.017453292222222222);
+    Vec2 e { s.x, s.y + 1000.0 };
+    for (int k = 0; k < ray; ++k) {
+        double dx = e.x - s.x;
+        double dy = e.y - s.y;
+        e.x = (dx * c - dy * sn) + s.x;
+        e.y = (dx * sn + dy * c) + s.y;
+    }
+    return { (e.x - s.x) / 1000.0, (e.y - s.y) / 1000.0 };
+}
+
+// Groups of sites that put a vertex of the first site's cell on one of its rays:
+// two sites mirror each other across the ray's line, so the ray meets both their
+// bisectors at one point X. Every third group is just that, with the upright
+// first ray and integer sites, which makes the tie exact. The others add a site on
+// the ray's line just inside or outside the circle about X through the other
+// three; inside, it cuts a tiny edge across the ray, which only that ray crosses.
+inline Sites RayThroughVertex(Rng& rng, int n)
+{
+    Sites s;
+    for (int k = 0; int(s.size()) + 4 <= n; ++k) {
+        Vec2 c { double(rng.Range(100, 900)), double(rng.Range(100, 650)) };
+        double along = rng.Range(6, 40);
+        double across = rng.Range(3, 40);
+        Vec2 r = k % 3 == 0 ? Vec2 { 0.0, 1.0 } : RayDirection(c, rng.Range(0, 359));
+        s.push_back(c);
+        s.push_back({ c.x + along * r.x - across * r.y, c.y + along * r.y + across * r.x });
+        s.push_back({ c.x + along * r.x + across * r.y, c.y + along * r.y - across * r.x });
+        if (k % 3 != 0) {
+            double d = (along * along + across * across) / (2.0 * along);
+            double inside = std::pow(10.0, -rng.Range(0, 5)) * (rng.Range(0, 3) == 0 ? -1.0 : 1.0);
+            s.push_back({ c.x + (2.0 * d - inside) * r.x, c.y + (2.0 * d - inside) * r.y });
+        }
+    }
+    Sites rest = Uniform(rng, n - int(s.size()));
+    return Concat(s, rest);
+}
+
+// Sites ringed by regular polygons of 3 to 8 sites: cells with few edges, each
+// crossed by long runs of rays.
+inline Sites PolygonRings(Rng& rng, int n)
+{
+    const double turn = 6.283185307179586;
+    Sites s;
+    while (int(s.size()) < n) {
+        Vec2 c { double(rng.Range(150, 850)), double(rng.Range(150, 600)) };
+        int k = rng.Range(3, 8);
+        double radius = rng.Range(15, 150);
+        double phase = rng.Real(0.0, turn);
+        s.push_back(c);
+        for (int i = 0; i < k && int(s.size()) < n; ++i) {
+            double a = phase + i * turn / k;
+            s.push_back({ c.x + radius * std::cos(a), c.y + radius * std::sin(a) });
+        }
+    }
+    return s;
+}
+
+// Integer sites evenly round a circle: every site is on the hull, and most of
+// each one's rays cross nothing.
+inline Sites Circle(Rng& rng, int n)
+{
+    Sites s;
+    double radius = rng.Range(40, 360);
+    for (int i = 0; i < n; ++i) {
+        double a = i * 6.283185307179586 / n;
+        s.push_back({ std::round(512.0 + radius * std::cos(a)), std::round(384.0 + radius * std::sin(a)) });
+    }
+    return s;
+}
+
+// Rows shifted by half a step: vertices where three cells meet, tied or nearly.
+inline Sites HexLattice(Rng& rng, int n)
+{
+    int side = std::max(1, int(std::sqrt(double(n))));
+    int step = 2 * rng.Range(2, 30);
+    int rise = int(std::lround(step * 0.8660254037844386));
+    Sites s;
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c)
+            s.push_back({ double(100 + c * step + (r % 2) * step / 2), double(80 + r * rise) });
+    }
+    return Shuffled(rng, s);
+}
+
+// Runs of sites on slanted lines, each nudged off the line by a few 1/32 of a
+// pixel: candidates of one site nearly parallel to each other and to its rays.
+inline Sites NearlyCollinear(Rng& rng, int n)
+{
+    Sites s;
+    while (int(s.size()) < n) {
+        Vec2 p { rng.Real(100.0, 900.0), rng.Real(100.0, 650.0) };
+        Vec2 d = RayDirection(p, rng.Range(0, 359));
+        double spacing = rng.Range(2, 25);
+        for (int k = 0; k < 9 && int(s.size()) < n; ++k) {
+            double off = rng.Range(-2, 2) / 32.0;
+            s.push_back({ p.x + k * spacing * d.x - off * d.y, p.y + k * spacing * d.y + off * d.x });
+        }
+    }
+    return s;
+}
+
 struct Generator {
     const char* name;
     std::function<Sites(Rng&, int)> make;
@@ -153,6 +260,11 @@ inline std::vector<Generator> Generators()
             [](Rng& r, int n) { return Concat(Uniform(r, n / 2, 0, 200, 0, 200), Uniform(r, n - n / 2, 2300, 2900, 400, 700)); } },
         { "wide-spread", [](Rng& r, int n) { return Uniform(r, n, -2000, 3000, -2000, 3000); } },
         { "wide-spread-real", [](Rng& r, int n) { return UniformReal(r, n, -2000.0, 3000.0, -2000.0, 3000.0); } },
+        { "ray-through-vertex", [](Rng& r, int n) { return RayThroughVertex(r, n); } },
+        { "polygon-rings", [](Rng& r, int n) { return PolygonRings(r, n); } },
+        { "circle", [](Rng& r, int n) { return Circle(r, n); } },
+        { "hex-lattice", [](Rng& r, int n) { return HexLattice(r, n); } },
+        { "nearly-collinear", [](Rng& r, int n) { return NearlyCollinear(r, n); } },
     };
 }
 
