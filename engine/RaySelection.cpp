@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace kernels;
 
@@ -99,6 +100,25 @@ struct SiteGrid {
     int CellX(double x) const { return CellOf(x, x0, inverse, nx); }
     int CellY(double y) const { return CellOf(y, y0, inverse, ny); }
     int Cell(Vec2 p) const { return CellY(p.y) * nx + CellX(p.x); }
+
+    // The rows and, row by row, the slots of every site in a cell that can meet
+    // the disk about (cx, cy) of radius r. Band edges and cell numbers round, so
+    // every bound is widened by kCellMargin, far above that rounding.
+    int FirstRow(double cy, double r) const { return CellY(cy - (r + kCellMargin)); }
+    int LastRow(double cy, double r) const { return CellY(cy + (r + kCellMargin)); }
+    // An empty range where the row's band misses the disk. Always inlined: it
+    // sits in the search loops, where a call measurably slows Compute.
+    [[gnu::always_inline]] std::pair<std::int32_t, std::int32_t> RowSlots(int row, double cx, double cy, double r2) const
+    {
+        double bandLo = y0 + double(row) * size;
+        double bandHi = bandLo + size;
+        double dy = std::max({ 0.0, bandLo - cy - kCellMargin, cy - bandHi - kCellMargin });
+        double spare = r2 - dy * dy;
+        if (spare < 0.0)
+            return { 0, 0 };
+        double across = std::sqrt(spare) + kCellMargin;
+        return { start[row * nx + CellX(cx - across)], start[row * nx + CellX(cx + across) + 1] };
+    }
 };
 
 SiteGrid BuildGrid(const std::vector<Vec2>& sites)
@@ -495,22 +515,12 @@ private:
     void SearchGrid()
     {
         const SiteGrid& g = m_grid;
-        double half = std::sqrt(m_disk.r2) + kCellMargin;
-        int rowLo = g.CellY(m_s.y + m_disk.cy - half);
-        int rowHi = g.CellY(m_s.y + m_disk.cy + half);
+        double radius = std::sqrt(m_disk.r2);
+        int rowLo = g.FirstRow(m_s.y + m_disk.cy, radius);
+        int rowHi = g.LastRow(m_s.y + m_disk.cy, radius);
         for (int row = rowLo; row <= rowHi; ++row) {
-            double cx = m_s.x + m_disk.cx;
-            double cy = m_s.y + m_disk.cy;
-            double bandLo = g.y0 + double(row) * g.size;
-            double bandHi = bandLo + g.size;
-            double dy = std::max({ 0.0, bandLo - cy - kCellMargin, cy - bandHi - kCellMargin });
-            double spare = m_disk.r2 - dy * dy;
-            if (spare < 0.0)
-                continue;
-            double across = std::sqrt(spare) + kCellMargin;
-            int colLo = g.CellX(cx - across);
-            int colHi = g.CellX(cx + across);
-            for (std::int32_t p = g.start[row * g.nx + colLo]; p < g.start[row * g.nx + colHi + 1]; ++p) {
+            auto [first, last] = g.RowSlots(row, m_s.x + m_disk.cx, m_s.y + m_disk.cy, m_disk.r2);
+            for (std::int32_t p = first; p < last; ++p) {
                 std::int32_t v = g.ids[p];
                 double dx = g.xs[p] - m_s.x;
                 double dy = g.ys[p] - m_s.y;
@@ -655,19 +665,11 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
         double r = std::sqrt(p.x * p.x + p.y * p.y) * (1.0 + kMargin) + 3.0 * kRunMargin + kCellMargin;
         double cx = s.x + p.x;
         double cy = s.y + p.y;
-        int rowLo = g.CellY(cy - r - kCellMargin);
-        int rowHi = g.CellY(cy + r + kCellMargin);
+        int rowLo = g.FirstRow(cy, r);
+        int rowHi = g.LastRow(cy, r);
         for (int row = rowLo; row <= rowHi; ++row) {
-            double bandLo = g.y0 + double(row) * g.size;
-            double bandHi = bandLo + g.size;
-            double dy = std::max({ 0.0, bandLo - cy - kCellMargin, cy - bandHi - kCellMargin });
-            double spare = r * r - dy * dy;
-            if (spare < 0.0)
-                continue;
-            double across = std::sqrt(spare) + kCellMargin;
-            int colLo = g.CellX(cx - across);
-            int colHi = g.CellX(cx + across);
-            for (std::int32_t q = g.start[row * g.nx + colLo]; q < g.start[row * g.nx + colHi + 1]; ++q) {
+            auto [first, last] = g.RowSlots(row, cx, cy, r * r);
+            for (std::int32_t q = first; q < last; ++q) {
                 std::int32_t v = g.ids[q];
                 double vx = g.xs[q] - s.x;
                 double vy = g.ys[q] - s.y;
