@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -107,6 +109,37 @@ TEST(Equivalence, InputsOutsideTheBoundedRange)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Compare(c.sites), "") << c.name;
+}
+
+// A ray that passes less than 1e-6 px beyond the end of the candidate the rays
+// before it pick, and goes on to a candidate that no other ray of any site picks:
+// ray 152 of site 3 beyond the b end of 1-3 onto 2-3, and ray 131 of site 1
+// beyond the a end of 1-2 onto 0-1. Rays settled as a run must stop short of such
+// a ray, however slightly its crossing falls outside the candidate.
+TEST(Equivalence, RayJustBeyondTheEndOfTheCandidateBeforeIt)
+{
+    struct Case {
+        const char* name;
+        Sites sites;
+        // The candidate only that ray picks.
+        std::int32_t siteA;
+        std::int32_t siteB;
+    } cases[] = {
+        { "beyond the b end",
+            { { 75.0, 1023.0 }, { 913.5142162, 937.0 }, { 185.0, 150.0 }, { 724.0, 1110.0 } }, 2, 3 },
+        { "beyond the a end",
+            { { 461.0, 76.0 }, { 1091.0, 1372.0 }, { 1125.121878, 576.0 }, { 19.0, 1417.0 } }, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        Diagram plain;
+        plain.sites = c.sites;
+        PlainCompute(plain);
+        // Else the sites no longer show what they are here for.
+        EXPECT_TRUE(std::any_of(plain.edges.begin(), plain.edges.end(), [&](const EdgeRec& e) {
+            return e.siteA == c.siteA && e.siteB == c.siteB;
+        })) << c.name;
+        EXPECT_EQ(Compare(c.sites), "") << c.name;
+    }
 }
 
 // FindVertices reads whatever edges holds, not only what Compute leaves there.
