@@ -5,44 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-double FromHex(const std::string& s) { return std::bit_cast<double>(std::stoull(s, nullptr, 16)); }
-
-std::vector<GoldenCase> LoadGolden()
-{
-    std::ifstream in(TESSELO_GOLDEN_FILE);
-    std::vector<GoldenCase> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string tag;
-        row >> tag;
-        if (tag == "case") {
-            cases.emplace_back();
-            row >> cases.back().name;
-        } else if (tag == "s" || tag == "v") {
-            std::string x, y;
-            row >> x >> y;
-            (tag == "s" ? cases.back().sites : cases.back().vertices).push_back({ FromHex(x), FromHex(y) });
-        } else if (tag == "e") {
-            std::string ax, ay, bx, by;
-            EdgeRec e;
-            row >> ax >> ay >> bx >> by >> e.siteA >> e.siteB >> e.kept;
-            e.a = { FromHex(ax), FromHex(ay) };
-            e.b = { FromHex(bx), FromHex(by) };
-            cases.back().edges.push_back(e);
-        } else if (tag == "a") {
-            std::string a;
-            row >> a;
-            cases.back().areas.push_back(FromHex(a));
-        }
-    }
-    return cases;
-}
 
 std::string Bits(Vec2 v) { return Hex(v.x) + " " + Hex(v.y); }
 
@@ -54,7 +18,7 @@ std::string Bits(const EdgeRec& e)
 
 TEST(Golden, EveryResultBitMatchesTheRecordedOne)
 {
-    std::vector<GoldenCase> cases = LoadGolden();
+    std::vector<GoldenCase> cases = ReadGolden(TESSELO_GOLDEN_FILE);
     ASSERT_EQ(cases.size(), 20u) << "golden file missing or truncated: " << TESSELO_GOLDEN_FILE;
     std::size_t totalVertices = 0;
     for (const GoldenCase& c : cases) {

@@ -26,15 +26,7 @@ int main(int argc, char** argv)
         // Mostly small inputs, where the oracle is quick, now and then large ones.
         int n = rng.Range(0, 9) == 0 ? rng.Range(100, 300) : rng.Range(0, 100);
         Sites sites = g.make(rng, n);
-        Diagram plain;
-        plain.sites = sites;
-        PlainCompute(plain);
-        PlainFindVertices(plain);
-        Diagram fast;
-        fast.sites = sites;
-        fast.Compute();
-        fast.FindVertices();
-        std::string diff = FirstDifference(plain, fast);
+        std::string diff = CompareEngines(sites);
         ++cases;
         if (!diff.empty()) {
             std::cout << "DIFFERENCE after " << cases << " cases, " << g.name << " n=" << sites.size() << ": " << diff

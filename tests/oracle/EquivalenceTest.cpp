@@ -22,20 +22,6 @@ constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80 };
 constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80, 120 };
 #endif
 
-// Runs both engines, Compute then FindVertices, and returns the first difference.
-std::string Compare(const Sites& sites)
-{
-    Diagram plain;
-    plain.sites = sites;
-    PlainCompute(plain);
-    PlainFindVertices(plain);
-    Diagram fast;
-    fast.sites = sites;
-    fast.Compute();
-    fast.FindVertices();
-    return FirstDifference(plain, fast);
-}
-
 std::string Listing(const Sites& sites)
 {
     std::string s;
@@ -54,7 +40,7 @@ TEST_P(EveryGenerator, FastEngineMatchesThePlainOneBitForBit)
         int rounds = n == kSizes[std::size(kSizes) - 1] ? 1 : 2;
         for (int round = 0; round < rounds; ++round) {
             Sites sites = GetParam().make(rng, n);
-            std::string diff = Compare(sites);
+            std::string diff = CompareEngines(sites);
             ASSERT_EQ(diff, "") << GetParam().name << " n=" << sites.size() << " sites " << Listing(sites);
         }
     }
@@ -78,8 +64,8 @@ TEST(Equivalence, LargeUniformAndLatticeInputs)
 #else
     int n = 300;
 #endif
-    EXPECT_EQ(Compare(Uniform(rng, n)), "");
-    EXPECT_EQ(Compare(Shuffled(rng, Lattice(12, 11, 100, 80, 47))), "");
+    EXPECT_EQ(CompareEngines(Uniform(rng, n)), "");
+    EXPECT_EQ(CompareEngines(Shuffled(rng, Lattice(12, 11, 100, 80, 47))), "");
 }
 
 // Inputs outside the pruning's derived range go the exhaustive way; they must
@@ -108,7 +94,7 @@ TEST(Equivalence, InputsOutsideTheBoundedRange)
         { "sites 1/64 apart", Concat(base, { { 600.0, 600.0 }, { 600.015625, 600.0 } }) },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Compare(c.sites), "") << c.name;
+        EXPECT_EQ(CompareEngines(c.sites), "") << c.name;
 }
 
 // A ray that passes less than 1e-6 px beyond the end of the candidate the rays
@@ -138,7 +124,7 @@ TEST(Equivalence, RayJustBeyondTheEndOfTheCandidateBeforeIt)
         EXPECT_TRUE(std::any_of(plain.edges.begin(), plain.edges.end(), [&](const EdgeRec& e) {
             return e.siteA == c.siteA && e.siteB == c.siteB;
         })) << c.name;
-        EXPECT_EQ(Compare(c.sites), "") << c.name;
+        EXPECT_EQ(CompareEngines(c.sites), "") << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 // run and the benchmarks, so that all of them draw the same kinds of input.
 
 #include "engine/Diagram.h"
+#include "tests/oracle/PlainDiagram.h"
 
 #include <algorithm>
 #include <bit>
@@ -314,6 +315,21 @@ inline std::string FirstDifference(const Diagram& want, const Diagram& got)
             return "vertex " + std::to_string(k) + ": " + Show(want.vertices[k]) + " vs " + Show(got.vertices[k]);
     }
     return "";
+}
+
+// Runs the plain and the fast engine, Compute then FindVertices, on the same
+// sites, and returns their first difference.
+inline std::string CompareEngines(const Sites& sites)
+{
+    Diagram plain;
+    plain.sites = sites;
+    PlainCompute(plain);
+    PlainFindVertices(plain);
+    Diagram fast;
+    fast.sites = sites;
+    fast.Compute();
+    fast.FindVertices();
+    return FirstDifference(plain, fast);
 }
 
 } // namespace sitelists
