@@ -82,23 +82,41 @@ inline EdgeRec CandidateOf(const std::vector<Vec2>& sites, std::int32_t u, std::
     return MakeCandidate(sites[i], sites[j], i, j, quarter);
 }
 
+// Where the ray s -> s + (rdx, rdy) meets the line of candidate c: tc along c
+// (0 at a, 1 at b) and tr along the ray (0 at s, 1 at its end), with c's
+// direction (cdx, cdy). False when they are parallel (den is 0); a NaN den goes
+// on. Every test of a ray against a candidate starts here, so all of them round
+// alike.
+struct LineCrossing {
+    double cdx;
+    double cdy;
+    double tc;
+    double tr;
+};
+
+inline bool CrossLines(Vec2 s, double rdx, double rdy, const EdgeRec& c, LineCrossing& x)
+{
+    x.cdx = c.b.x - c.a.x;
+    x.cdy = c.b.y - c.a.y;
+    double den = rdy * x.cdx - rdx * x.cdy;
+    if (den == 0.0)
+        return false;
+    double qx = s.x - c.a.x;
+    double qy = s.y - c.a.y;
+    x.tc = (rdy * qx - rdx * qy) / den;
+    x.tr = (qx * x.cdy - qy * x.cdx) / den;
+    return true;
+}
+
 // Distance from s to where the ray s -> s + (rdx, rdy) crosses candidate c. A ray
 // that does not cross gives NaN, as does a NaN candidate: either way it loses dist < best.
 inline double RayCrossing(Vec2 s, double rdx, double rdy, const EdgeRec& c)
 {
-    double cdx = c.b.x - c.a.x;
-    double cdy = c.b.y - c.a.y;
-    double den = rdy * cdx - rdx * cdy;
-    if (den == 0.0)
+    LineCrossing x;
+    if (!CrossLines(s, rdx, rdy, c, x) || x.tc < 0.0 || x.tc > 1.0 || x.tr < 0.0 || x.tr > 1.0)
         return kNaN;
-    double qx = s.x - c.a.x;
-    double qy = s.y - c.a.y;
-    double tc = (rdy * qx - rdx * qy) / den;
-    double tr = (qx * cdy - qy * cdx) / den;
-    if (tc < 0.0 || tc > 1.0 || tr < 0.0 || tr > 1.0)
-        return kNaN;
-    double px = tc * cdx + c.a.x;
-    double py = tc * cdy + c.a.y;
+    double px = x.tc * x.cdx + c.a.x;
+    double py = x.tc * x.cdy + c.a.y;
     double ddy = s.y - py;
     double ddx = s.x - px;
     return std::sqrt(ddy * ddy + ddx * ddx);

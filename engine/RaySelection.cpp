@@ -478,19 +478,14 @@ public:
     }
 
 private:
-    // The acceptance part of RayCrossing, same operations: den, tc and tr.
+    // The acceptance part of RayCrossing: tc and tr both in [0, 1].
     bool Accepts(const EdgeRec& c, double& tr) const
     {
-        double cdx = c.b.x - c.a.x;
-        double cdy = c.b.y - c.a.y;
-        double den = m_rdy * cdx - m_rdx * cdy;
-        if (den == 0.0)
+        LineCrossing x;
+        if (!CrossLines(m_s, m_rdx, m_rdy, c, x))
             return false;
-        double qx = m_s.x - c.a.x;
-        double qy = m_s.y - c.a.y;
-        double tc = (m_rdy * qx - m_rdx * qy) / den;
-        tr = (qx * cdy - qy * cdx) / den;
-        return !(tc < 0.0 || tc > 1.0 || tr < 0.0 || tr > 1.0);
+        tr = x.tr;
+        return !(x.tc < 0.0 || x.tc > 1.0 || x.tr < 0.0 || x.tr > 1.0);
     }
 
     // A site in the disk: the full comparison, the held pick's distance included.
@@ -608,21 +603,17 @@ constexpr int kLongestRun = 120;
 
 bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, double& px, double& py)
 {
-    double cdx = c.b.x - c.a.x;
-    double cdy = c.b.y - c.a.y;
-    double den = rdy * cdx - rdx * cdy;
-    if (den == 0.0)
+    LineCrossing x;
+    if (!CrossLines(s, rdx, rdy, c, x))
         return false;
-    double qx = s.x - c.a.x;
-    double qy = s.y - c.a.y;
-    double tc = (rdy * qx - rdx * qy) / den;
-    double tr = (qx * cdy - qy * cdx) / den;
+    double tc = x.tc;
+    double tr = x.tr;
     constexpr double lo = kRunParamMargin;
     constexpr double hi = 1.0 - kRunParamMargin;
     if (!(tc >= lo && tc <= hi && tr >= lo && tr <= hi))
         return false;
-    px = (tc * cdx + c.a.x) - s.x;
-    py = (tc * cdy + c.a.y) - s.y;
+    px = (tc * x.cdx + c.a.x) - s.x;
+    py = (tc * x.cdy + c.a.y) - s.y;
     return true;
 }
 
