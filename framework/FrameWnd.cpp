@@ -1,5 +1,6 @@
 #include "framework/FrameWnd.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "framework/CmdUI.h"
+#include "framework/QtCmdUI.h"
 #include "framework/ControlBar.h"
 #include "framework/Platform.h"
 #include "framework/ResourceFile.h"
@@ -20,24 +22,6 @@
 #include "framework/WndWidget.h"
 
 namespace {
-
-class CMenuCmdUI final : public CCmdUI {
-public:
-    explicit CMenuCmdUI(QAction* action) : m_action { action } { }
-    void Enable(BOOL bOn) override
-    {
-        CCmdUI::Enable(bOn);
-        m_action->setEnabled(bOn != FALSE);
-    }
-    void SetCheck(int nCheck) override
-    {
-        m_action->setCheckable(true);
-        m_action->setChecked(nCheck != 0);
-    }
-
-private:
-    QAction* m_action;
-};
 
 // The frame behind a window handle, if the window still has its object.
 CFrameWnd* FrameOf(const QPointer<afx::WndWidget>& widget)
@@ -256,7 +240,7 @@ void CFrameWnd::UpdateMenu(void* menu)
     for (QAction* action : static_cast<QMenu*>(menu)->actions()) {
         if (action->isSeparator() || action->menu() != nullptr || !action->data().isValid())
             continue;
-        CMenuCmdUI ui { action };
+        afx::QtCmdUI<QAction> ui { action };
         ui.m_nID = action->data().toUInt();
         ui.DoUpdate(this, TRUE);
     }

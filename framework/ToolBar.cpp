@@ -7,6 +7,7 @@
 
 #include "framework/BarPaint.h"
 #include "framework/CmdUI.h"
+#include "framework/QtCmdUI.h"
 #include "framework/FrameWnd.h"
 #include "framework/ResourceFile.h"
 #include "framework/WndWidget.h"
@@ -18,24 +19,6 @@ constexpr int kGripper = 8;
 constexpr int kSeparator = 8;
 // A button is its image plus 7 pixels each way, as the classic toolbar has it.
 constexpr int kButtonPad = 7;
-
-class CToolCmdUI final : public CCmdUI {
-public:
-    explicit CToolCmdUI(QToolButton* button) : m_button { button } { }
-    void Enable(BOOL bOn) override
-    {
-        CCmdUI::Enable(bOn);
-        m_button->setEnabled(bOn != FALSE);
-    }
-    void SetCheck(int nCheck) override
-    {
-        m_button->setCheckable(true);
-        m_button->setChecked(nCheck != 0);
-    }
-
-private:
-    QToolButton* m_button;
-};
 
 std::string PromptPart(UINT id, bool tooltip)
 {
@@ -291,7 +274,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         const Impl::Item& item = m_impl->items[i];
         if (item.button == nullptr)
             continue;
-        CToolCmdUI ui { item.button };
+        afx::QtCmdUI<QToolButton> ui { item.button };
         ui.m_nID = item.id;
         ui.m_nIndex = static_cast<UINT>(i);
         ui.DoUpdate(pTarget, bDisableIfNoHndler);
