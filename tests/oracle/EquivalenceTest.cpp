@@ -150,15 +150,21 @@ TEST(Equivalence, VerticesOfHandMadeEdgeLists)
         { edge(0, 0, 100, 1e-7, 1), edge(300, 3e-7, 400, 4e-7, 1), edge(1000, 1e-6, 1100, 1.1e-6, 1),
             edge(0, 0, 100, 1e-7 + 1e-22, 1) },
     };
-    for (std::vector<EdgeRec>& edges : cases) {
+    // Both vertex finders on the same edges; the first difference, and how many
+    // vertices the plain one found.
+    auto compare = [](const std::vector<EdgeRec>& edges, std::size_t& found) {
         Diagram plain;
         plain.edges = edges;
         PlainFindVertices(plain);
         Diagram fast;
         fast.edges = edges;
         fast.FindVertices();
-        EXPECT_EQ(FirstDifference(plain, fast), "");
-    }
+        found = plain.vertices.size();
+        return FirstDifference(plain, fast);
+    };
+    std::size_t found = 0;
+    for (std::vector<EdgeRec>& edges : cases)
+        EXPECT_EQ(compare(edges, found), "");
     // The same on many random short segments, where ends often touch.
     Rng rng { 11 };
     std::vector<EdgeRec> random;
@@ -166,14 +172,8 @@ TEST(Equivalence, VerticesOfHandMadeEdgeLists)
         double x = rng.Range(0, 60), y = rng.Range(0, 60);
         random.push_back(edge(x, y, x + rng.Range(-9, 9), y + rng.Range(-9, 9), k % 7 != 0));
     }
-    Diagram plain;
-    plain.edges = random;
-    PlainFindVertices(plain);
-    Diagram fast;
-    fast.edges = random;
-    fast.FindVertices();
-    EXPECT_GT(plain.vertices.size(), 100u);
-    EXPECT_EQ(FirstDifference(plain, fast), "");
+    EXPECT_EQ(compare(random, found), "");
+    EXPECT_GT(found, 100u);
 }
 
 } // namespace
