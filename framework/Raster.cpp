@@ -1,6 +1,7 @@
 #include "framework/Raster.h"
 
 #include <QPainter>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -175,7 +176,12 @@ void Raster::Span(std::int64_t y, std::int64_t x0, std::int64_t x1, QRgb colour)
     if (x0 >= x1)
         return;
     QRgb* line = m_bits + y * m_stride;
-    std::fill(line + x0, line + x1, colour);
+    // White, the canvas's background, is four equal bytes: the C library's fill
+    // of bytes is several times faster than a loop over words.
+    if (colour == 0xFFFFFFFFu)
+        std::memset(line + x0, 0xFF, static_cast<std::size_t>(x1 - x0) * sizeof(QRgb));
+    else
+        std::fill(line + x0, line + x1, colour);
 }
 
 void Raster::Box(const QRect& box, bool drawInside, QRgb pen, QRgb brush)
