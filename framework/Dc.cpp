@@ -232,14 +232,21 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
         return TRUE;
     const QColor pen = afx::ToQColor(m_hDC->pen->colour);
     const QColor brush = afx::ToQColor(m_hDC->brush->colour);
-    if (Straight(target) && afx::Raster { *target.image }.Ellipse(l, t, r - l, b - t, pen.rgb(), brush.rgb()))
+    // A box may span more than the 32-bit range: its sides are 64-bit.
+    const std::int64_t w = std::int64_t { r } - l, h = std::int64_t { b } - t;
+    const bool fitsQRect = w <= INT32_MAX && h <= INT32_MAX;
+    if (fitsQRect && Straight(target)
+        && afx::Raster { *target.image }.Ellipse(l, t, static_cast<int>(w), static_cast<int>(h), pen.rgb(), brush.rgb()))
         return TRUE;
     Paint(target, [&](QPainter& p) {
         p.setPen(QPen { pen, 0 });
         p.setBrush(brush);
         // An aliased outline of box (x, y, w, h) covers w + 1 columns, so this
         // leaves out the right and bottom edges of the box.
-        p.drawEllipse(QRect { l, t, r - l - 1, b - t - 1 });
+        if (fitsQRect)
+            p.drawEllipse(QRect { l, t, static_cast<int>(w - 1), static_cast<int>(h - 1) });
+        else
+            p.drawEllipse(QRectF { double(l), double(t), double(w - 1), double(h - 1) });
     });
     return TRUE;
 }
