@@ -1,6 +1,6 @@
 // The view's redraw and the two edits that end in it, on uniform random integer
-// sites, fixed seed, on the offscreen platform. Run through scripts/bench or
-// build/default/bench/draw_bench.
+// sites, fixed seed, on the offscreen platform:
+//   taskset -c <one core> build/default/bench/draw_bench --benchmark_repetitions=5
 #include "tests/oracle/SiteLists.h"
 #include "view/ChildView.h"
 

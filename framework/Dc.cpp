@@ -6,7 +6,6 @@
 
 #include "framework/GdiPrivate.h"
 #include "framework/Raster.h"
-#include "framework/TestHooks.h"
 #include "framework/Wnd.h"
 #include "framework/WndWidget.h"
 
@@ -22,7 +21,7 @@ struct Target {
 // Set by tests: memory contexts draw each primitive with a painter of its own
 // and lines through these pixels, the way the framework drew before it wrote
 // into bitmaps straight, so that the two pictures can be compared.
-AfxLinePixels g_paintEachPrimitive { nullptr };
+afx::LinePixelsFunction g_paintEachPrimitive { nullptr };
 
 // Drawing into the target's bitmap without a painter, when its format allows.
 bool Straight(const Target& target)
@@ -236,7 +235,8 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
     const std::int64_t w = std::int64_t { r } - l, h = std::int64_t { b } - t;
     const bool fitsQRect = w <= INT32_MAX && h <= INT32_MAX;
     if (fitsQRect && Straight(target)
-        && afx::Raster { *target.image }.Ellipse(l, t, static_cast<int>(w), static_cast<int>(h), pen.rgb(), brush.rgb()))
+        && afx::Raster { *target.image }.Ellipse(
+            l, t, static_cast<int>(w), static_cast<int>(h), pen.rgb(), brush.rgb()))
         return TRUE;
     Paint(target, [&](QPainter& p) {
         p.setPen(QPen { pen, 0 });
@@ -270,10 +270,12 @@ BOOL CDC::LineTo(int x, int y)
     if (!TargetOf(m_hDC, target))
         return FALSE;
     if (Straight(target)) {
-        afx::Raster { *target.image }.Line(QPoint { from.x, from.y }, QPoint { x, y }, ToRgb(m_hDC->pen->colour));
+        const QRgb pen = ToRgb(m_hDC->pen->colour);
+        afx::Raster { *target.image }.Line(QPoint { from.x, from.y }, QPoint { x, y }, pen);
         return TRUE;
     }
-    const AfxLinePixels linePixels = g_paintEachPrimitive != nullptr ? g_paintEachPrimitive : afx::LinePixels;
+    const afx::LinePixelsFunction linePixels
+        = g_paintEachPrimitive != nullptr ? g_paintEachPrimitive : afx::LinePixels;
     const QPolygon pixels = linePixels(target.bounds, QPoint { from.x, from.y }, QPoint { x, y });
     if (pixels.isEmpty())
         return TRUE;
@@ -295,7 +297,8 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
             = afx::Raster::ShapeOf(m_hDC->font->font, { lpszString, static_cast<std::size_t>(nCount) });
         if (shape != nullptr) {
             const QSize cell = afx::Raster::CellOf(*shape);
-            if (Touches(target.bounds, x, y, std::int64_t { x } + cell.width(), std::int64_t { y } + cell.height()))
+            const std::int64_t right = std::int64_t { x } + cell.width();
+            if (Touches(target.bounds, x, y, right, std::int64_t { y } + cell.height()))
                 afx::Raster { *target.image }.Text(
                     *shape, x, y, ToRgb(m_hDC->textColour), ToRgb(m_hDC->backColour), m_hDC->opaque);
             return TRUE;
@@ -401,4 +404,4 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     return Attach(std::move(handle));
 }
 
-void AfxTestHookPaintEachPrimitive(AfxLinePixels linePixels) { g_paintEachPrimitive = linePixels; }
+void AfxTestHookPaintEachPrimitive(afx::LinePixelsFunction linePixels) { g_paintEachPrimitive = linePixels; }

@@ -125,6 +125,8 @@ inline QPolygon LinePixels(const QRect& bounds, QPoint p0, QPoint p1)
     return pixels;
 }
 
+using LinePixelsFunction = QPolygon (*)(const QRect& bounds, QPoint from, QPoint to);
+
 // A 32-bit bitmap being drawn into; every shape is cut off at its border.
 class Raster {
 public:
@@ -161,3 +163,9 @@ private:
 };
 
 } // namespace afx
+
+// Test hook, never called by the program: while set, memory contexts draw every
+// primitive with a painter of its own and lines through linePixels, as the
+// framework drew before it wrote into bitmaps straight; nullptr switches back.
+// Tests compare the two pictures.
+void AfxTestHookPaintEachPrimitive(afx::LinePixelsFunction linePixels);

@@ -13,7 +13,6 @@
 
 #include "framework/Afxwin.h"
 #include "framework/Raster.h"
-#include "framework/TestHooks.h"
 #include "tests/framework/ReferenceLine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/TestHooks.h"
+#include "framework/Raster.h"
 #include "tests/framework/ReferenceLine.h"
 #include "tests/oracle/SiteLists.h"
 #include "tests/view/ViewFixture.h"
