@@ -169,6 +169,19 @@ TEST_F(StraightDrawingTest, TextsMatchAtEveryPlaceAcrossTheBorder)
     }
 }
 
+TEST_F(StraightDrawingTest, TextsStillMatchOnceMoreTextsWereDrawnThanAreHeld)
+{
+    for (int k = 0; k < 10000; ++k) {
+        const std::string text = std::to_string(k * 7919 - 3000000);
+        if (k % 250 != 0) {
+            dc.TextOut(3, 4, text.c_str(), int(text.size()));
+            continue;
+        }
+        const auto [straight, painted] = Both([&] { dc.TextOut(3, 4, text.c_str(), int(text.size())); });
+        ASSERT_EQ(straight, painted) << text;
+    }
+}
+
 TEST_F(StraightDrawingTest, LinesMatchTheirPlainPixels)
 {
     LineEnds ends { 7 };
