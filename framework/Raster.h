@@ -29,11 +29,12 @@ inline Int128 FloorDiv(Int128 a, Int128 b)
 // ends may lie anywhere in the 32-bit range. At step i along the major axis the
 // minor coordinate is the exact line's value rounded half up,
 //     minor(i) = minor0 + floor(N(i) / D),  N(i) = 2 dMinor i + steps,  D = 2 steps.
-// Only the first visited step divides (in 128 bits: 2 dMinor i reaches 2^65).
-// From there q = floor(N / D) and r = N - q D, 0 <= r < D, follow the line
-// exactly in 64 bits: N grows by 2 dMinor per step and |2 dMinor| <= D because
-// the major axis is the longer one, so r leaves [0, D) by less than D and one
-// correction of q by one brings it back. Every value stays below 2^34.
+// Only finding the first visited step and its q divides, in 128 bits (2 dMinor i
+// reaches 2^65). From there q = floor(N / D) and r = N - q D, 0 <= r < D, follow
+// the line exactly in 64 bits: N grows by 2 dMinor per step and |2 dMinor| <= D
+// because the major axis is the longer one, so r leaves [0, D) by less than D
+// and one correction of q by one brings it back; every value stays below 2^34.
+// The tests hold the result to dividing at every step.
 template <class Visit> void ForEachLinePixel(const QRect& bounds, QPoint p0, QPoint p1, Visit&& visit)
 {
     const std::int64_t dx = std::int64_t { p1.x() } - p0.x();
