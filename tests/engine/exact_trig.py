@@ -66,9 +66,21 @@ def split_half_pi():
     return parts
 
 
+def cos_sin(angle):
+    # Reduced by the nearest multiple of pi/2, exactly up to PI's 120 digits.
+    x = Fraction(angle)
+    k = round(x / (PI / 2))
+    r = x - k * PI / 2
+    c, s = series(r, 0), series(r, 1)
+    return [(c, s), (-s, c), (-c, -s), (s, -c)][k % 4]
+
+
 if __name__ == "__main__":
-    for name, angle in (("quarter turn", 1.5707963705062866), ("ray step", 0.017453292222222222)):
-        x = Fraction(angle)
-        print("%-12s cos %s  sin %s" % (name, bits(series(x, 0)), bits(series(x, 1))))
+    # The engine's two angles, then others that take every quadrant of the
+    # reduction, among them one that the Linux build's C library rounds the wrong way.
+    for angle in (1.5707963705062866, 0.017453292222222222, 1.5707963267948966, -1.5707963705062866, 3.0,
+                  -100.0, 1000.0, -187.42715195562118):
+        c, s = cos_sin(angle)
+        print("%r cos %s  sin %s" % (angle, bits(c), bits(s)))
     for k, part in enumerate(split_half_pi()):
         print("pi/2 part %d  %s  %r" % (k + 1, bits(part), float(part)))
