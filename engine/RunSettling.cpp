@@ -7,22 +7,6 @@
 
 namespace rays {
 
-bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, double& px, double& py)
-{
-    LineCrossing x;
-    if (!CrossLines(s, rdx, rdy, c, x))
-        return false;
-    double tc = x.tc;
-    double tr = x.tr;
-    constexpr double lo = kRunParamMargin;
-    constexpr double hi = 1.0 - kRunParamMargin;
-    if (!(tc >= lo && tc <= hi && tr >= lo && tr <= hi))
-        return false;
-    px = (tc * x.cdx + c.a.x) - s.x;
-    py = (tc * x.cdy + c.a.y) - s.y;
-    return true;
-}
-
 // B for every site, from the grid, when the list does not reach: a site V fails
 // the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
 // |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs

@@ -75,7 +75,21 @@ constexpr int kLongestRun = 120;
 
 // Accepts c on the ray with both crossing parameters inside the run margin, and
 // gives the crossing point P relative to S (A).
-bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, double& px, double& py);
+inline bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, double& px, double& py)
+{
+    LineCrossing x;
+    if (!CrossLines(s, rdx, rdy, c, x))
+        return false;
+    double tc = x.tc;
+    double tr = x.tr;
+    constexpr double lo = kRunParamMargin;
+    constexpr double hi = 1.0 - kRunParamMargin;
+    if (!(tc >= lo && tc <= hi && tr >= lo && tr <= hi))
+        return false;
+    px = (tc * x.cdx + c.a.x) - s.x;
+    py = (tc * x.cdy + c.a.y) - s.y;
+    return true;
+}
 
 // B for crossing points P1 and P2 of the rays of site u at s on the candidate of u and w.
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,

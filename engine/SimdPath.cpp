@@ -2,43 +2,29 @@
 
 namespace {
 
-SimdPath Detect()
+bool HasAvx2()
 {
     // Static initialisers may run before the compiler's own processor probe.
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? SimdPath::Avx2 : SimdPath::Baseline;
-}
-
-SimdPath& Active()
-{
-    static SimdPath path = Detect();
-    return path;
+    return __builtin_cpu_supports("avx2");
 }
 
 } // namespace
 
-bool SimdPathAvailable(SimdPath path)
-{
-    switch (path) {
-    case SimdPath::Baseline:
-        return true;
-    case SimdPath::Avx2:
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
-    }
-    return false;
-}
+namespace simd {
 
-SimdPath ActiveSimdPath() { return Active(); }
+// Until this initialiser runs (an engine call from another static initialiser),
+// the flag is false and the baseline runs: slower, the same bits.
+bool g_avx2 = HasAvx2();
+
+} // namespace simd
+
+bool SimdPathAvailable(SimdPath path) { return path == SimdPath::Baseline || HasAvx2(); }
+
+SimdPath ActiveSimdPath() { return simd::g_avx2 ? SimdPath::Avx2 : SimdPath::Baseline; }
 
 void SelectSimdPath(SimdPath path)
 {
     if (SimdPathAvailable(path))
-        Active() = path;
+        simd::g_avx2 = path == SimdPath::Avx2;
 }
-
-namespace simd {
-
-bool UseAvx2() { return Active() == SimdPath::Avx2; }
-
-} // namespace simd

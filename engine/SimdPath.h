@@ -12,7 +12,8 @@ void SelectSimdPath(SimdPath path);
 
 namespace simd {
 
-// The test in the loops' callers: one load of a flag set before any use.
-bool UseAvx2();
+// The test in the loops' callers: one load of a flag.
+extern bool g_avx2;
+inline bool UseAvx2() { return g_avx2; }
 
 } // namespace simd
