@@ -11,7 +11,7 @@ namespace rays {
 // the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
 // |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs
 // |V - P| < |P| + 3 kRunMargin. The cells meeting that disk about P, widened for
-// rounding as in SearchGrid, hold every site that can fail.
+// rounding as in RayPicker::SearchGrid, hold every site that can fail.
 bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x, double p1y, double p2x,
     double p2y)
 {

@@ -21,7 +21,8 @@ constexpr double kRunParamMargin = 1e-8;
 // same candidate, and a ray that repeats its predecessor's pick adds nothing to
 // the result, so rays inside a run are skipped when it is proved that each of them
 // would pick that candidate again. The proof, for rays k < l of site u at S that
-// both pick candidate c (of u and site w), with R_j the float direction of ray j:
+// both pick candidate c (of u and site w), with R_j the float direction of ray j
+// (bounds 0 to 4 are those of one ray's pick, in RayPick.h):
 //
 // A. DeepCrossing accepts c on rays k and l: computed tc and tr in
 //    [kRunParamMargin, 1 - kRunParamMargin], and gives the computed crossing points

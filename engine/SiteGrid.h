@@ -12,7 +12,7 @@
 
 namespace rays {
 
-// The pruned search below rests on bounds derived for sites that are finite, no
+// The pruned ray selection rests on bounds derived for sites that are finite, no
 // farther than kMaxCoord from the origin in either coordinate, and either equal or
 // at least kMinSeparation apart. Any other input takes the exhaustive search.
 constexpr double kMaxCoord = 8192.0;
