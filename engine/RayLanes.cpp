@@ -113,9 +113,17 @@ typedef long long Masks __attribute__((vector_size(32)));
     }
 }
 
+} // namespace
+
 __attribute__((target("avx2"))) bool ClearOfAllAvx2(double p1x, double p1y, double p2x, double p2y, double w,
     double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
     std::size_t count)
+{
+    return ClearOfAllLanes(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
+}
+
+bool ClearOfAllBaseline(double p1x, double p1y, double p2x, double p2y, double w, double reach2, const double* xs,
+    const double* ys, const double* d2s, const double* limits, const double* ids, std::size_t count)
 {
     return ClearOfAllLanes(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
 }
@@ -127,35 +135,20 @@ __attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double
     return ClearUntilLanes(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
 }
 
+double ClearUntilBaseline(bool up, double ax, double ay, double dx, double dy, double w, const double* xs,
+    const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next)
+{
+    return ClearUntilLanes(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
+}
+
 __attribute__((target("avx2"))) void TraceRaysAvx2(const Vec2* s, int count, Turn step, double* xs, double* ys)
 {
     TraceRaysLanes(s, count, step, xs, ys);
 }
 
-} // namespace
-
-bool ClearOfAll(double p1x, double p1y, double p2x, double p2y, double w, double reach2, const double* xs,
-    const double* ys, const double* d2s, const double* limits, const double* ids, std::size_t count)
+void TraceRaysBaseline(const Vec2* s, int count, Turn step, double* xs, double* ys)
 {
-    if (simd::UseAvx2())
-        return ClearOfAllAvx2(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
-    return ClearOfAllLanes(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
-}
-
-double ClearUntil(bool up, double ax, double ay, double dx, double dy, double w, const double* xs,
-    const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next)
-{
-    if (simd::UseAvx2())
-        return ClearUntilAvx2(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
-    return ClearUntilLanes(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
-}
-
-void TraceRays(const Vec2* s, int count, Turn step, double* xs, double* ys)
-{
-    if (simd::UseAvx2())
-        TraceRaysAvx2(s, count, step, xs, ys);
-    else
-        TraceRaysLanes(s, count, step, xs, ys);
+    TraceRaysLanes(s, count, step, xs, ys);
 }
 
 } // namespace rays
