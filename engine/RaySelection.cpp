@@ -89,7 +89,7 @@ public:
     {
     }
 
-    // Ray 0 of site u, whose ray directions are lane `lane` of xs and ys.
+    // Ray 0 of site u, whose ray directions stand kGroup apart from xs and ys on.
     void Start(std::int32_t u, const double* xs, const double* ys)
     {
         m_u = u;
@@ -137,6 +137,7 @@ public:
                 return RunEnd::NotProved;
             }
         }
+        // The run reaches the last ray.
         return RunEnd::Settled;
     }
 
