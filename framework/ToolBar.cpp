@@ -11,6 +11,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/QtBridge.h"
 #include "framework/ResourceFile.h"
+#include "framework/ResourceImages.h"
 #include "framework/WndWidget.h"
 
 namespace {
@@ -146,7 +147,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         return FALSE;
     const auto id = static_cast<std::uint16_t>(nIDResource);
     const std::optional<ToolBarLayout> layout = res->LoadToolBar(id);
-    QImage bitmap = res->LoadBitmap(id);
+    QImage bitmap = LoadBitmap(*res, id);
     if (!layout || bitmap.isNull() || layout->width == 0 || layout->height == 0)
         return FALSE;
     // Light grey is the face colour in toolbar bitmaps: it shows the bar's face.
