@@ -10,8 +10,16 @@
 #define TESSELO_FRAMEWORK_SDK_WINAPI_H
 
 #if defined(_WIN32)
-/* Narrow names throughout: UNICODE stays undefined, and the backend calls the
- * wide functions by their own names where text crosses into the system. */
+/* Narrow names throughout: the program's strings are UTF-8, and the backend
+ * calls the wide functions by their own names where text crosses into the
+ * system. With UNICODE the API's names would silently change meaning. */
+#if defined(UNICODE) || defined(_UNICODE)
+#error "The framework's API is narrow: build without UNICODE and _UNICODE."
+#endif
+/* The system's min and max macros would break std::min and std::max. */
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #ifdef RC_INVOKED
 /* The character sets of dialog fonts come with the GDI header, which the
