@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/Afxwin.h"
-#include "framework/Raster.h"
+#include "framework/qt/Raster.h"
 #include "tests/framework/ReferenceLine.h"
 
 namespace {

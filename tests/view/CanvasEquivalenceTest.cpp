@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/Raster.h"
+#include "framework/qt/Raster.h"
 #include "tests/framework/ReferenceLine.h"
 #include "tests/oracle/SiteLists.h"
 #include "tests/view/ViewFixture.h"

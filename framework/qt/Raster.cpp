@@ -1,4 +1,4 @@
-#include "framework/Raster.h"
+#include "framework/qt/Raster.h"
 
 #include <QPainter>
 #include <cstring>

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/GdiPrivate.h"
-#include "framework/Raster.h"
+#include "framework/qt/GdiPrivate.h"
+#include "framework/qt/Raster.h"
 #include "framework/Wnd.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 
