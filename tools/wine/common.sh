@@ -28,4 +28,12 @@ wine_environment() {
   # needs them and their install prompt would stall the prefix's creation.
   export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
   export WINEDEBUG="${WINEDEBUG:--all}"
+  # Programs see no display but the one tools/wine/run-gui makes for them,
+  # so that a test run behaves the same on a desktop and on a CI machine.
+  unset WAYLAND_DISPLAY
+  if [ -n "${TESSELO_WINE_DISPLAY:-}" ]; then
+    export DISPLAY="$TESSELO_WINE_DISPLAY"
+  else
+    unset DISPLAY
+  fi
 }
