@@ -3,7 +3,8 @@
 // debugger that exits 0.
 #include <cstdio>
 
-int main() {
+int main()
+{
     std::puts("crashing now");
     std::fflush(stdout);
     volatile int* nowhere = nullptr;
