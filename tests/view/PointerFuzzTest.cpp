@@ -5,18 +5,26 @@
 // messages sent straight to the view with any 16-bit coordinates, negative ones
 // included. After every step the view must agree with a model of its state
 // table: the same sites bit for bit, the same drag state, a drag index that is
-// -1 or names a site, and rebuild, vertex search and redraw run exactly when the
-// table says so, observed through sentinels left in the lists and marker pixels
-// left in the canvas. A redrawn canvas keeps its frame.
+// -1 or names a site, and rebuild, vertex search and redraw run exactly as often
+// as the table says, counted at the calls and seen in sentinels left in the
+// lists and marker pixels left in the canvas. A redrawn canvas keeps its frame,
+// and at sampled steps it is, pixel for pixel, the picture the drawing rules
+// make of the model's lists (tests/view/RuleCanvas.h). The site count grows in
+// rounds towards a few hundred before a clear.
 //
-// A fixed seed runs in the test suites. For a longer run with a new seed:
-//   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=50000 build/default/tests/view/pointer_fuzz_tests
+// A fixed seed runs in the test suites. For a longer run with a new seed,
+// comparing the whole canvas after every redraw:
+//   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=50000 TESSELO_POINTER_FUZZ_COMPARE_EVERY=1
+//   (then) build/default/tests/view/pointer_fuzz_tests
 
 #include "tests/oracle/SiteLists.h"
+#include "tests/view/CallCounts.h"
+#include "tests/view/RuleCanvas.h"
 #include "tests/view/ViewFixture.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -37,12 +45,14 @@ struct Message {
     CPoint point;
 };
 
-// What one step should have run, by the state table.
+// What one step should have run, by the state table: how often, and whether
+// the lists were cleared.
 struct Calls {
-    bool compute { false };
-    bool findVertices { false };
+    CallCounts counts;
     bool clear { false };
-    bool draw { false };
+    bool Rebuilt() const { return counts.compute > 0; }
+    bool Searched() const { return counts.findVertices > 0; }
+    bool Drawn() const { return counts.redraws > 0; }
 };
 
 // The state table of pointer editing, on a diagram of its own.
@@ -55,7 +65,9 @@ public:
             diagram.sites.push_back(ToDiagram(m.point));
             diagram.Compute();
             diagram.FindVertices();
-            calls.compute = calls.findVertices = calls.draw = true;
+            ++calls.counts.compute;
+            ++calls.counts.findVertices;
+            ++calls.counts.redraws;
             break;
         case WM_RBUTTONDBLCLK:
             diagram.sites.clear();
@@ -64,7 +76,8 @@ public:
             // This view ends a drag when its site goes with the others.
             dragIndex = -1;
             dragging = false;
-            calls.clear = calls.draw = true;
+            calls.clear = true;
+            ++calls.counts.redraws;
             break;
         case WM_LBUTTONDOWN:
             for (std::size_t i = 0; i < diagram.sites.size(); ++i) {
@@ -86,8 +99,8 @@ public:
                 break;
             diagram.sites[dragIndex] = ToDiagram(m.point);
             diagram.Compute();
-            calls.compute = true;
-            calls.draw = true;
+            ++calls.counts.compute;
+            ++calls.counts.redraws;
             if (m.id == WM_LBUTTONUP) {
                 dragIndex = -1;
                 dragging = false;
@@ -154,10 +167,12 @@ protected:
         clientRect = QRect { AfxClientToWindow(view, { 0, 0 }), QSize { client.Width(), client.Height() } };
         ASSERT_GT(clientRect.width(), 1024);
         ASSERT_GT(clientRect.height(), 768);
+        WatchCalls(&view.m_diagram, &view.m_memDC);
     }
 
     void TearDown() override
     {
+        WatchCalls(nullptr, nullptr);
         // QtTest remembers held buttons across tests.
         if (held & Qt::LeftButton)
             QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint { kHostWidth + 50, 5 });
@@ -263,19 +278,40 @@ protected:
         }
         case 3: {
             static constexpr int kExtremes[] = { -32768, -32767, -1, 0, 767, 768, 1023, 1024, 32766, 32767 };
-            return { kExtremes[rng.Range(0, 9)], kExtremes[rng.Range(0, 9)] };
+            const CPoint p { kExtremes[rng.Range(0, 9)], kExtremes[rng.Range(0, 9)] };
+            return Tame(p);
         }
         default:
-            return { rng.Range(-32768, 32767), rng.Range(-32768, 32767) };
+            return Tame({ rng.Range(-32768, 32767), rng.Range(-32768, 32767) });
         }
+    }
+
+    // Far sites slow every rebuild down (beyond 8192 pixels the engine takes
+    // its exhaustive search), which at a few hundred sites costs tens of
+    // milliseconds a step: rounds that grow large keep their far points within
+    // 2000 pixels, small ones get the whole 16 bits.
+    CPoint Tame(CPoint p) const
+    {
+        if (RoundSize() <= kWideRangeSites)
+            return p;
+        return { std::clamp(p.x, -2000, 2000), std::clamp(p.y, -2000, 2000) };
     }
 
     // One step: real window-system events, or one message sent to the view.
     // Returns what reached the view, in order, and a line for the log.
     std::vector<Message> Step(std::string& what)
     {
-        const bool growing = model.diagram.sites.size() < kMaxSites;
+        const bool growing = model.diagram.sites.size() < RoundSize();
         std::vector<Message> out;
+        // On the way to a round's size, additions come often, so that large
+        // diagrams are dragged, picked and cleared within a short run.
+        if (growing && rng.Range(0, 99) < 40) {
+            const CPoint q { rng.Range(0, 1023), rng.Range(0, 767) };
+            out.push_back({ WM_LBUTTONDBLCLK, q });
+            what = "send " + Describe(out.back());
+            view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(q.x, q.y));
+            return out;
+        }
         const int kind = rng.Range(0, 99);
         if (kind < 35) {
             // A message carries 16-bit coordinates: the model gets what arrives.
@@ -285,7 +321,8 @@ protected:
                 WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN };
             UINT id = kIds[rng.Range(0, 7)];
             // Clears are kept rare, so that a few dozen sites are often alive.
-            if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && rng.Range(0, 3) != 0))
+            // A round ends with a clear once its size is reached.
+            if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && (growing || rng.Range(0, 1) != 0)))
                 id = WM_MOUSEMOVE;
             out.push_back({ id, p });
             what = "send " + Describe(out.back());
@@ -311,7 +348,7 @@ protected:
                 ModelPress(p, Qt::LeftButton, WM_LBUTTONDOWN, out);
                 QTest::mousePress(window, Qt::LeftButton, {}, p);
             }
-        } else if (held == Qt::NoButton && (kind < 93 ? growing : rng.Range(0, 4) == 0)) {
+        } else if (held == Qt::NoButton && (kind < 93 ? growing : !growing && rng.Range(0, 2) == 0)) {
             // A double-click is press, release, double-click, release.
             const bool left = kind < 93;
             line << (left ? "left" : "right") << " double-click";
@@ -356,7 +393,7 @@ protected:
     {
         auto& d = view.m_diagram;
         const bool areasKept = !d.areas.empty() && Same(d.areas.back(), kAreaSentinel);
-        ASSERT_EQ(!areasKept, want.compute) << where << ": rebuild " << (areasKept ? "did not run" : "ran");
+        ASSERT_EQ(!areasKept, want.Rebuilt()) << where << ": rebuild " << (areasKept ? "did not run" : "ran");
         // A clear leaves the areas of the last rebuild, which may have run in
         // this same step (a move, then a right double-click): the model's are
         // the ones to match, not the current site count.
@@ -366,23 +403,23 @@ protected:
             ASSERT_EQ(d.areas.size(), model.diagram.areas.size()) << where;
 
         const bool verticesKept = !d.vertices.empty() && Same(d.vertices.back(), kVertexSentinel);
-        ASSERT_EQ(!verticesKept, want.findVertices || want.clear) << where << ": vertex search " << (verticesKept ? "did not run" : "ran");
+        ASSERT_EQ(!verticesKept, want.Searched() || want.clear) << where << ": vertex search " << (verticesKept ? "did not run" : "ran");
         if (verticesKept)
             d.vertices.pop_back();
 
         const bool edgesKept = !d.edges.empty() && d.edges.back().siteA == -7 && d.edges.back().siteB == -3;
-        ASSERT_EQ(!edgesKept, want.compute || want.clear)
+        ASSERT_EQ(!edgesKept, want.Rebuilt() || want.clear)
             << where << ": edges " << (edgesKept ? "kept" : "replaced");
         if (edgesKept)
             d.edges.pop_back();
 
         if (!canvasWasReady) {
-            ASSERT_EQ(view.m_canvasReady, want.draw) << where << ": the first redraw creates the canvas";
+            ASSERT_EQ(view.m_canvasReady, want.Drawn()) << where << ": the first redraw creates the canvas";
             return;
         }
         for (std::size_t k = 0; k < std::size(kMarkers); ++k) {
             const bool marked = view.m_memDC.GetPixel(kMarkers[k].x, kMarkers[k].y) == kMarker;
-            ASSERT_EQ(!marked, want.draw) << where << ": redraw " << (marked ? "did not run" : "ran");
+            ASSERT_EQ(!marked, want.Drawn()) << where << ": redraw " << (marked ? "did not run" : "ran");
             if (marked)
                 view.m_memDC.FillSolidRect(kMarkers[k].x, kMarkers[k].y, 1, 1, saved[k]);
         }
@@ -449,7 +486,11 @@ protected:
         ASSERT_EQ(sitelists::FirstDifference(model.diagram, d), "") << where;
     }
 
-    static constexpr std::size_t kMaxSites = 20;
+    static constexpr std::size_t kWideRangeSites = 40;
+    // The sizes the rounds grow to, in turn; each ends with a clear.
+    static constexpr std::size_t kRoundSizes[] = { 250, 12, 60, 3, 100, 25, 40, 8, 150, 20 };
+    std::size_t RoundSize() const { return kRoundSizes[round % std::size(kRoundSizes)]; }
+    std::size_t round { 0 };
 
     CWnd host;
     CTestView view;
@@ -476,9 +517,9 @@ std::uint64_t SeedFromEnvironment(std::uint64_t fixed)
     return std::strtoull(text, nullptr, 0);
 }
 
-int StepsFromEnvironment(int fixed)
+int IntFromEnvironment(const char* name, int fixed)
 {
-    const char* text = std::getenv("TESSELO_POINTER_FUZZ_STEPS");
+    const char* text = std::getenv(name);
     return text == nullptr || *text == '\0' ? fixed : std::atoi(text);
 }
 
@@ -491,7 +532,14 @@ constexpr int kSteps = 2500;
 TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
 {
     const std::uint64_t seed = SeedFromEnvironment(0x90147e5);
-    const int steps = StepsFromEnvironment(kSteps);
+    const int steps = IntFromEnvironment("TESSELO_POINTER_FUZZ_STEPS", kSteps);
+    // The whole canvas is compared after every so many redraws, and after
+    // every clear.
+    const int compareEvery = std::max(1, IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 25));
+    RuleCanvas rules;
+    int redraws = 0;
+    int compared = 0;
+    std::size_t mostSites = 0;
     rng = Rng { seed };
     std::deque<std::string> recent;
     for (int step = 0; step < steps; ++step) {
@@ -513,18 +561,33 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         for (const std::string& r : recent)
             where += "\n  " + r;
 
+        const CallCounts counted = TakeCallCounts();
+        ASSERT_EQ(counted.compute, want.counts.compute) << where << ": rebuilds";
+        ASSERT_EQ(counted.findVertices, want.counts.findVertices) << where << ": vertex searches";
+        ASSERT_EQ(counted.redraws, want.counts.redraws) << where << ": redraws";
         CheckCalls(want, canvasWasReady, where);
         if (HasFatalFailure())
             return;
         CheckState(where);
         if (HasFatalFailure())
             return;
-        if (want.draw)
+        if (want.Drawn())
             CheckFrame(where);
         if (HasFailure())
             return;
+        mostSites = std::max(mostSites, model.diagram.sites.size());
+        redraws += want.counts.redraws;
+        if (want.Drawn() && (want.clear || redraws >= compareEvery)) {
+            redraws = 0;
+            ++compared;
+            ASSERT_EQ(rules.Compare(model.diagram, view.m_memDC), "") << where;
+        }
+        if (want.clear)
+            ++round;
     }
-    std::printf("seed %llu: %d steps agree with the state table\n", static_cast<unsigned long long>(seed), steps);
+    std::printf("seed %llu: %d steps agree with the state table, up to %zu sites, %d rounds; %d canvases are the "
+                "rules' picture\n",
+        static_cast<unsigned long long>(seed), steps, mostSites, int(round), compared);
 }
 
 } // namespace
