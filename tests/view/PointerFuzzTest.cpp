@@ -230,8 +230,7 @@ protected:
             static constexpr UINT kIds[] = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
                 WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN };
             UINT id = kIds[rng.Range(0, 7)];
-            // Clears are kept rare, so that a few dozen sites are often alive.
-            // A round ends with a clear once its size is reached.
+            // Additions stop and clears come once a round's size is reached.
             if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && (growing || rng.Range(0, 1) != 0)))
                 id = WM_MOUSEMOVE;
             out.push_back({ id, p });
@@ -398,7 +397,7 @@ protected:
 
     static constexpr std::size_t kWideRangeSites = 40;
     // The sizes the rounds grow to, in turn; each ends with a clear.
-    static constexpr std::size_t kRoundSizes[] = { 250, 12, 60, 3, 100, 25, 40, 8, 150, 20 };
+    static constexpr std::size_t kRoundSizes[] = { 12, 60, 3, 250, 25, 40, 8, 150, 20, 100 };
     std::size_t RoundSize() const { return kRoundSizes[round % std::size(kRoundSizes)]; }
     std::size_t round { 0 };
 
