@@ -5,12 +5,13 @@
 // which may leave it on another side of the frame or in its own window.
 //
 // What reaches the view is what the window system hands to the view's widget,
-// recorded on its way in; during a modal state nothing may reach it, and a
-// drag in progress must carry on afterwards as the state table says. After
-// every step the view's sites, drag state and lists must be the model's, the
-// rebuilds, vertex searches and redraws counted at the calls must be the
-// table's, and at sampled steps the canvas, and after each modal state the
-// screen, must be the drawing rules' picture of the model's lists.
+// logged on its way in (tests/view/MessageLog.h); during a modal state nothing
+// may reach it, and a drag in progress must carry on afterwards as the state
+// table says. Each message must run exactly the rebuilds, vertex searches and
+// redraws that the table gives it, counted at the calls; after every step the
+// view's sites, drag state and lists must be the model's, and at sampled steps
+// the canvas, and after each modal state the screen, must be the drawing
+// rules' picture of the model's lists.
 //
 // A fixed seed runs in the test suites. For a longer run with a new seed:
 //   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=3000
@@ -28,6 +29,7 @@
 #include "tests/oracle/SiteLists.h"
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
+#include "tests/view/MessageLog.h"
 #include "tests/view/RuleCanvas.h"
 #include "view/ChildView.h"
 
@@ -42,51 +44,6 @@ struct ViewState : CChildView {
     static const CDC& CanvasOf(const CChildView& v) { return v.*(&ViewState::m_memDC); }
     static int DragIndexOf(const CChildView& v) { return v.*(&ViewState::m_dragIndex); }
     static bool DraggingOf(const CChildView& v) { return v.*(&ViewState::m_dragging); }
-};
-
-// Turns the mouse events that reach the view's widget into the messages that
-// the view makes of them: over the client area only, with the second press of
-// a double-click as the double-click message.
-class Recorder : public QObject {
-public:
-    Recorder(QWidget* widget, const CWnd& view) : m_widget { widget }, m_view { view } { widget->installEventFilter(this); }
-    ~Recorder() override { m_widget->removeEventFilter(this); }
-
-    std::vector<Message> Take() { return std::exchange(m_messages, {}); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_widget)
-            return false;
-        const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
-        if (mouse == nullptr)
-            return false;
-        const bool left = mouse->button() == Qt::LeftButton;
-        const bool right = mouse->button() == Qt::RightButton;
-        UINT id = 0;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: id = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0; break;
-        case QEvent::MouseButtonRelease: id = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0; break;
-        case QEvent::MouseButtonDblClick: id = left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : 0; break;
-        case QEvent::MouseMove: id = WM_MOUSEMOVE; break;
-        default: break;
-        }
-        if (id == 0)
-            return false;
-        CRect client;
-        m_view.GetClientRect(&client);
-        const QPoint origin = AfxClientToWindow(m_view, { 0, 0 }) - m_widget->mapTo(m_widget->window(), QPoint { 0, 0 });
-        const QPoint c = mouse->position().toPoint() - origin;
-        if (c.x() >= 0 && c.y() >= 0 && c.x() < client.Width() && c.y() < client.Height())
-            m_messages.push_back({ id, CPoint { c.x(), c.y() } });
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-    const CWnd& m_view;
-    std::vector<Message> m_messages;
 };
 
 std::uint64_t SeedFromEnvironment(std::uint64_t fixed)
@@ -118,7 +75,7 @@ protected:
         window->resize(1150, 960);
         RunLoopFor(30);
         widget = AfxWidgetOf(*view);
-        recorder = std::make_unique<Recorder>(widget, *view);
+        recorder = std::make_unique<MessageLog>(widget, *view);
         WatchCalls(&ViewState::DiagramOf(*view), &ViewState::CanvasOf(*view));
     }
 
@@ -343,7 +300,7 @@ protected:
 
     CChildView* view { nullptr };
     QWidget* widget { nullptr };
-    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<MessageLog> recorder;
     RuleCanvas rules;
     Rng rng { 0 };
     EditingModel model;
@@ -351,8 +308,8 @@ protected:
     int abouts { 0 };
     int menus { 0 };
     int toolBarDrags { 0 };
-    std::vector<Message> dialogSeen;
-    std::vector<Message> modalReceived;
+    std::vector<LoggedMessage> dialogSeen;
+    std::vector<LoggedMessage> modalReceived;
 };
 
 TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTable)
@@ -373,7 +330,7 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
         bool modal = false;
         dialogSeen.clear();
         modalReceived.clear();
-        std::vector<Message> before;
+        std::vector<LoggedMessage> before;
         if (kind < 82) {
             PlainStep(line);
         } else {
@@ -389,10 +346,11 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
                 ToolBarStep(line);
             }
         }
-        std::vector<Message> delivered = before;
-        delivered.insert(delivered.end(), dialogSeen.begin(), dialogSeen.end());
-        const std::vector<Message> after = recorder->Take();
-        delivered.insert(delivered.end(), after.begin(), after.end());
+        std::vector<LoggedMessage> log = before;
+        log.insert(log.end(), dialogSeen.begin(), dialogSeen.end());
+        const std::vector<LoggedMessage> after = recorder->Take();
+        log.insert(log.end(), after.begin(), after.end());
+        const std::vector<Message> delivered = MessageLog::Messages(log);
 
         recent.push_back(line.str());
         if (recent.size() > 12)
@@ -408,16 +366,24 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
             ++modalSteps;
             dragsInterrupted += model.dragIndex != -1 || ViewState::DragIndexOf(*view) != -1;
             std::string during;
-            for (const Message& m : modalReceived)
+            for (const Message& m : MessageLog::Messages(modalReceived))
                 during += " " + Describe(m);
-            ASSERT_TRUE(modalReceived.empty()) << where << "\nreached the view while the modal state lasted:" << during;
+            ASSERT_EQ(during, "") << where << "\nreached the view while the modal state lasted";
         }
+        ASSERT_EQ(recorder->TakeUnattributed(), CallCounts {}) << where << ": ran with no message";
         Calls want;
-        for (const Message& m : delivered)
-            model.Apply(m, want);
-        const CallCounts counted = TakeCallCounts();
-        ASSERT_EQ(counted, want.counts) << where << ": rebuilds " << counted.compute << " searches "
-                                        << counted.findVertices << " redraws " << counted.redraws;
+        for (const LoggedMessage& entry : log) {
+            Calls one;
+            if (entry.message.id != 0)
+                model.Apply(entry.message, one);
+            ASSERT_EQ(entry.ran, one.counts)
+                << where << "\n" << Describe(entry.message) << " ran " << entry.ran.compute << " rebuilds, "
+                << entry.ran.findVertices << " vertex searches, " << entry.ran.redraws << " redraws";
+            want.counts.compute += one.counts.compute;
+            want.counts.findVertices += one.counts.findVertices;
+            want.counts.redraws += one.counts.redraws;
+            want.clear = want.clear || one.clear;
+        }
         CheckView(where);
         if (HasFatalFailure())
             return;

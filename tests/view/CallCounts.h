@@ -6,6 +6,8 @@
 // counting wrappers (the linker's --wrap; see tests/view/CMakeLists.txt), so
 // that neither the view nor the engine carries anything for the tests.
 
+#include <ostream>
+
 class CDC;
 class Diagram;
 
@@ -15,6 +17,10 @@ struct CallCounts {
     // Rectangles over the whole canvas: each redraw starts with one.
     int redraws { 0 };
     friend bool operator==(const CallCounts&, const CallCounts&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const CallCounts& c)
+    {
+        return out << c.compute << " rebuilds, " << c.findVertices << " vertex searches, " << c.redraws << " redraws";
+    }
 };
 
 // From now on count the calls on this diagram and on this canvas context only

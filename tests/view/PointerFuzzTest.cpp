@@ -20,6 +20,7 @@
 #include "tests/oracle/SiteLists.h"
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
+#include "tests/view/MessageLog.h"
 #include "tests/view/RuleCanvas.h"
 #include "tests/view/ViewFixture.h"
 
@@ -32,6 +33,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,10 +80,12 @@ protected:
         ASSERT_GT(clientRect.width(), 1024);
         ASSERT_GT(clientRect.height(), 768);
         WatchCalls(&view.m_diagram, &view.m_memDC);
+        messages = std::make_unique<MessageLog>(AfxWidgetOf(view), view);
     }
 
     void TearDown() override
     {
+        messages.reset();
         WatchCalls(nullptr, nullptr);
         // QtTest remembers held buttons across tests.
         if (held & Qt::LeftButton)
@@ -334,6 +338,40 @@ protected:
         }
     }
 
+    // A message sent straight to the view must run what the table gives it.
+    // The window system's events must make exactly the messages the model
+    // predicts, each running exactly its own rebuilds, vertex searches and
+    // redraws, and the events that make no message nothing.
+    void CheckCounts(bool sent, const std::vector<Message>& delivered, const std::vector<CallCounts>& perMessage,
+        const std::string& where)
+    {
+        const std::vector<LoggedMessage> log = messages->Take();
+        const CallCounts unattributed = messages->TakeUnattributed();
+        if (sent) {
+            ASSERT_TRUE(log.empty()) << where;
+            ASSERT_EQ(unattributed, perMessage.at(0)) << where << ": the message ran " << unattributed.compute
+                                                      << " rebuilds, " << unattributed.findVertices
+                                                      << " vertex searches, " << unattributed.redraws << " redraws";
+            return;
+        }
+        ASSERT_EQ(unattributed, CallCounts {}) << where << ": ran with no message";
+        std::size_t k = 0;
+        for (const LoggedMessage& entry : log) {
+            const std::string ran = Describe(entry.message) + " ran " + std::to_string(entry.ran.compute) + " rebuilds, "
+                + std::to_string(entry.ran.findVertices) + " vertex searches, " + std::to_string(entry.ran.redraws)
+                + " redraws";
+            if (entry.message.id == 0) {
+                ASSERT_EQ(entry.ran, CallCounts {}) << where << "\nan event outside the client area: " << ran;
+                continue;
+            }
+            ASSERT_LT(k, delivered.size()) << where << "\nnot predicted: " << ran;
+            ASSERT_EQ(Describe(entry.message), Describe(delivered[k])) << where;
+            ASSERT_EQ(entry.ran, perMessage[k]) << where << "\n" << ran;
+            ++k;
+        }
+        ASSERT_EQ(k, delivered.size()) << where << ": messages predicted but not made";
+    }
+
     // Every pixel of the canvas's outermost rows and columns is the frame's
     // black or an edge's red, unless a site, its label or a vertex lies over it.
     void CheckFrame(const std::string& where)
@@ -403,6 +441,7 @@ protected:
 
     CWnd host;
     CTestView view;
+    std::unique_ptr<MessageLog> messages;
     QWindow* window { nullptr };
     QRect viewRect;
     QRect clientRect;
@@ -457,8 +496,16 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         std::string what;
         const std::vector<Message> delivered = Step(what);
         Calls want;
-        for (const Message& m : delivered)
-            model.Apply(m, want);
+        std::vector<CallCounts> perMessage;
+        for (const Message& m : delivered) {
+            Calls one;
+            model.Apply(m, one);
+            perMessage.push_back(one.counts);
+            want.counts.compute += one.counts.compute;
+            want.counts.findVertices += one.counts.findVertices;
+            want.counts.redraws += one.counts.redraws;
+            want.clear = want.clear || one.clear;
+        }
 
         recent.push_back(what);
         if (recent.size() > 12)
@@ -470,10 +517,9 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         for (const std::string& r : recent)
             where += "\n  " + r;
 
-        const CallCounts counted = TakeCallCounts();
-        ASSERT_EQ(counted.compute, want.counts.compute) << where << ": rebuilds";
-        ASSERT_EQ(counted.findVertices, want.counts.findVertices) << where << ": vertex searches";
-        ASSERT_EQ(counted.redraws, want.counts.redraws) << where << ": redraws";
+        CheckCounts(what.starts_with("send "), delivered, perMessage, where);
+        if (HasFatalFailure())
+            return;
         CheckCalls(want, canvasWasReady, where);
         if (HasFatalFailure())
             return;
