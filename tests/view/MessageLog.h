@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/QtBridge.h"
+#include "framework/qt/QtBridge.h"
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
 
