@@ -218,6 +218,13 @@ protected:
         line << "menu " << index << " from the keyboard";
         ++menus;
         static constexpr Qt::Key kMnemonics[] = { Qt::Key_F, Qt::Key_E, Qt::Key_V, Qt::Key_H };
+        // The keys go to the active window: a floating toolbar may have been
+        // the last one activated.
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) {
+            ADD_FAILURE() << "the frame did not become active";
+            return;
+        }
         QTest::keyClick(window->windowHandle(), kMnemonics[index], Qt::AltModifier);
         QMenu* menu = Menu(index);
         if (!QTest::qWaitForWindowExposed(menu)) {
