@@ -186,10 +186,16 @@ protected:
     }
 
     // Moves over the view and a release, all of which the modal state takes.
+    // The moves stay off an open menu, which would take a release over it as
+    // the choice of an item.
     void WhileModal(QWindow* modalWindow, QPoint inModal)
     {
-        for (int k = rng.Range(1, 3); k > 0; --k)
-            Move(RandomPoint());
+        QWidget* popup = QApplication::activePopupWidget();
+        for (int k = rng.Range(1, 3); k > 0; --k) {
+            const QPoint p = RandomPoint();
+            if (popup == nullptr || !popup->geometry().contains(window->mapToGlobal(p)))
+                Move(p);
+        }
         QTest::mouseMove(modalWindow, inModal);
         if (held) {
             QTest::mouseRelease(modalWindow, Qt::LeftButton, {}, inModal);
@@ -232,9 +238,13 @@ protected:
             return;
         }
         dialogSeen = recorder->Take();
-        // The release lands over the view, not on an item (File's first one
-        // is Exit): an open menu takes the pointer wherever it is.
-        WhileModal(window->windowHandle(), RandomPoint());
+        // The release lands over the view and not on the menu, whose items
+        // would run (File's is Exit, Help's opens the About box): an open menu
+        // takes the pointer wherever it is.
+        QPoint at = RandomPoint();
+        while (menu->geometry().contains(window->mapToGlobal(at)))
+            at = RandomPoint();
+        WhileModal(window->windowHandle(), at);
         modalReceived = recorder->Take();
         while (QApplication::activePopupWidget() != nullptr)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -324,6 +334,9 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
     const std::uint64_t seed = SeedFromEnvironment(0x3d0a1);
     const int steps = StepsFromEnvironment(260);
     rng = Rng { seed };
+    // First, so that a run that hangs in a modal state still names its seed.
+    std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
     std::deque<std::string> recent;
     bool everDrawn = false;
     int modalSteps = 0;
