@@ -29,6 +29,7 @@
 #include "tests/oracle/SiteLists.h"
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
+#include "tests/view/FuzzEnvironment.h"
 #include "tests/view/MessageLog.h"
 #include "tests/view/RuleCanvas.h"
 #include "view/ChildView.h"
@@ -45,22 +46,6 @@ struct ViewState : CChildView {
     static int DragIndexOf(const CChildView& v) { return v.*(&ViewState::m_dragIndex); }
     static bool DraggingOf(const CChildView& v) { return v.*(&ViewState::m_dragging); }
 };
-
-std::uint64_t SeedFromEnvironment(std::uint64_t fixed)
-{
-    const char* text = std::getenv("TESSELO_POINTER_FUZZ_SEED");
-    if (text == nullptr || *text == '\0')
-        return fixed;
-    if (std::string(text) == "random")
-        return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    return std::strtoull(text, nullptr, 0);
-}
-
-int StepsFromEnvironment(int fixed)
-{
-    const char* text = std::getenv("TESSELO_POINTER_FUZZ_STEPS");
-    return text == nullptr || *text == '\0' ? fixed : std::atoi(text);
-}
 
 class ModalPointerFuzz : public AppFixture {
 protected:
@@ -332,7 +317,7 @@ protected:
 TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTable)
 {
     const std::uint64_t seed = SeedFromEnvironment(0x3d0a1);
-    const int steps = StepsFromEnvironment(260);
+    const int steps = IntFromEnvironment("TESSELO_POINTER_FUZZ_STEPS", 260);
     rng = Rng { seed };
     // First, so that a run that hangs in a modal state still names its seed.
     std::printf("seed %llu\n", static_cast<unsigned long long>(seed));

@@ -20,6 +20,7 @@
 #include "tests/oracle/SiteLists.h"
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
+#include "tests/view/FuzzEnvironment.h"
 #include "tests/view/MessageLog.h"
 #include "tests/view/RuleCanvas.h"
 #include "tests/view/ViewFixture.h"
@@ -454,22 +455,6 @@ protected:
     Target grab { Target::None };
     QPoint last { -100000, -100000 };
 };
-
-std::uint64_t SeedFromEnvironment(std::uint64_t fixed)
-{
-    const char* text = std::getenv("TESSELO_POINTER_FUZZ_SEED");
-    if (text == nullptr || *text == '\0')
-        return fixed;
-    if (std::string(text) == "random")
-        return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    return std::strtoull(text, nullptr, 0);
-}
-
-int IntFromEnvironment(const char* name, int fixed)
-{
-    const char* text = std::getenv(name);
-    return text == nullptr || *text == '\0' ? fixed : std::atoi(text);
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSteps = 600;
