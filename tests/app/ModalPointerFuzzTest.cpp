@@ -20,8 +20,6 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include <chrono>
-#include <cstdlib>
 #include <deque>
 #include <sstream>
 
@@ -60,14 +58,14 @@ protected:
         window->resize(1150, 960);
         RunLoopFor(30);
         widget = AfxWidgetOf(*view);
-        recorder = std::make_unique<MessageLog>(widget, *view);
+        messages = std::make_unique<MessageLog>(widget, *view);
         WatchCalls(&ViewState::DiagramOf(*view), &ViewState::CanvasOf(*view));
     }
 
     void TearDown() override
     {
         WatchCalls(nullptr, nullptr);
-        recorder.reset();
+        messages.reset();
         if (held)
             QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint { 2, window->height() - 2 });
         AppFixture::TearDown();
@@ -81,20 +79,20 @@ protected:
     QPoint RandomPoint()
     {
         const QRect r = ViewRect();
-        const CPoint origin { AfxClientToWindow(*view, { 0, 0 }).x(), AfxClientToWindow(*view, { 0, 0 }).y() };
+        const QPoint origin = AfxClientToWindow(*view, { 0, 0 });
         const auto& sites = model.diagram.sites;
         QPoint p;
         switch (rng.Range(0, 4)) {
         case 0:
         case 1:
-            p = QPoint { origin.x + rng.Range(0, 1023), origin.y + rng.Range(0, 767) };
+            p = origin + QPoint { rng.Range(0, 1023), rng.Range(0, 767) };
             break;
         case 2:
             if (sites.empty())
                 return RandomPoint();
             {
                 const Vec2 s = sites[rng.Range(0, int(sites.size()) - 1)];
-                p = QPoint { origin.x + int(s.x) + rng.Range(-9, 9), origin.y + 768 - int(s.y) + rng.Range(-9, 9) };
+                p = origin + QPoint { int(s.x) + rng.Range(-9, 9), 768 - int(s.y) + rng.Range(-9, 9) };
             }
             break;
         case 3: // the view's edges, and a little beyond
@@ -193,9 +191,9 @@ protected:
         line << "About box";
         ++abouts;
         WhenModal closer { [&](QWidget* dialog) {
-            dialogSeen = recorder->Take();
+            asItBegan = messages->Take();
             WhileModal(dialog->windowHandle(), QPoint { 5, 5 });
-            modalReceived = recorder->Take();
+            whileModal = messages->Take();
             QTest::keyClick(dialog, Qt::Key_Escape);
         } };
         frame->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
@@ -222,7 +220,7 @@ protected:
             ADD_FAILURE() << "the menu did not open";
             return;
         }
-        dialogSeen = recorder->Take();
+        asItBegan = messages->Take();
         // The release lands over the view and not on the menu, whose items
         // would run (File's is Exit, Help's opens the About box): an open menu
         // takes the pointer wherever it is.
@@ -230,7 +228,7 @@ protected:
         while (menu->geometry().contains(window->mapToGlobal(at)))
             at = RandomPoint();
         WhileModal(window->windowHandle(), at);
-        modalReceived = recorder->Take();
+        whileModal = messages->Take();
         while (QApplication::activePopupWidget() != nullptr)
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         RunLoopFor(10);
@@ -253,7 +251,7 @@ protected:
         QTest::mouseMove(barWindow, handle);
         QTest::mousePress(barWindow, Qt::LeftButton, {}, handle);
         ++toolBarDrags;
-        dialogSeen = recorder->Take();
+        asItBegan = messages->Take();
         for (int k = rng.Range(1, 3); k > 0; --k)
             Move(RandomPoint());
         // Let go over a side of the frame or in the middle of the view.
@@ -263,7 +261,7 @@ protected:
         const QPoint drop = drops[rng.Range(0, 4)];
         Move(drop);
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, drop);
-        modalReceived = recorder->Take();
+        whileModal = messages->Take();
         line << " to (" << drop.x() << "," << drop.y() << ")";
         RunLoopFor(10);
     }
@@ -302,7 +300,7 @@ protected:
 
     CChildView* view { nullptr };
     QWidget* widget { nullptr };
-    std::unique_ptr<MessageLog> recorder;
+    std::unique_ptr<MessageLog> messages;
     RuleCanvas rules;
     Rng rng { 0 };
     EditingModel model;
@@ -310,8 +308,10 @@ protected:
     int abouts { 0 };
     int menus { 0 };
     int toolBarDrags { 0 };
-    std::vector<LoggedMessage> dialogSeen;
-    std::vector<LoggedMessage> modalReceived;
+    // What reached the view as the modal state began (the press that starts
+    // a toolbar drag, say), and while it lasted.
+    std::vector<LoggedMessage> asItBegan;
+    std::vector<LoggedMessage> whileModal;
 };
 
 TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTable)
@@ -333,8 +333,8 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
         std::ostringstream line;
         const int kind = rng.Range(0, 99);
         bool modal = false;
-        dialogSeen.clear();
-        modalReceived.clear();
+        asItBegan.clear();
+        whileModal.clear();
         std::vector<LoggedMessage> before;
         if (kind < 82) {
             PlainStep(line);
@@ -342,7 +342,7 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
             modal = true;
             if (kind < 94) {
                 HoldInView(line);
-                before = recorder->Take();
+                before = messages->Take();
                 if (kind < 88)
                     AboutStep(line);
                 else
@@ -352,8 +352,8 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
             }
         }
         std::vector<LoggedMessage> log = before;
-        log.insert(log.end(), dialogSeen.begin(), dialogSeen.end());
-        const std::vector<LoggedMessage> after = recorder->Take();
+        log.insert(log.end(), asItBegan.begin(), asItBegan.end());
+        const std::vector<LoggedMessage> after = messages->Take();
         log.insert(log.end(), after.begin(), after.end());
         const std::vector<Message> delivered = MessageLog::Messages(log);
 
@@ -371,11 +371,11 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
             ++modalSteps;
             dragsInterrupted += model.dragIndex != -1 || ViewState::DragIndexOf(*view) != -1;
             std::string during;
-            for (const Message& m : MessageLog::Messages(modalReceived))
+            for (const Message& m : MessageLog::Messages(whileModal))
                 during += " " + Describe(m);
             ASSERT_EQ(during, "") << where << "\nreached the view while the modal state lasted";
         }
-        ASSERT_EQ(recorder->TakeUnattributed(), CallCounts {}) << where << ": ran with no message";
+        ASSERT_EQ(messages->TakeUnattributed(), CallCounts {}) << where << ": ran with no message";
         Calls want;
         for (const LoggedMessage& entry : log) {
             Calls one;
