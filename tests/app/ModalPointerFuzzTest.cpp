@@ -406,8 +406,9 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
         if (HasFailure())
             return;
     }
-    EXPECT_GT(modalSteps, 20);
-    EXPECT_GT(dragsInterrupted, 5);
+    // The run did what it is for: modal states, many of them during a drag.
+    EXPECT_GE(modalSteps, steps / 20);
+    EXPECT_GE(dragsInterrupted, steps / 50);
     std::printf("seed %llu: %d steps agree with the state table, up to %zu sites; %d modal states (%d about, %d menus, "
                 "%d toolbar drags), %d of them during a drag; %d screens are the rules' picture\n",
         static_cast<unsigned long long>(seed), steps, mostSites, modalSteps, abouts, menus, toolBarDrags,
