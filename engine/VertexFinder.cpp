@@ -79,15 +79,18 @@ constexpr double kSine = 0x1p-20;
 // room for the rounding of the pieces an edge is cut into (< 8 u kBound).
 constexpr double kReach = 0x1p-10;
 static_assert(kReach >= kLineSlack / kSine + 10.0 * 0x1p-53 * kBound);
-// Line index tolerances. sin theta < kSine puts the directions' angles (taken in
-// [0, pi)) within pi/2 kSine of each other, or of pi apart; kAngleSlack adds room
-// for atan2's few ulps. The lines' offsets from the origin, w = cross(unit
+// Line index tolerances. sin theta < kSine puts the directions' angles, taken in
+// [0, pi), within pi/2 kSine of each other, or of pi apart. The index measures
+// angles by a pseudo-angle in [0, 2) that never changes faster than the angle
+// (its derivative is 1 / (|cos| + sin)^2, between 1/2 and 1); kAngleSlack adds
+// room for its rounding. The lines' offsets from the origin, w = cross(unit
 // direction, start), then differ by at most theta |P'| + kLineSlack + 3u kBound
 // (|P'| < 1.42 kBound), which kOffsetSlack covers.
 constexpr double kAngleSlack = 2.0 * kSine;
 constexpr double kOffsetSlack = 0.25;
 static_assert(kOffsetSlack >= 1.5708 * kSine * 1.42 * kBound + 2.0 * kLineSlack);
-constexpr double kPi = 3.141592653589793;
+// The pseudo-angle of a half turn.
+constexpr double kHalfTurn = 2.0;
 
 struct Box {
     double x0, y0, x1, y1;
@@ -156,20 +159,26 @@ public:
         // increasing order.
         for (std::int32_t k : tame) {
             for (std::int32_t i = m_edgeStart[k]; i < m_edgeStart[k + 1]; ++i)
-                m_members[std::size_t(count[std::size_t(m_edgeCells[i])]++)] = k;
+                m_members[std::size_t(count[std::size_t(m_edgeCells[i])]++)] = { k, BoxOf(edges[k]) };
         }
     }
 
-    // Appends every edge q > p that shares a cell with edge p and whose box is near.
-    void Neighbours(std::int32_t p, const std::vector<Box>& boxes, std::vector<std::int32_t>& out) const
+    // Appends, once each, every edge q > p that shares a cell with edge p and whose
+    // box is near. seen[q] == p marks the edges already looked at for p.
+    void Neighbours(std::int32_t p, const Box& box, std::vector<std::int32_t>& seen,
+        std::vector<std::int32_t>& out) const
     {
         for (std::int32_t i = m_edgeStart[p]; i < m_edgeStart[p + 1]; ++i) {
             std::int32_t c = m_edgeCells[i];
             for (std::int32_t k = m_cellStart[c + 1] - 1; k >= m_cellStart[c]; --k) {
-                std::int32_t q = m_members[k];
+                const Member& m = m_members[k];
+                std::int32_t q = m.edge;
                 if (q <= p)
                     break;
-                if (Near(boxes[p], boxes[q]))
+                if (seen[q] == p)
+                    continue;
+                seen[q] = p;
+                if (Near(box, m.box))
                     out.push_back(q);
             }
         }
@@ -177,10 +186,12 @@ public:
 
 private:
     // Cells about twice the median edge extent, so that most edges enter a few
-    // cells and most cells hold a few edges; no more than kMaxCells in all.
+    // cells and most cells hold a few edges, but no more cells than about four per
+    // edge: many tiny edges (repeated sites in tight groups) would otherwise make
+    // the grid's own bookkeeping the cost.
     void Place(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& tame)
     {
-        constexpr double kMaxCells = 0x1p22;
+        double maxCells = 4.0 * double(tame.size()) + 4096.0;
         Box all = BoxOf(edges[tame[0]]);
         std::vector<double> extent;
         extent.reserve(tame.size());
@@ -192,7 +203,7 @@ private:
         std::nth_element(extent.begin(), extent.begin() + std::ptrdiff_t(extent.size() / 2), extent.end());
         double width = all.x1 - all.x0 + 4.0 * kReach;
         double height = all.y1 - all.y0 + 4.0 * kReach;
-        m_size = std::max({ 2.0 * extent[extent.size() / 2], std::sqrt(width * height / kMaxCells), width / 4096.0,
+        m_size = std::max({ 2.0 * extent[extent.size() / 2], std::sqrt(width * height / maxCells), width / 4096.0,
             height / 4096.0, 4.0 * kReach });
         m_x0 = all.x0 - 2.0 * kReach;
         m_y0 = all.y0 - 2.0 * kReach;
@@ -229,6 +240,9 @@ private:
             }
             from = to;
         }
+        // One piece lists its cells row by row, in increasing order, once each.
+        if (pieces == 1)
+            return;
         std::sort(cells.begin(), cells.end());
         cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     }
@@ -241,15 +255,20 @@ private:
     std::vector<std::int32_t> m_edgeStart;
     std::vector<std::int32_t> m_edgeCells;
     std::vector<std::int32_t> m_cellStart;
-    std::vector<std::int32_t> m_members;
+    // Each member carries its box, so that a cell's scan reads memory in order.
+    struct Member {
+        std::int32_t edge;
+        Box box;
+    };
+    std::vector<Member> m_members;
 };
 
-// The tame edges' lines by direction angle in [0, pi) and offset from the origin,
-// to find the nearly parallel pairs that lie nearly on one line. A line whose angle
-// is within kAngleSlack of 0 or pi is listed a second time across that end, with
-// its offset negated, as its direction reversed would give. Lines are sorted by
-// angle cell (kAngleSlack wide) and offset, so that the lines near one line are in
-// its own cell and the next within kOffsetSlack.
+// The tame edges' lines by direction (pseudo-)angle in [0, 2) and offset from the
+// origin, to find the nearly parallel pairs that lie nearly on one line. A line
+// whose angle is within kAngleSlack of either end is listed a second time across
+// that end, with its offset negated, as its direction reversed would give. Lines
+// are ordered by angle cell (kAngleSlack wide) and then offset, so that the lines
+// near one line are in its own cell or the next and within kOffsetSlack.
 class LineIndex {
 public:
     LineIndex(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& tame)
@@ -260,14 +279,20 @@ public:
             Line l = LineOf(edges[k], k);
             lines.push_back(l);
             if (l.angle < kAngleSlack)
-                lines.push_back({ CellOf(l.angle + kPi), l.angle + kPi, -l.offset, k });
-            if (l.angle > kPi - kAngleSlack)
-                lines.push_back({ CellOf(l.angle - kPi), l.angle - kPi, -l.offset, k });
+                lines.push_back(Mirror(l, l.angle + kHalfTurn));
+            if (l.angle > kHalfTurn - kAngleSlack)
+                lines.push_back(Mirror(l, l.angle - kHalfTurn));
         }
-        std::sort(lines.begin(), lines.end(), [](const Line& l, const Line& r) {
-            return l.cell != r.cell ? l.cell < r.cell : l.offset < r.offset;
-        });
+        SortByCell(lines);
         std::vector<std::uint64_t> pairs;
+        for (std::size_t first = 0; first < lines.size();) {
+            std::size_t end = first;
+            while (end < lines.size() && lines[end].cell == lines[first].cell)
+                ++end;
+            std::sort(lines.begin() + std::ptrdiff_t(first), lines.begin() + std::ptrdiff_t(end),
+                [](const Line& l, const Line& r) { return l.offset < r.offset; });
+            first = end;
+        }
         for (std::size_t first = 0; first < lines.size();) {
             std::size_t end = first;
             while (end < lines.size() && lines[end].cell == lines[first].cell)
@@ -298,14 +323,19 @@ public:
 
 private:
     struct Line {
-        std::int64_t cell { 0 };
+        // Angle cell, shifted by one so that cells across the lower end stay >= 0.
+        std::uint32_t cell { 0 };
+        std::int32_t edge { -1 };
         double angle { 0.0 };
         double offset { 0.0 };
-        std::int32_t edge { -1 };
     };
 
-    static std::int64_t CellOf(double angle) { return std::int64_t(std::floor(angle / kAngleSlack)); }
+    static std::uint32_t CellOf(double angle) { return std::uint32_t(std::floor(angle / kAngleSlack) + 1.0); }
 
+    static Line Mirror(const Line& l, double angle) { return { CellOf(angle), l.edge, angle, -l.offset }; }
+
+    // The direction is turned into the upper half plane; its pseudo-angle goes from
+    // 0 (pointing right) through 1 (up) towards 2 (left).
     static Line LineOf(const EdgeRec& e, std::int32_t k)
     {
         double dx = e.b.x - e.a.x;
@@ -317,8 +347,25 @@ private:
         double length = std::sqrt(dx * dx + dy * dy);
         double ux = dx / length;
         double uy = dy / length;
-        double angle = std::atan2(dy, dx);
-        return { CellOf(angle), angle, ux * e.a.y - uy * e.a.x, k };
+        double angle = 1.0 - dx / (std::fabs(dx) + dy);
+        return { CellOf(angle), k, angle, ux * e.a.y - uy * e.a.x };
+    }
+
+    // By cell, in two passes of a stable radix sort; cells are below 2^22.
+    static void SortByCell(std::vector<Line>& lines)
+    {
+        static_assert(kHalfTurn / kAngleSlack + 3.0 < 0x1p22);
+        std::vector<Line> other(lines.size());
+        for (int shift : { 0, 11 }) {
+            std::vector<std::size_t> start(2049, 0);
+            for (const Line& l : lines)
+                ++start[((l.cell >> shift) & 2047u) + 1];
+            for (std::size_t b = 1; b < start.size(); ++b)
+                start[b] += start[b - 1];
+            for (const Line& l : lines)
+                other[start[(l.cell >> shift) & 2047u]++] = l;
+            lines.swap(other);
+        }
     }
 
     // Records, as (lower edge, higher edge), every two lines of the runs [a0, a1) and
@@ -359,7 +406,6 @@ void Diagram::FindVertices()
         return;
     std::vector<std::int32_t> tame, wild;
     std::vector<Kind> kinds(std::size_t(count), Kind::Point);
-    std::vector<Box> boxes(static_cast<std::size_t>(count));
     for (std::int32_t k = 0; k < count; ++k) {
         if (edges[k].kept == 0)
             continue;
@@ -368,11 +414,11 @@ void Diagram::FindVertices()
             wild.push_back(k);
         else if (kinds[k] == Kind::Tame)
             tame.push_back(k);
-        boxes[k] = BoxOf(edges[k]);
     }
     Grid grid(edges, tame);
     LineIndex lines(edges, tame);
     std::vector<std::int32_t> partners;
+    std::vector<std::int32_t> seen(static_cast<std::size_t>(count), -1);
     for (std::int32_t p = 0; p < count - 1; ++p) {
         if (edges[p].kept == 0)
             continue;
@@ -385,7 +431,7 @@ void Diagram::FindVertices()
         }
         partners.clear();
         if (kinds[p] == Kind::Tame) {
-            grid.Neighbours(p, boxes, partners);
+            grid.Neighbours(p, BoxOf(edges[p]), seen, partners);
             lines.Neighbours(p, partners);
         }
         auto laterWild = std::upper_bound(wild.begin(), wild.end(), p);
