@@ -91,6 +91,8 @@ constexpr double kOffsetSlack = 0.25;
 static_assert(kOffsetSlack >= 1.5708 * kSine * 1.42 * kBound + 2.0 * kLineSlack);
 // The pseudo-angle of a half turn.
 constexpr double kHalfTurn = 2.0;
+// Edge lists up to this long are paired exhaustively.
+constexpr std::int32_t kAllPairs = 64;
 
 struct Box {
     double x0, y0, x1, y1;
@@ -404,6 +406,16 @@ void Diagram::FindVertices()
     std::int32_t count = Count(edges.size());
     if (count < 2)
         return;
+    // A few dozen edges cost less to pair all than to index.
+    if (count <= kAllPairs) {
+        for (std::int32_t p = 0; p < count - 1; ++p) {
+            for (std::int32_t q = p + 1; edges[p].kept != 0 && q < count; ++q) {
+                if (edges[q].kept != 0)
+                    TestPair(edges[p], edges[q], vertices);
+            }
+        }
+        return;
+    }
     std::vector<std::int32_t> tame, wild;
     std::vector<Kind> kinds(std::size_t(count), Kind::Point);
     for (std::int32_t k = 0; k < count; ++k) {
