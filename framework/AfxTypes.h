@@ -1,94 +1,11 @@
 #pragma once
 
-// The plain types, handles and small helpers that program code written against
-// the framework expects to find. Values and layouts are ours; handles are opaque
-// pointers that only the framework looks inside.
+// The system's types and ids, the framework's own ids, and the small helpers
+// that framework and program code share.
 
 #include <cstdint>
 
 #include "framework/AfxRes.h"
-
-using BOOL = int;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = unsigned int;
-using UINT_PTR = std::uintptr_t;
-using INT_PTR = std::intptr_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-using COLORREF = DWORD;
-using LPVOID = void*;
-// Narrow strings throughout; the program's texts are UTF-8.
-using LPCTSTR = const char*;
-using LPCSTR = const char*;
-using LPTSTR = char*;
-
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
-
-namespace afx {
-class WndWidget;
-struct GdiHandle;
-struct DcState;
-struct Cursor;
-struct Icon;
-struct Menu;
-struct Instance;
-} // namespace afx
-
-// A window handle is the widget that carries the window; only the framework
-// looks inside it.
-using HWND = afx::WndWidget*;
-using HGDIOBJ = afx::GdiHandle*;
-using HDC = afx::DcState*;
-using HCURSOR = const afx::Cursor*;
-// Either a real brush or, as the window-class convention has it, a system colour
-// index plus one.
-using HBRUSH = afx::GdiHandle*;
-using HPEN = afx::GdiHandle*;
-using HBITMAP = afx::GdiHandle*;
-using HFONT = afx::GdiHandle*;
-using HICON = const afx::Icon*;
-using HMENU = afx::Menu*;
-using HINSTANCE = afx::Instance*;
-
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)
-{
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
-}
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
-
-constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr LPARAM MAKELPARAM(int lo, int hi)
-{
-    return static_cast<LPARAM>((static_cast<DWORD>(static_cast<WORD>(lo))) | (static_cast<DWORD>(static_cast<WORD>(hi)) << 16));
-}
-constexpr int GET_X_LPARAM(LPARAM v) { return static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(v))); }
-constexpr int GET_Y_LPARAM(LPARAM v) { return static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(v))); }
-
-// The parameters of a window's creation, handed to PreCreateWindow to adjust and
-// to the WM_CREATE handler to read. For a child window hMenu carries its id.
-struct CREATESTRUCT {
-    LPVOID lpCreateParams { nullptr };
-    HINSTANCE hInstance { nullptr };
-    HMENU hMenu { nullptr };
-    HWND hwndParent { nullptr };
-    int cy { 0 };
-    int cx { 0 };
-    int y { 0 };
-    int x { 0 };
-    LONG style { 0 };
-    LPCTSTR lpszName { nullptr };
-    LPCTSTR lpszClass { nullptr };
-    DWORD dwExStyle { 0 };
-};
-using LPCREATESTRUCT = CREATESTRUCT*;
 
 // C++ leaves the conversion of a NaN or of a double outside the int range
 // undefined. Such values give INT32_MIN, which is what the processor's truncating

@@ -435,5 +435,5 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     image.fill(0);
     auto handle = std::make_shared<afx::GdiHandle>(afx::GdiHandle::Kind::Bitmap);
     handle->image = std::move(image);
-    return Attach(std::move(handle));
+    return Attach(handle.get());
 }

@@ -47,8 +47,6 @@ protected:
     void AttachState(HDC state);
 };
 
-#define CLR_INVALID 0xFFFFFFFF
-
 // The context for painting a window in its WM_PAINT handler. Linux draws into a
 // window only while the window system asks it to paint: outside that, drawing
 // through this context does nothing.

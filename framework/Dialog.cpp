@@ -10,6 +10,7 @@
 
 #include "framework/BarPaint.h"
 #include "framework/ResourceFile.h"
+#include "framework/ResourceImages.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
 #include "framework/WndWidget.h"
@@ -138,7 +139,7 @@ INT_PTR CDialog::DoModal()
             auto* label = new QLabel(widget);
             if ((item.style & kStaticTypeMask) == SS_ICON) {
                 // An icon control takes the size of the icon, 32 pixels square.
-                const QImage icon = item.title.isOrdinal ? res->LoadIcon(item.title.ordinal, 32) : QImage {};
+                const QImage icon = item.title.isOrdinal ? LoadIcon(*res, item.title.ordinal, 32) : QImage {};
                 label->setPixmap(QPixmap::fromImage(icon));
                 label->setGeometry(r.x(), r.y(), 32, 32);
             } else {

@@ -71,6 +71,18 @@ DWORD SideOfDockBar(UINT nDockBarID)
 // The order in which sides take their bars, outermost first.
 constexpr DWORD kSides[] = { CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT };
 
+// A menu about to open asks the frame's routing for each command item.
+void UpdateMenu(CFrameWnd& frame, QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu() != nullptr || !action->data().isValid())
+            continue;
+        afx::QtCmdUI<QAction> ui { action };
+        ui.m_nID = action->data().toUInt();
+        ui.DoUpdate(&frame, TRUE);
+    }
+}
+
 } // namespace
 
 struct CFrameWnd::Impl final : QObject {
@@ -216,7 +228,7 @@ void CFrameWnd::BuildMenu()
         }
         QObject::connect(menu, &QMenu::aboutToShow, menu, [frameWidget, menu] {
             if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                frame->UpdateMenu(menu);
+                UpdateMenu(*frame, menu);
         });
         QObject::connect(menu, &QMenu::hovered, menu, [frameWidget](QAction* action) {
             CFrameWnd* frame = FrameOf(frameWidget);
@@ -233,17 +245,6 @@ void CFrameWnd::BuildMenu()
             fill(fill, menuBar->addMenu(QString::fromStdString(top.text)), top.items);
     }
     menuBar->show();
-}
-
-void CFrameWnd::UpdateMenu(void* menu)
-{
-    for (QAction* action : static_cast<QMenu*>(menu)->actions()) {
-        if (action->isSeparator() || action->menu() != nullptr || !action->data().isValid())
-            continue;
-        afx::QtCmdUI<QAction> ui { action };
-        ui.m_nID = action->data().toUInt();
-        ui.DoUpdate(this, TRUE);
-    }
 }
 
 void CFrameWnd::BuildAccelerators()

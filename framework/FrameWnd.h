@@ -70,13 +70,7 @@ private:
     std::vector<CControlBar*> ControlBars() const;
     void BuildMenu();
     void BuildAccelerators();
-    void UpdateMenu(void* menu);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
-
-// The toggle state of a lock key (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL) in bit 0.
-// On X11 it is read from the keyboard's indicators; where the window system
-// offers no way to read them, the locks read as off.
-short GetKeyState(int nVirtKey);

@@ -72,22 +72,24 @@ CGdiObject::~CGdiObject() { DeleteObject(); }
 
 BOOL CGdiObject::DeleteObject()
 {
-    if (!m_handle)
+    // A stand-in names its handle without owning it.
+    if (m_hObject == nullptr || m_hObject->owner != this)
         return FALSE;
-    m_handle->owner = nullptr;
-    m_handle.reset();
+    // Moved out first: the share may be the last, and the handle goes with it.
+    const std::shared_ptr<afx::GdiHandle> share = std::move(m_hObject->ownerShare);
+    m_hObject->owner = nullptr;
     m_hObject = nullptr;
     return TRUE;
 }
 
-BOOL CGdiObject::Attach(std::shared_ptr<afx::GdiHandle> handle)
+BOOL CGdiObject::Attach(HGDIOBJ hObject)
 {
     DeleteObject();
-    if (!handle)
+    if (hObject == nullptr)
         return FALSE;
-    m_handle = std::move(handle);
-    m_handle->owner = this;
-    m_hObject = m_handle.get();
+    hObject->ownerShare = hObject->shared_from_this();
+    hObject->owner = this;
+    m_hObject = hObject;
     return TRUE;
 }
 
@@ -124,9 +126,9 @@ BOOL CPen::CreatePen(int nPenStyle, int, COLORREF crColor)
 {
     if (nPenStyle != PS_SOLID)
         return FALSE;
-    return Attach(NewSolid(afx::GdiHandle::Kind::Pen, crColor));
+    return Attach(NewSolid(afx::GdiHandle::Kind::Pen, crColor).get());
 }
 
 CBrush::CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(NewSolid(afx::GdiHandle::Kind::Brush, crColor)); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(NewSolid(afx::GdiHandle::Kind::Brush, crColor).get()); }

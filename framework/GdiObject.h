@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "framework/Object.h"
 
 class CDC;
@@ -25,10 +23,8 @@ public:
     static CGdiObject* FromHandle(HGDIOBJ hObject);
 
 protected:
-    BOOL Attach(std::shared_ptr<afx::GdiHandle> handle);
-
-private:
-    std::shared_ptr<afx::GdiHandle> m_handle;
+    // Takes a share of a new object's handle: the wrapper now owns it.
+    BOOL Attach(HGDIOBJ hObject);
 };
 
 class CPen : public CGdiObject {
@@ -38,7 +34,7 @@ public:
     // pixel wide too, as the program asks for no other.
     CPen(int nPenStyle, int nWidth, COLORREF crColor);
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
-    operator HPEN() const { return m_hObject; }
+    operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 };
 
 class CBrush : public CGdiObject {
@@ -46,7 +42,7 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF crColor);
     BOOL CreateSolidBrush(COLORREF crColor);
-    operator HBRUSH() const { return m_hObject; }
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };
 
 class CBitmap : public CGdiObject {
@@ -55,11 +51,5 @@ public:
     // context, the format of its bitmap for a memory context (monochrome for a
     // fresh one). Its pixels start black.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
-    operator HBITMAP() const { return m_hObject; }
+    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };
-
-// Stock objects.
-#define WHITE_BRUSH 0
-#define BLACK_PEN 7
-#define SYSTEM_FONT 13
-HGDIOBJ GetStockObject(int fnObject);

@@ -20,8 +20,9 @@ struct GdiHandle : std::enable_shared_from_this<GdiHandle> {
     COLORREF colour { 0 };
     QImage image;
     QFont font;
-    // The program's wrapper that owns this handle, if any.
+    // The program's wrapper that owns this handle, if any, and its share.
     CGdiObject* owner { nullptr };
+    std::shared_ptr<GdiHandle> ownerShare;
     // Returned by FromHandle when no program object owns the handle.
     std::unique_ptr<CGdiObject> standIn;
 };

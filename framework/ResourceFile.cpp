@@ -1,11 +1,9 @@
 #include "framework/ResourceFile.h"
 
 #include "framework/AfxRes.h"
-#include "framework/ResourceImages.h"
 #include "framework/ResourceReader.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -115,51 +113,6 @@ std::optional<DialogTemplate> CResourceFile::LoadDialog(std::uint16_t id) const
 {
     const auto data = Find(RT_DIALOG, id);
     return data ? ParseDialogTemplate(*data) : std::nullopt;
-}
-
-QImage CResourceFile::LoadBitmap(std::uint16_t id) const
-{
-    const auto data = Find(RT_BITMAP, id);
-    return data ? DecodeBitmap(*data) : QImage();
-}
-
-std::vector<IconImage> CResourceFile::LoadIconGroup(std::uint16_t id) const
-{
-    const auto group = Find(RT_GROUP_ICON, id);
-    const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
-    if (!entries)
-        return { };
-    std::vector<IconImage> images;
-    for (const auto& entry : *entries) {
-        const auto data = Find(RT_ICON, entry.iconId);
-        if (!data)
-            return { };
-        IconImage image { entry, IsPng(*data), DecodeIconImage(*data) };
-        if (image.image.isNull())
-            return { };
-        images.push_back(std::move(image));
-    }
-    return images;
-}
-
-QImage CResourceFile::LoadIcon(std::uint16_t id, int size) const
-{
-    const auto group = Find(RT_GROUP_ICON, id);
-    const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
-    if (!entries || entries->empty())
-        return { };
-    // Ranks an entry: the right size first, then larger before smaller (scaling
-    // down looks better than up), then closer sizes, then more colours.
-    const auto rank = [size](const IconGroupEntry& e) {
-        const bool exact = e.width == size;
-        const bool larger = e.width > size;
-        const int distance = larger ? e.width - size : size - e.width;
-        return std::tuple(!exact, !larger, distance, -int { e.bitCount });
-    };
-    const auto best = std::min_element(entries->begin(), entries->end(),
-        [&](const IconGroupEntry& a, const IconGroupEntry& b) { return rank(a) < rank(b); });
-    const auto data = Find(RT_ICON, best->iconId);
-    return data ? DecodeIconImage(*data) : QImage();
 }
 
 namespace {

@@ -7,8 +7,6 @@
 
 #include "framework/ResourceFormats.h"
 
-#include <QImage>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,12 +17,6 @@ struct ResourceEntry {
     std::uint16_t language { 0 };
     std::uint16_t memoryFlags { 0 };
     ResourceBytes data;
-};
-
-struct IconImage {
-    IconGroupEntry entry;
-    bool png { false };
-    QImage image;
 };
 
 class CResourceFile {
@@ -47,15 +39,6 @@ public:
     std::optional<std::vector<AccelEntry>> LoadAccelerators(std::uint16_t id) const;
     std::optional<ToolBarLayout> LoadToolBar(std::uint16_t id) const;
     std::optional<DialogTemplate> LoadDialog(std::uint16_t id) const;
-    QImage LoadBitmap(std::uint16_t id) const;
-
-    // Every image of an icon group in the group's order; empty when the group
-    // or any of its images is missing or malformed.
-    std::vector<IconImage> LoadIconGroup(std::uint16_t id) const;
-
-    // The group's image of `size` pixels square with the most colours; failing
-    // that the smallest larger one, failing that the largest. Null when none decodes.
-    QImage LoadIcon(std::uint16_t id, int size) const;
 
 private:
     std::vector<ResourceEntry> m_entries;

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 
+#include "framework/AfxRes.h"
+
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -85,4 +88,49 @@ QImage DecodeIconImage(ResourceBytes data)
     if (image.width() != dib->width || image.height() != dib->height)
         return { };
     return image;
+}
+
+QImage LoadBitmap(const CResourceFile& res, std::uint16_t id)
+{
+    const auto data = res.Find(RT_BITMAP, id);
+    return data ? DecodeBitmap(*data) : QImage();
+}
+
+std::vector<IconImage> LoadIconGroup(const CResourceFile& res, std::uint16_t id)
+{
+    const auto group = res.Find(RT_GROUP_ICON, id);
+    const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
+    if (!entries)
+        return { };
+    std::vector<IconImage> images;
+    for (const auto& entry : *entries) {
+        const auto data = res.Find(RT_ICON, entry.iconId);
+        if (!data)
+            return { };
+        IconImage image { entry, IsPng(*data), DecodeIconImage(*data) };
+        if (image.image.isNull())
+            return { };
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
+QImage LoadIcon(const CResourceFile& res, std::uint16_t id, int size)
+{
+    const auto group = res.Find(RT_GROUP_ICON, id);
+    const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
+    if (!entries || entries->empty())
+        return { };
+    // Ranks an entry: the right size first, then larger before smaller (scaling
+    // down looks better than up), then closer sizes, then more colours.
+    const auto rank = [size](const IconGroupEntry& e) {
+        const bool exact = e.width == size;
+        const bool larger = e.width > size;
+        const int distance = larger ? e.width - size : size - e.width;
+        return std::tuple(!exact, !larger, distance, -int { e.bitCount });
+    };
+    const auto best = std::min_element(entries->begin(), entries->end(),
+        [&](const IconGroupEntry& a, const IconGroupEntry& b) { return rank(a) < rank(b); });
+    const auto data = res.Find(RT_ICON, best->iconId);
+    return data ? DecodeIconImage(*data) : QImage();
 }

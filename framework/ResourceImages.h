@@ -2,9 +2,12 @@
 
 // Pixels of bitmap and icon resources, decoded by Qt's image readers.
 
-#include "framework/ResourceFormats.h"
+#include "framework/ResourceFile.h"
 
 #include <QImage>
+
+#include <cstdint>
+#include <vector>
 
 // A bitmap resource (a device-independent bitmap without its file header).
 // A null image when the data is malformed.
@@ -15,3 +18,20 @@ QImage DecodeBitmap(ResourceBytes data);
 QImage DecodeIconImage(ResourceBytes data);
 
 bool IsPng(ResourceBytes data);
+
+struct IconImage {
+    IconGroupEntry entry;
+    bool png { false };
+    QImage image;
+};
+
+// The bitmap resource of that id; null when it is missing or malformed.
+QImage LoadBitmap(const CResourceFile& res, std::uint16_t id);
+
+// Every image of an icon group in the group's order; empty when the group
+// or any of its images is missing or malformed.
+std::vector<IconImage> LoadIconGroup(const CResourceFile& res, std::uint16_t id);
+
+// The group's image of `size` pixels square with the most colours; failing
+// that the smallest larger one, failing that the largest. Null when none decodes.
+QImage LoadIcon(const CResourceFile& res, std::uint16_t id, int size);

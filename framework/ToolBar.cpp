@@ -9,7 +9,9 @@
 #include "framework/CmdUI.h"
 #include "framework/QtCmdUI.h"
 #include "framework/FrameWnd.h"
+#include "framework/QtBridge.h"
 #include "framework/ResourceFile.h"
+#include "framework/ResourceImages.h"
 #include "framework/WndWidget.h"
 
 namespace {
@@ -145,7 +147,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         return FALSE;
     const auto id = static_cast<std::uint16_t>(nIDResource);
     const std::optional<ToolBarLayout> layout = res->LoadToolBar(id);
-    QImage bitmap = res->LoadBitmap(id);
+    QImage bitmap = LoadBitmap(*res, id);
     if (!layout || bitmap.isNull() || layout->width == 0 || layout->height == 0)
         return FALSE;
     // Light grey is the face colour in toolbar bitmaps: it shows the bar's face.
@@ -202,16 +204,24 @@ UINT CToolBar::GetItemID(int nIndex) const
     return m_impl->items[static_cast<std::size_t>(nIndex)].id;
 }
 
-void* CToolBar::GetButtonHandle(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return nullptr;
-    return m_impl->items[static_cast<std::size_t>(nIndex)].button;
-}
+namespace afx {
+
+struct ToolBarAccess {
+    static QToolButton* Button(const CToolBar& bar, int nIndex)
+    {
+        if (nIndex < 0 || nIndex >= bar.GetCount())
+            return nullptr;
+        return bar.m_impl->items[static_cast<std::size_t>(nIndex)].button;
+    }
+};
+
+} // namespace afx
+
+QToolButton* AfxToolButtonOf(const CToolBar& bar, int nIndex) { return afx::ToolBarAccess::Button(bar, nIndex); }
 
 BOOL CToolBar::IsButtonEnabled(int nIndex) const
 {
-    auto* button = static_cast<QToolButton*>(GetButtonHandle(nIndex));
+    const QToolButton* button = AfxToolButtonOf(*this, nIndex);
     return button != nullptr && button->isEnabled();
 }
 

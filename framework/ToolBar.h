@@ -5,6 +5,10 @@
 
 #include "framework/ControlBar.h"
 
+namespace afx {
+struct ToolBarAccess;
+}
+
 // A row of buttons, one per command of a toolbar resource, with the images of
 // the bitmap of the same id. TBSTYLE_FLAT gives flat buttons that rise under the
 // pointer; CBRS_GRIPPER a handle to drag the bar to another side or out of the
@@ -25,8 +29,6 @@ public:
 
     int GetCount() const;
     UINT GetItemID(int nIndex) const;
-    // The button's window-system widget, for tests; null for a separator.
-    void* GetButtonHandle(int nIndex) const;
     BOOL IsButtonEnabled(int nIndex) const;
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -43,6 +45,7 @@ private:
     void LayoutButtons();
     bool Horizontal() const;
 
+    friend struct afx::ToolBarAccess;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     DWORD m_dwCtrlStyle { 0 };

@@ -10,6 +10,7 @@
 #include "framework/Ole.h"
 #include "framework/Platform.h"
 #include "framework/ResourceFile.h"
+#include "framework/ResourceImages.h"
 #include "framework/TestHooks.h"
 #include "framework/WndWidget.h"
 
@@ -181,7 +182,7 @@ void AfxWinInit()
             if (!entry.type.IsOrdinal(RT_GROUP_ICON) || !entry.name.isOrdinal)
                 continue;
             // The first icon group is the one the desktop shows for the file.
-            for (const IconImage& image : res->LoadIconGroup(entry.name.ordinal))
+            for (const IconImage& image : LoadIconGroup(*res, entry.name.ordinal))
                 icon.addPixmap(QPixmap::fromImage(image.image));
             break;
         }

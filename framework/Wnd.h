@@ -6,6 +6,10 @@
 class CDC;
 struct CCreateContext;
 
+namespace afx {
+struct WndAccess;
+}
+
 // A window. Each created CWnd is carried by one widget of the window system;
 // the CWnd never owns the C++ objects of its children, and the widget never owns
 // its CWnd. Messages reach the object through WindowProc and its message map.
@@ -91,5 +95,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend class afx::WndWidget;
+    friend struct afx::WndAccess;
 };

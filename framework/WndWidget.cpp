@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/Dc.h"
+#include "framework/WndAccess.h"
 
 namespace afx {
 
@@ -122,7 +123,7 @@ LRESULT WndWidget::Send(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_owner == nullptr)
         return 0;
-    return m_owner->WindowProc(message, wParam, lParam);
+    return WndAccess::WindowProc(*m_owner, message, wParam, lParam);
 }
 
 void WndWidget::DrawEdges(QPainter& painter) const

@@ -27,7 +27,7 @@ std::vector<QWidget*> VisibleTopLevels()
     return windows;
 }
 
-QToolButton* Button(CToolBar& bar, int index) { return static_cast<QToolButton*>(bar.GetButtonHandle(index)); }
+QToolButton* Button(CToolBar& bar, int index) { return AfxToolButtonOf(bar, index); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "framework/Afxwin.h"
 
@@ -157,6 +158,36 @@ TEST_F(GdiTest, BlockTransferFromAnEmptyContextCopiesNothing)
     source.FillSolidRect(0, 0, 10, 10, kRed);
     EXPECT_TRUE(dc.BitBlt(35, 25, 10, 10, &source, 0, 0, SRCCOPY));
     EXPECT_EQ(Bounds(kRed), (CRect { 35, 25, 40, 30 }));
+}
+
+TEST_F(GdiTest, ObjectDeletedWhileSelectedKeepsDrawingAndOnlyItsOwnerDeletesIt)
+{
+    auto pen = std::make_unique<CPen>(PS_SOLID, 1, kRed);
+    const HGDIOBJ handle = pen->GetSafeHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(CGdiObject::FromHandle(handle), pen.get());
+    dc.SelectObject(pen.get());
+    pen.reset();
+
+    // The context still holds the object; a stand-in names it but cannot delete it.
+    dc.MoveTo(2, 5);
+    dc.LineTo(10, 5);
+    EXPECT_EQ(dc.GetPixel(2, 5), kRed);
+    CGdiObject* standIn = CGdiObject::FromHandle(handle);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_FALSE(standIn->DeleteObject());
+    EXPECT_EQ(standIn->GetSafeHandle(), handle);
+    dc.LineTo(10, 12);
+    EXPECT_EQ(dc.GetPixel(10, 8), kRed);
+
+    // Stock objects are nobody's to delete.
+    EXPECT_FALSE(CGdiObject::FromHandle(GetStockObject(WHITE_BRUSH))->DeleteObject());
+    EXPECT_NE(CGdiObject::FromHandle(GetStockObject(WHITE_BRUSH))->GetSafeHandle(), nullptr);
+
+    CBrush owned(kRed);
+    EXPECT_TRUE(owned.DeleteObject());
+    EXPECT_FALSE(owned.DeleteObject());
+    EXPECT_EQ(owned.GetSafeHandle(), nullptr);
 }
 
 TEST(TruncateToInt32, TruncatesTowardZeroAndGivesIntMinOutsideTheRange)

@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)file->LoadAccelerators(id);
         (void)file->LoadToolBar(id);
         (void)file->LoadDialog(id);
-        (void)file->LoadBitmap(id);
-        (void)file->LoadIconGroup(id);
+        (void)LoadBitmap(*file, id);
+        (void)LoadIconGroup(*file, id);
         for (int iconSize : { 16, 32, 48 })
-            (void)file->LoadIcon(id, iconSize);
+            (void)LoadIcon(*file, id, iconSize);
         for (std::uint16_t type : { RT_BITMAP, RT_ICON, RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR,
                  RT_GROUP_ICON, RT_VERSION, RT_MANIFEST, RT_TOOLBAR })
             (void)file->Find(type, id);

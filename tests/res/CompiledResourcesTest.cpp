@@ -156,7 +156,7 @@ TEST(CompiledResources, ToolBarBitmapIsSixteenColoursBottomUpWithTheStandardPale
 
 TEST(CompiledResources, EachButtonImageIsDrawnOnLightGrey)
 {
-    const QImage bar = Resources().LoadBitmap(IDR_FRAME);
+    const QImage bar = LoadBitmap(Resources(), IDR_FRAME);
     ASSERT_EQ(bar.width(), 64);
     ASSERT_EQ(bar.height(), 15);
     for (int button = 0; button < 4; ++button) {
@@ -184,7 +184,7 @@ TEST(CompiledResources, IconGroupHoldsTheThirteenImagesInOrder)
         { 48, 4 }, { 32, 4 }, { 24, 4 }, { 16, 4 }, { 48, 8 }, { 32, 8 }, { 24, 8 }, { 16, 8 },
         { 256, 32 }, { 48, 32 }, { 32, 32 }, { 24, 32 }, { 16, 32 },
     };
-    const auto images = Resources().LoadIconGroup(IDR_FRAME);
+    const auto images = LoadIconGroup(Resources(), IDR_FRAME);
     ASSERT_EQ(images.size(), std::size(expected));
     for (std::size_t i = 0; i < images.size(); ++i) {
         const IconImage& icon = images[i];
@@ -215,7 +215,7 @@ TEST(CompiledResources, IconBySizePrefersTheExactThenTheNextLarger)
 {
     const std::pair<int, int> cases[] = { { 16, 16 }, { 20, 24 }, { 32, 32 }, { 40, 48 }, { 64, 256 }, { 512, 256 }, { 8, 16 } };
     for (const auto& [asked, given] : cases) {
-        const QImage icon = Resources().LoadIcon(IDR_FRAME, asked);
+        const QImage icon = LoadIcon(Resources(), IDR_FRAME, asked);
         EXPECT_EQ(icon.width(), given) << asked;
         // Of the images of one size the one with the most colours.
         EXPECT_TRUE(icon.hasAlphaChannel()) << asked;

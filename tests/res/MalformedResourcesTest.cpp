@@ -99,9 +99,9 @@ TEST(MalformedResources, MissingResourcesGiveNothing)
     EXPECT_FALSE(Resources().LoadAccelerators(1));
     EXPECT_FALSE(Resources().LoadToolBar(1));
     EXPECT_FALSE(Resources().LoadDialog(1));
-    EXPECT_TRUE(Resources().LoadBitmap(1).isNull());
-    EXPECT_TRUE(Resources().LoadIconGroup(1).empty());
-    EXPECT_TRUE(Resources().LoadIcon(1, 16).isNull());
+    EXPECT_TRUE(LoadBitmap(Resources(), 1).isNull());
+    EXPECT_TRUE(LoadIconGroup(Resources(), 1).empty());
+    EXPECT_TRUE(LoadIcon(Resources(), 1, 16).isNull());
 }
 
 // Every strict prefix of a compiled resource is malformed for its decoder.
@@ -270,10 +270,10 @@ TEST(MalformedResources, IconGroupsPointingAtMissingOrBrokenImagesLoadNothing)
     AppendResEntry(file, RT_ICON, 6, 0x0411, junk);
     const auto res = CResourceFile::Parse(file.Span());
     ASSERT_TRUE(res);
-    EXPECT_TRUE(res->LoadIconGroup(1).empty());
-    EXPECT_TRUE(res->LoadIconGroup(2).empty());
-    EXPECT_TRUE(res->LoadIcon(1, 16).isNull());
-    EXPECT_TRUE(res->LoadIcon(2, 16).isNull());
+    EXPECT_TRUE(LoadIconGroup(*res, 1).empty());
+    EXPECT_TRUE(LoadIconGroup(*res, 2).empty());
+    EXPECT_TRUE(LoadIcon(*res, 1, 16).isNull());
+    EXPECT_TRUE(LoadIcon(*res, 2, 16).isNull());
 
     ResBlob cursorGroup;
     cursorGroup.U16(0).U16(2).U16(0);
@@ -302,8 +302,8 @@ TEST(MalformedResources, DamagedCopiesOfTheCompiledFileLoadWithoutFaults)
         (void)file->LoadAccelerators(IDR_FRAME);
         (void)file->LoadToolBar(IDR_FRAME);
         (void)file->LoadDialog(IDD_ABOUT);
-        (void)file->LoadBitmap(IDR_FRAME);
-        (void)file->LoadIconGroup(IDR_FRAME);
+        (void)LoadBitmap(*file, IDR_FRAME);
+        (void)LoadIconGroup(*file, IDR_FRAME);
     }
     EXPECT_GT(parsed, 0);
 }
