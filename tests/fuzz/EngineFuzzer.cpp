@@ -19,6 +19,7 @@
 // is a site as above.
 
 #include "engine/Diagram.h"
+#include "engine/SimdPath.h"
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/SiteLists.h"
 
@@ -174,13 +175,13 @@ std::int64_t CandidateIndex(std::int64_t n, std::int64_t i, std::int64_t j)
     return i * n - i * (i + 1) / 2 + (j - i - 1);
 }
 
-void CheckInvariants(const std::vector<Vec2>& sites, const Diagram& d)
+void CheckInvariants(const std::vector<Vec2>& sites, const Diagram& d, const std::string& on)
 {
     const auto n = static_cast<std::int32_t>(sites.size());
     std::int64_t previous = -1;
     for (std::size_t k = 0; k < d.edges.size(); ++k) {
         const EdgeRec& e = d.edges[k];
-        const std::string at = "edge " + std::to_string(k) + ": ";
+        const std::string at = "edge " + std::to_string(k) + on + ": ";
         if (e.kept == 0)
             Fail(sites, at + "not kept");
         if (!(0 <= e.siteA && e.siteA < e.siteB && e.siteB < n))
@@ -198,36 +199,57 @@ void CheckInvariants(const std::vector<Vec2>& sites, const Diagram& d)
             Fail(sites, at + "longer than its untrimmed candidate");
     }
     if (d.areas.size() != sites.size())
-        Fail(sites, "areas sized " + std::to_string(d.areas.size()));
+        Fail(sites, "areas sized " + std::to_string(d.areas.size()) + on);
     const std::size_t m = d.edges.size();
     if (d.vertices.size() > (m < 2 ? 0 : m * (m - 1) / 2))
-        Fail(sites, "more vertices than pairs of edges");
+        Fail(sites, "more vertices than pairs of edges" + on);
 }
+
+// Every copy of the engine's four-lane loops this processor can run, so that
+// the baseline copy is checked on machines that would pick the AVX2 one.
+std::vector<SimdPath> RunnablePaths()
+{
+    std::vector<SimdPath> paths;
+    for (SimdPath path : { SimdPath::Baseline, SimdPath::Avx2 }) {
+        if (SimdPathAvailable(path))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+const char* NameOf(SimdPath path) { return path == SimdPath::Avx2 ? "AVX2" : "baseline"; }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const std::vector<SimdPath> paths = RunnablePaths();
     const std::vector<Vec2> sites = SitesFrom(data, size);
-
-    Diagram fast;
-    fast.sites = sites;
-    // Compute neither reads nor changes the vertices.
-    const std::vector<Vec2> earlier { { 1.5, -2.25 }, { 1e300, -0.0 } };
-    fast.vertices = earlier;
-    fast.Compute();
-    if (fast.vertices.size() != earlier.size() || !sitelists::Same(fast.vertices[0], earlier[0])
-        || !sitelists::Same(fast.vertices[1], earlier[1]))
-        Fail(sites, "Compute changed the vertices");
-    fast.FindVertices();
-    CheckInvariants(sites, fast);
 
     Diagram plain;
     plain.sites = sites;
     PlainCompute(plain);
     PlainFindVertices(plain);
-    const std::string difference = sitelists::FirstDifference(plain, fast);
-    if (!difference.empty())
-        Fail(sites, "plain and fast differ: " + difference);
+
+    const SimdPath chosen = ActiveSimdPath();
+    for (SimdPath path : paths) {
+        SelectSimdPath(path);
+        const std::string on = std::string(" (") + NameOf(path) + " path)";
+        Diagram fast;
+        fast.sites = sites;
+        // Compute neither reads nor changes the vertices.
+        const std::vector<Vec2> earlier { { 1.5, -2.25 }, { 1e300, -0.0 } };
+        fast.vertices = earlier;
+        fast.Compute();
+        if (fast.vertices.size() != earlier.size() || !sitelists::Same(fast.vertices[0], earlier[0])
+            || !sitelists::Same(fast.vertices[1], earlier[1]))
+            Fail(sites, "Compute changed the vertices" + on);
+        fast.FindVertices();
+        CheckInvariants(sites, fast, on);
+        const std::string difference = sitelists::FirstDifference(plain, fast);
+        if (!difference.empty())
+            Fail(sites, "plain and fast differ" + on + ": " + difference);
+    }
+    SelectSimdPath(chosen);
     return 0;
 }
