@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/qt/GdiPrivate.h"
+#include "framework/core/Backend.h"
 #include "framework/qt/WndClassRegistry.h"
 
 namespace {

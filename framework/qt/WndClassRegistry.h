@@ -23,9 +23,6 @@ struct WndClassInfo {
 // The registered class of that name, or null.
 const WndClassInfo* FindWndClass(LPCTSTR name);
 
-// The class that windows get when their creator names none.
-LPCTSTR DefaultWndClass();
-
 // The colour a class background paints with, or false for no background.
 bool BackgroundColour(HBRUSH background, COLORREF& colour);
 
