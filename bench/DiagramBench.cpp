@@ -1,6 +1,8 @@
 // Compute and FindVertices on uniform random integer sites on the canvas, fixed
-// seed, fast engine beside the plain one. Run through scripts/bench.
+// seed, fast engine beside the plain one, and the fast engine again on the
+// baseline SIMD path. Run through scripts/bench.
 #include "engine/Diagram.h"
+#include "engine/SimdPath.h"
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/SiteLists.h"
 
@@ -60,9 +62,26 @@ void PlainFindVerticesBench(benchmark::State& state)
     state.counters["vertices"] = double(d.vertices.size());
 }
 
+// The engine with its four-lane loops on the baseline instruction set, as on a
+// processor without AVX2; the path in use before is restored afterwards.
+template <void (*Run)(benchmark::State&)> void OnBaseline(benchmark::State& state)
+{
+    SimdPath before = ActiveSimdPath();
+    SelectSimdPath(SimdPath::Baseline);
+    Run(state);
+    SelectSimdPath(before);
+}
+
 void AllSizes(benchmark::internal::Benchmark* b)
 {
     for (int n : { 10, 50, 100, 200, 500, 1000, 2000, 5000 })
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BaselineSizes(benchmark::internal::Benchmark* b)
+{
+    for (int n : { 200, 1000, 5000 })
         b->Arg(n);
     b->Unit(benchmark::kMillisecond);
 }
@@ -80,5 +99,7 @@ BENCHMARK(Compute)->Apply(AllSizes);
 BENCHMARK(PlainComputeBench)->Name("PlainCompute")->Apply(OracleSizes);
 BENCHMARK(FindVertices)->Apply(AllSizes);
 BENCHMARK(PlainFindVerticesBench)->Name("PlainFindVertices")->Apply(AllSizes);
+BENCHMARK(OnBaseline<Compute>)->Name("BaselineCompute")->Apply(BaselineSizes);
+BENCHMARK(OnBaseline<FindVertices>)->Name("BaselineFindVertices")->Apply(BaselineSizes);
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "engine/Kernels.h"
 #include "engine/RaySelection.h"
+#include "engine/SimdPath.h"
 
 #include <cmath>
 
@@ -164,7 +165,7 @@ void TestPair(const EdgeRec& e1, const EdgeRec& e2, std::vector<Vec2>& vertices)
 // Four lanes of doubles; every operation on them is the IEEE operation per lane.
 // The helpers taking and returning them are always inlined into ScreenPairs, so
 // no call passes them by value and the warning about that calling convention
-// (given for the baseline clone, at the end of the file) does not apply.
+// (given for the baseline copy) does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 typedef double Lanes __attribute__((vector_size(32)));
 typedef long long Masks __attribute__((vector_size(32)));
@@ -180,7 +181,7 @@ constexpr long long kNoSign = 0x7fffffffffffffffLL;
 // |den| > 2^-900 keeps |den| 2^-20 exact. 2 |den| is exact. Every comparison
 // with a NaN is false, so NaNs are never rejected here and go to the full test.
 // The result goes out through a reference: clang refuses to return a 32-byte
-// vector by value in the baseline clone, even from an always-inlined helper.
+// vector by value in the baseline copy, even from an always-inlined helper.
 [[gnu::always_inline]] inline void SurelyOutside(const Lanes& num, const Lanes& den, Masks& result)
 {
     Lanes an = Abs(num);
@@ -215,10 +216,10 @@ constexpr long long kNoSign = 0x7fffffffffffffffLL;
 // For edge 1 against edges q = first .. last - 1 (as starts and direction vectors):
 // appends to `maybe`, in increasing order, every q whose pair may have a vertex.
 // The same operations as TestPair up to t's and u's numerators, so the same
-// bits, four pairs at a time.
-__attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, double a1y, double d1x,
-    double d1y, const double* ax, const double* ay, const double* dx, const double* dy, std::size_t first,
-    std::size_t last, std::vector<std::uint32_t>& maybe)
+// bits, four pairs at a time. Inlined into one copy per instruction set.
+[[gnu::always_inline]] inline void ScreenPairsLanes(double a1x, double a1y, double d1x, double d1y,
+    const double* ax, const double* ay, const double* dx, const double* dy, std::size_t first, std::size_t last,
+    std::vector<std::uint32_t>& maybe)
 {
     std::size_t q = first;
     Lanes x1 = { a1x, a1x, a1x, a1x };
@@ -247,6 +248,22 @@ __attribute__((target_clones("avx2", "default"))) void ScreenPairs(double a1x, d
         if (out[0] == 0)
             maybe.push_back(std::uint32_t(q));
     }
+}
+
+__attribute__((target("avx2"))) void ScreenPairsAvx2(double a1x, double a1y, double d1x, double d1y,
+    const double* ax, const double* ay, const double* dx, const double* dy, std::size_t first, std::size_t last,
+    std::vector<std::uint32_t>& maybe)
+{
+    ScreenPairsLanes(a1x, a1y, d1x, d1y, ax, ay, dx, dy, first, last, maybe);
+}
+
+void ScreenPairs(double a1x, double a1y, double d1x, double d1y, const double* ax, const double* ay,
+    const double* dx, const double* dy, std::size_t first, std::size_t last, std::vector<std::uint32_t>& maybe)
+{
+    if (simd::UseAvx2())
+        ScreenPairsAvx2(a1x, a1y, d1x, d1y, ax, ay, dx, dy, first, last, maybe);
+    else
+        ScreenPairsLanes(a1x, a1y, d1x, d1y, ax, ay, dx, dy, first, last, maybe);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // paths differ from a plain loop only in which of these they call, never in how.
 
 #include "engine/Diagram.h"
+#include "engine/Trig.h"
 
 #include <cmath>
 #include <cstdint>
@@ -27,14 +28,18 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 inline std::int32_t Count(std::size_t size) { return static_cast<std::int32_t>(size); }
 
-// cos and sin of an angle, taken once per call and reused: the math library
-// gives the same bits every time, so this is the same as evaluating them per use.
+// cos and sin of an angle, taken once per call and reused: they are the same
+// bits every time, so this is the same as evaluating them per use.
 struct Turn {
     double c;
     double s;
 };
 
-inline Turn TurnOf(double angle) { return { std::cos(angle), std::sin(angle) }; }
+inline Turn TurnOf(double angle)
+{
+    trig::CosSin cs = trig::CosSinOf(angle);
+    return { cs.c, cs.s };
+}
 
 // RotateSegment with its cosine and sine already taken.
 inline void Rotate(EdgeRec& segment, Turn turn)

@@ -2,6 +2,7 @@
 // recorded once from the plain engine. Any change to the arithmetic, its order,
 // or the build's floating-point flags shows up here.
 #include "GoldenFormat.h"
+#include "tests/engine/SimdPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,9 @@ std::string Bits(const EdgeRec& e)
         + std::to_string(e.kept);
 }
 
-TEST(Golden, EveryResultBitMatchesTheRecordedOne)
+using Golden = OnEverySimdPath;
+
+TEST_P(Golden, EveryResultBitMatchesTheRecordedOne)
 {
     std::vector<GoldenCase> cases = ReadGolden(TESSELO_GOLDEN_FILE);
     ASSERT_EQ(cases.size(), 20u) << "golden file missing or truncated: " << TESSELO_GOLDEN_FILE;
@@ -40,5 +43,7 @@ TEST(Golden, EveryResultBitMatchesTheRecordedOne)
     }
     EXPECT_GT(totalVertices, 0u) << "the golden set should exercise FindVertices";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Golden, testing::ValuesIn(simdpaths::kAll), simdpaths::TestName);
 
 } // namespace

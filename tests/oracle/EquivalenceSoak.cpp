@@ -2,6 +2,8 @@
 //   equivalence_soak [minutes] [seed]
 // Draws inputs of every kind at random sizes up to 300 until the time is up and
 // stops at the first difference, printing the sites so it can be reproduced.
+// Cases alternate between the SIMD paths the processor has.
+#include "engine/SimdPath.h"
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/SiteLists.h"
 
@@ -26,10 +28,13 @@ int main(int argc, char** argv)
         // Mostly small inputs, where the oracle is quick, now and then large ones.
         int n = rng.Range(0, 9) == 0 ? rng.Range(100, 300) : rng.Range(0, 100);
         Sites sites = g.make(rng, n);
+        SimdPath path = cases % 2 == 0 || !SimdPathAvailable(SimdPath::Avx2) ? SimdPath::Baseline : SimdPath::Avx2;
+        SelectSimdPath(path);
         std::string diff = CompareEngines(sites);
         ++cases;
         if (!diff.empty()) {
-            std::cout << "DIFFERENCE after " << cases << " cases, " << g.name << " n=" << sites.size() << ": " << diff
+            std::cout << "DIFFERENCE after " << cases << " cases, " << g.name << " n=" << sites.size()
+                      << (path == SimdPath::Avx2 ? " (AVX2)" : " (baseline)") << ": " << diff
                       << "\nsites:";
             for (Vec2 p : sites)
                 std::cout << " " << Show(p);

@@ -1,6 +1,7 @@
 // The fast engine against the plain one, bit for bit, on inputs chosen to break
 // its shortcuts: ties, coincident and collinear sites, lattices, sites off the
 // canvas and far apart, and inputs outside the range its bounds were derived for.
+#include "tests/engine/SimdPaths.h"
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/SiteLists.h"
 
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -30,7 +33,21 @@ std::string Listing(const Sites& sites)
     return s;
 }
 
-class EveryGenerator : public testing::TestWithParam<Generator> { };
+// Every generator under every SIMD path.
+class EveryGenerator : public testing::TestWithParam<std::tuple<Generator, SimdPath>> {
+protected:
+    void SetUp() override
+    {
+        if (!simdpaths::Enter(m_scope, Path()))
+            GTEST_SKIP() << simdpaths::Name(Path()) << " is not supported by this processor";
+    }
+    void TearDown() override { m_scope.reset(); }
+    const Generator& Make() const { return std::get<0>(GetParam()); }
+    SimdPath Path() const { return std::get<1>(GetParam()); }
+
+private:
+    std::optional<simdpaths::Scope> m_scope;
+};
 
 TEST_P(EveryGenerator, FastEngineMatchesThePlainOneBitForBit)
 {
@@ -39,24 +56,27 @@ TEST_P(EveryGenerator, FastEngineMatchesThePlainOneBitForBit)
         // Two draws of each size, one of the largest: the oracle's cost is cubic.
         int rounds = n == kSizes[std::size(kSizes) - 1] ? 1 : 2;
         for (int round = 0; round < rounds; ++round) {
-            Sites sites = GetParam().make(rng, n);
+            Sites sites = Make().make(rng, n);
             std::string diff = CompareEngines(sites);
-            ASSERT_EQ(diff, "") << GetParam().name << " n=" << sites.size() << " sites " << Listing(sites);
+            ASSERT_EQ(diff, "") << Make().name << " n=" << sites.size() << " sites " << Listing(sites);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, EveryGenerator, testing::ValuesIn(Generators()),
-    [](const testing::TestParamInfo<Generator>& info) {
-        std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Inputs, EveryGenerator,
+    testing::Combine(testing::ValuesIn(Generators()), testing::ValuesIn(simdpaths::kAll)),
+    [](const testing::TestParamInfo<EveryGenerator::ParamType>& info) {
+        std::string name = std::get<0>(info.param).name;
         for (char& c : name) {
             if (c == '-')
                 c = '_';
         }
-        return name;
+        return name + "_" + simdpaths::Name(std::get<1>(info.param));
     });
 
-TEST(Equivalence, LargeUniformAndLatticeInputs)
+using Equivalence = OnEverySimdPath;
+
+TEST_P(Equivalence, LargeUniformAndLatticeInputs)
 {
     Rng rng { 42 };
 #if defined(__SANITIZE_ADDRESS__)
@@ -70,7 +90,7 @@ TEST(Equivalence, LargeUniformAndLatticeInputs)
 
 // Inputs outside the pruning's derived range go the exhaustive way; they must
 // agree all the same.
-TEST(Equivalence, InputsOutsideTheBoundedRange)
+TEST_P(Equivalence, InputsOutsideTheBoundedRange)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -102,7 +122,7 @@ TEST(Equivalence, InputsOutsideTheBoundedRange)
 // ray 152 of site 3 beyond the b end of 1-3 onto 2-3, and ray 131 of site 1
 // beyond the a end of 1-2 onto 0-1. Rays settled as a run must stop short of such
 // a ray, however slightly its crossing falls outside the candidate.
-TEST(Equivalence, RayJustBeyondTheEndOfTheCandidateBeforeIt)
+TEST_P(Equivalence, RayJustBeyondTheEndOfTheCandidateBeforeIt)
 {
     struct Case {
         const char* name;
@@ -129,7 +149,7 @@ TEST(Equivalence, RayJustBeyondTheEndOfTheCandidateBeforeIt)
 }
 
 // FindVertices reads whatever edges holds, not only what Compute leaves there.
-TEST(Equivalence, VerticesOfHandMadeEdgeLists)
+TEST_P(Equivalence, VerticesOfHandMadeEdgeLists)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto edge = [](double ax, double ay, double bx, double by, int kept) {
@@ -175,5 +195,7 @@ TEST(Equivalence, VerticesOfHandMadeEdgeLists)
     EXPECT_EQ(compare(random, found), "");
     EXPECT_GT(found, 100u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Equivalence, testing::ValuesIn(simdpaths::kAll), simdpaths::TestName);
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "tests/oracle/PlainDiagram.h"
 
+// The correctly rounded cosine and sine the golden file was recorded with.
+#include "engine/Trig.h"
+
 #include <cmath>
 #include <limits>
 
@@ -89,8 +92,8 @@ double RayCrossing(Vec2 s, Vec2 e, const EdgeRec& c)
 
 void SelectByRays(const std::vector<Vec2>& sites, std::vector<EdgeRec>& scratch)
 {
-    double c1 = std::cos(kRayStep);
-    double s1 = std::sin(kRayStep);
+    double c1 = trig::Cos(kRayStep);
+    double s1 = trig::Sin(kRayStep);
     std::int32_t n = Count(sites.size());
     std::int32_t count = Count(scratch.size());
     for (std::int32_t u = 0; u < n; ++u) {
@@ -198,8 +201,8 @@ void PlainRotateSegment(EdgeRec& segment, double angle)
 {
     double mx = (segment.a.x + segment.b.x) * kHalf;
     double my = (segment.a.y + segment.b.y) * kHalf;
-    double c = std::cos(angle);
-    double s = std::sin(angle);
+    double c = trig::Cos(angle);
+    double s = trig::Sin(angle);
     for (Vec2* p : { &segment.a, &segment.b }) {
         double dx = p->x - mx;
         double dy = p->y - my;

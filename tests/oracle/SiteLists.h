@@ -5,6 +5,7 @@
 // run and the benchmarks, so that all of them draw the same kinds of input.
 
 #include "engine/Diagram.h"
+#include "engine/Trig.h"
 #include "tests/oracle/PlainDiagram.h"
 
 #include <algorithm>
@@ -122,8 +123,8 @@ inline Sites Shuffled(Rng& rng, Sites s)
 // from straight up as the rays are.
 inline Vec2 RayDirection(Vec2 s, int ray)
 {
-    const double c = std::cos(0.017453292222222222);
-    const double sn = std::sin(0.017453292222222222);
+    const double c = trig::Cos(0.017453292222222222);
+    const double sn = trig::Sin(0.017453292222222222);
     Vec2 e { s.x, s.y + 1000.0 };
     for (int k = 0; k < ray; ++k) {
         double dx = e.x - s.x;

@@ -1,0 +1,67 @@
+#pragma once
+
+// The sites near one site, listed once per site for all of its rays.
+
+#include "engine/SiteGrid.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rays {
+
+// Rings of grid cells listed about a site, and bands of distance the list is
+// ordered by.
+constexpr int kRings = 3;
+constexpr int kBands = 16;
+
+// The sites near one site, in bands of distance, relative to it: every site closer than
+// `cover` is listed. Equal sites are left out, as their candidate is all NaN and
+// never wins.
+struct Neighbour {
+    // No later entry of the list is nearer than sqrt(floor2).
+    double floor2;
+    double d2;
+    double dx;
+    double dy;
+    // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (B, in RunSettling.h).
+    double runLimit;
+    std::int32_t v;
+};
+
+class Neighbourhood {
+public:
+    // Lists the sites within `rings` cells of site u at s, nearest bands first.
+    void Gather(const SiteGrid& g, std::int32_t u, Vec2 s, int rings);
+
+    std::size_t Columns() const { return m_cx.size(); }
+    const double* Xs() const { return m_cx.data(); }
+    const double* Ys() const { return m_cy.data(); }
+    const double* D2s() const { return m_cd2.data(); }
+    const double* Limits() const { return m_climit.data(); }
+    const double* Ids() const { return m_cid.data(); }
+
+    const std::vector<Neighbour>& List() const { return m_list; }
+    // True when every site nearer than sqrt(reach2) is listed.
+    bool CoversReach(double reach2) const { return reach2 < m_cover2; }
+    // Crossing points within Reach of the site can be checked against the list
+    // alone: 2 (Reach + kRunMargin) is inside the cover, with room for rounding.
+    double Reach() const { return m_reach; }
+    bool Reaches(double px, double py) const { return px * px + py * py < m_reach * m_reach; }
+    // True for a site surely in the list: nearer than the cover.
+    bool Listed(double dx, double dy) const { return dx * dx + dy * dy < m_cover2; }
+
+private:
+    std::vector<Neighbour> m_list;
+    std::vector<Neighbour> m_gathered;
+    std::vector<int> m_band;
+    std::vector<double> m_cx;
+    std::vector<double> m_cy;
+    std::vector<double> m_cd2;
+    std::vector<double> m_climit;
+    std::vector<double> m_cid;
+    double m_cover2 { 0.0 };
+    double m_reach { 0.0 };
+};
+
+} // namespace rays

@@ -1,0 +1,213 @@
+#pragma once
+
+// One ray's pick among the candidates of its site, searched by distance.
+
+#include "engine/Kernels.h"
+#include "engine/Neighbourhood.h"
+#include "engine/SiteGrid.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace rays {
+
+using namespace kernels;
+
+// Why a candidate can be skipped (u the ray's site at S, v another site at V,
+// d = V - S, R the ray's computed direction E - S):
+//
+// 0. |R| stays within 3e-9 of 1000: each of the 360 turns rounds by at most two
+//    units in the last place of numbers below 1e4, and cos^2 + sin^2 of the step
+//    is 1 to within 2^-52. So 1000 stands in for |R| below, to within 3e-12 |R|.
+// 1. The candidate's points lie within 3.5e-5 of the exact bisector of S and V:
+//    the quarter turn is 4.37e-8 short of perpendicular, which moves an end 500
+//    out by 2.2e-5, and rounding adds below 1e-6 at these magnitudes, even when
+//    the 500 / (|d| / 2) rescaling magnifies it for |d| >= kMinSeparation.
+// 2. A crossing needs tr <= 1, so |numerator| <= |den| (1 + 2^-52), with the
+//    numerator |cd| times the distance from S to the candidate's line (at least
+//    |d| / 2 - 2e-6) and |den| at most |R| |cd| (sin theta + 5e-16), theta the
+//    angle between ray and candidate. Hence sin theta >= |d| / (2 |R|) - 2e-9,
+//    which is >= 7.8e-6 for any two distinct sites here: a nearly parallel ray
+//    is never accepted, and a site farther than 2 |R| is never crossed at all.
+// 3. With sin theta >= 7.8e-6 the computed tc and tr are within 2e-10 of the
+//    exact crossing X of ray line and candidate line, so the computed point P is
+//    within 2e-7 of X, X lies on the ray between S and E (to 1e-9 |R|), and the
+//    computed dist is |S - X| to within 1.1e-6. So an accepted dist is at most
+//    tr * kLongestRay + 1e-5, and never more than kReach.
+// 4. X is within 3.6e-5 of the bisector, so |X - V| <= |X - S| + 7.2e-5. With
+//    X = S + t r (r the unit ray direction), V lies in the disk about S + t r of
+//    radius t + 7.2e-5, and these disks grow with t. So a candidate accepted at
+//    dist <= B has V in the disk about S + B' r of radius B' + kDiskSlack, where
+//    B' = min(B, kReach) + kDiskGrow. A site outside it cannot win or tie, and
+//    every site inside it is within 2 B' + kDiskSlack of S.
+//    The disk is tested with relative and absolute margins far above rounding.
+constexpr double kLongestRay = 1000.000001;
+constexpr double kReach = kLongestRay + 1e-5;
+constexpr double kDiskGrow = 1e-5;
+constexpr double kDiskSlack = 1e-3;
+
+// The disk of bound 4 for a bound B on the winning dist, relative to S, with its
+// square radius widened by the margins, and the square of the distance from S
+// beyond which no site can lie in it.
+struct Disk {
+    double cx;
+    double cy;
+    double r2;
+    double reach2;
+};
+
+inline Disk DiskFor(double rdx, double rdy, double bound)
+{
+    double reach = std::min(bound, kReach) + kDiskGrow;
+    // 1000 stands in for the ray length (bound 0); the centre moves by far less than the slack.
+    double k = reach * 1e-3;
+    double r = reach + kDiskSlack;
+    double far = 2.0 * reach + kDiskSlack + kCellMargin;
+    return { k * rdx, k * rdy, r * r * (1.0 + kMargin) + kMargin, far * far * (1.0 + kMargin) + kMargin };
+}
+
+inline bool InDisk(const Disk& disk, double dx, double dy)
+{
+    double ex = dx - disk.cx;
+    double ey = dy - disk.cy;
+    return ex * ex + ey * ey <= disk.r2;
+}
+
+// One ray's pick. The previous ray's pick usually wins again: it is tested first,
+// and its acceptance alone (tr, not yet the distance) bounds the disk. Sites are
+// then offered nearest first from the neighbour list, and from the grid beyond it
+// if the disk reaches past the list; every better pick shrinks the disk. Only when
+// some other site lies in the disk are distances computed and compared.
+class RayPicker {
+public:
+    RayPicker(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn quarter)
+        : m_sites(sites)
+        , m_grid(grid)
+        , m_quarter(quarter)
+    {
+    }
+
+    void StartSite(std::int32_t u)
+    {
+        m_u = u;
+        m_s = m_sites[u];
+        m_held = -1;
+        m_near.Gather(m_grid, u, m_s, kRings);
+    }
+
+    const EdgeRec& HeldCandidate() const { return m_heldCandidate; }
+    // The pick of the last ray, found without Pick.
+    void Hold(std::int32_t v, const EdgeRec& candidate)
+    {
+        m_held = v;
+        m_heldCandidate = candidate;
+    }
+    const Neighbourhood& Near() const { return m_near; }
+
+    // Returns the picked site (the candidate of u and it), or -1.
+    std::int32_t Pick(double rdx, double rdy)
+    {
+        m_rdx = rdx;
+        m_rdy = rdy;
+        m_choice = RayChoice {};
+        m_heldCrosses = false;
+        m_heldOffered = false;
+        double bound = kNoCrossingYet;
+        if (m_held != -1) {
+            double tr = 0.0;
+            m_heldCrosses = Accepts(m_heldCandidate, tr);
+            if (m_heldCrosses)
+                bound = tr * kLongestRay + 1e-5;
+        }
+        m_disk = DiskFor(rdx, rdy, bound);
+        for (const Neighbour& nb : m_near.List()) {
+            if (nb.floor2 > m_disk.reach2)
+                break;
+            if (nb.d2 > m_disk.reach2)
+                continue;
+            if (nb.v != m_held && InDisk(m_disk, nb.dx, nb.dy))
+                Offer(nb.v);
+        }
+        // The list holds every site nearer than its cover, and some beyond it.
+        if (!m_near.CoversReach(m_disk.reach2))
+            SearchGrid();
+        if (!m_heldOffered) {
+            // Nothing else came near: the held pick stands if it crosses at all.
+            m_held = m_heldCrosses ? m_held : -1;
+            return m_held;
+        }
+        m_held = m_choice.other;
+        m_heldCandidate = m_winner;
+        return m_held;
+    }
+
+private:
+    // The acceptance part of RayCrossing: tc and tr both in [0, 1].
+    bool Accepts(const EdgeRec& c, double& tr) const
+    {
+        LineCrossing x;
+        if (!CrossLines(m_s, m_rdx, m_rdy, c, x))
+            return false;
+        tr = x.tr;
+        return !(x.tc < 0.0 || x.tc > 1.0 || x.tr < 0.0 || x.tr > 1.0);
+    }
+
+    // A site in the disk: the full comparison, the held pick's distance included.
+    void Offer(std::int32_t v)
+    {
+        if (!m_heldOffered) {
+            m_heldOffered = true;
+            m_winner = m_heldCandidate;
+            if (m_heldCrosses)
+                m_choice.Offer(RayCrossing(m_s, m_rdx, m_rdy, m_heldCandidate), m_held);
+        }
+        EdgeRec c = CandidateOf(m_sites, m_u, v, m_quarter);
+        if (m_choice.Offer(RayCrossing(m_s, m_rdx, m_rdy, c), v)) {
+            m_winner = c;
+            m_disk = DiskFor(m_rdx, m_rdy, m_choice.best);
+        }
+    }
+
+    // Sites in the disk beyond the neighbour list: rows of cells that meet the disk,
+    // and in each row the columns that can. Rows and columns are taken from the disk
+    // as it is when the row begins; a later, smaller disk lies inside it.
+    void SearchGrid()
+    {
+        const SiteGrid& g = m_grid;
+        double radius = std::sqrt(m_disk.r2);
+        int rowLo = g.FirstRow(m_s.y + m_disk.cy, radius);
+        int rowHi = g.LastRow(m_s.y + m_disk.cy, radius);
+        for (int row = rowLo; row <= rowHi; ++row) {
+            auto [first, last] = g.RowSlots(row, m_s.x + m_disk.cx, m_s.y + m_disk.cy, m_disk.r2);
+            for (std::int32_t p = first; p < last; ++p) {
+                std::int32_t v = g.ids[p];
+                double dx = g.xs[p] - m_s.x;
+                double dy = g.ys[p] - m_s.y;
+                // Listed sites were offered already; offering one twice changes nothing.
+                if (v == m_u || v == m_held || (dx == 0.0 && dy == 0.0) || m_near.Listed(dx, dy))
+                    continue;
+                if (InDisk(m_disk, dx, dy))
+                    Offer(v);
+            }
+        }
+    }
+
+    const std::vector<Vec2>& m_sites;
+    const SiteGrid& m_grid;
+    Turn m_quarter;
+    std::int32_t m_u { -1 };
+    Vec2 m_s;
+    std::int32_t m_held { -1 };
+    EdgeRec m_heldCandidate;
+    Neighbourhood m_near;
+    double m_rdx { 0.0 };
+    double m_rdy { 0.0 };
+    RayChoice m_choice;
+    bool m_heldCrosses { false };
+    bool m_heldOffered { false };
+    EdgeRec m_winner;
+    Disk m_disk {};
+};
+
+} // namespace rays

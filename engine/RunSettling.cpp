@@ -1,0 +1,95 @@
+#include "engine/RunSettling.h"
+
+#include "engine/RayLanes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rays {
+
+// B for every site, from the grid, when the list does not reach: a site V fails
+// the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
+// |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs
+// |V - P| < |P| + 3 kRunMargin. The cells meeting that disk about P, widened for
+// rounding as in RayPicker::SearchGrid, hold every site that can fail.
+bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x, double p1y, double p2x,
+    double p2y)
+{
+    for (Vec2 p : { Vec2 { p1x, p1y }, Vec2 { p2x, p2y } }) {
+        double r = std::sqrt(p.x * p.x + p.y * p.y) * (1.0 + kMargin) + 3.0 * kRunMargin + kCellMargin;
+        double cx = s.x + p.x;
+        double cy = s.y + p.y;
+        int rowLo = g.FirstRow(cy, r);
+        int rowHi = g.LastRow(cy, r);
+        for (int row = rowLo; row <= rowHi; ++row) {
+            auto [first, last] = g.RowSlots(row, cx, cy, r * r);
+            for (std::int32_t q = first; q < last; ++q) {
+                std::int32_t v = g.ids[q];
+                double vx = g.xs[q] - s.x;
+                double vy = g.ys[q] - s.y;
+                if (v == u || v == w || (vx == 0.0 && vy == 0.0))
+                    continue;
+                double d2 = vx * vx + vy * vy;
+                double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+                if (!(2.0 * (p1x * vx + p1y * vy) < limit && 2.0 * (p2x * vx + p2y * vy) < limit))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
+    double p1y, double p2x, double p2y)
+{
+    double far2 = std::max(p1x * p1x + p1y * p1y, p2x * p2x + p2y * p2y);
+    double reach = 2.0 * (std::sqrt(far2) + kRunMargin) + kCellMargin;
+    double reach2 = reach * reach * (1.0 + kMargin);
+    if (!near.CoversReach(reach2))
+        return ClearOfGrid(g, u, s, w, p1x, p1y, p2x, p2y);
+    return ClearOfAll(p1x, p1y, p2x, p2y, double(w), reach2, near.Xs(), near.Ys(), near.D2s(), near.Limits(),
+        near.Ids(), near.Columns());
+}
+
+int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs,
+    const double* ys, int k, double px, double py, std::int32_t& next)
+{
+    next = -1;
+    double ax = c.a.x - s.x;
+    double ay = c.a.y - s.y;
+    double dx = c.b.x - c.a.x;
+    double dy = c.b.y - c.a.y;
+    // Rays turn counter-clockwise; along c that is increasing tc when A x D > 0.
+    bool up = ax * dy - ay * dx > 0.0;
+    double t = ClearUntil(up, ax, ay, dx, dy, double(w), near.Xs(), near.Ys(), near.Limits(), near.Ids(),
+        near.Columns(), next);
+    if (near.Reaches(px, py)) {
+        // Then stay where the list alone can check it: inside the circle of
+        // radius Reach, which c's line leaves at the root.
+        double r = near.Reach();
+        double aa = dx * dx + dy * dy;
+        double bb = ax * dx + ay * dy;
+        double cc = ax * ax + ay * ay - r * r;
+        double disc = bb * bb - aa * cc;
+        if (!(disc > 0.0))
+            return k;
+        double root = up ? (-bb + std::sqrt(disc)) / aa : (-bb - std::sqrt(disc)) / aa;
+        if (up ? root < t : root > t) {
+            t = root;
+            next = -1;
+        }
+    }
+    double qx = ax + t * dx;
+    double qy = ay + t * dy;
+    // The last ray j <= k + kLongestRun with Q still counter-clockwise of it: the
+    // rays turn by kRayStep each, to far better than a ray's width here.
+    double rx = xs[std::size_t(k) * kGroup];
+    double ry = ys[std::size_t(k) * kGroup];
+    double angle = std::atan2(rx * qy - ry * qx, rx * qx + ry * qy);
+    if (!(angle > 0.0))
+        return k;
+    double steps = std::min(angle / kRayStep, double(kLongestRun));
+    return std::min(k + int(steps), kRaysPerSite - 1);
+}
+
+} // namespace rays
