@@ -102,7 +102,7 @@ void AfxWinInit()
     if (const CResourceFile* res = AfxGetResourceFile(); res != nullptr) {
         QIcon icon;
         for (const ResourceEntry& entry : res->Entries()) {
-            if (!entry.type.IsOrdinal(RT_GROUP_ICON) || !entry.name.isOrdinal)
+            if (!entry.type.IsOrdinal(ResType::kGroupIcon) || !entry.name.isOrdinal)
                 continue;
             // The first icon group is the one the desktop shows for the file.
             for (const IconImage& image : LoadIconGroup(*res, entry.name.ordinal))
