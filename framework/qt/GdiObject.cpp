@@ -1,6 +1,7 @@
 #include "framework/GdiObject.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,16 @@ std::shared_ptr<GdiHandle> StockHandle(int fnObject)
             return handle;
         }();
         return systemFont;
+    }
+    case DEFAULT_GUI_FONT: {
+        // The font of menus, bars and dialogs: the desktop's own.
+        static const auto guiFont = [] {
+            auto handle = std::make_shared<GdiHandle>(GdiHandle::Kind::Font);
+            return handle;
+        }();
+        // Taken afresh: the desktop's font may change while the program runs.
+        guiFont->font = QGuiApplication::font();
+        return guiFont;
     }
     default:
         return nullptr;

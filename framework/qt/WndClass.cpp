@@ -50,13 +50,20 @@ HCURSOR LoadCursor(HINSTANCE hInstance, int nIDCursor)
 
 COLORREF GetSysColor(int nIndex)
 {
-    // The one system colour the program asks for. Others have no counterpart
-    // here and read as black.
-    if (nIndex != COLOR_WINDOW)
-        return RGB(0, 0, 0);
+    // The colours the program and the bars ask for, from the desktop's
+    // palette. Others have no counterpart here and read as black.
+    QPalette::ColorRole role = QPalette::Base;
+    switch (nIndex) {
+    case COLOR_WINDOW: role = QPalette::Base; break;
+    case COLOR_BTNFACE: role = QPalette::Button; break;
+    case COLOR_BTNSHADOW: role = QPalette::Dark; break;
+    case COLOR_BTNTEXT: role = QPalette::WindowText; break;
+    case COLOR_BTNHIGHLIGHT: role = QPalette::Light; break;
+    default: return RGB(0, 0, 0);
+    }
     if (QCoreApplication::instance() == nullptr)
-        return RGB(255, 255, 255);
-    return afx::ToColorRef(QApplication::palette().color(QPalette::Active, QPalette::Base));
+        return nIndex == COLOR_BTNTEXT || nIndex == COLOR_BTNSHADOW ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    return afx::ToColorRef(QApplication::palette().color(QPalette::Active, role));
 }
 
 namespace afx {
