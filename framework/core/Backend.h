@@ -15,6 +15,9 @@ LRESULT Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Whether a message handler is running on this thread: a window destroyed
 // from inside one must not free what the handler's callers still use.
 bool Dispatching();
+// Around every handler that WindowProc runs, however the message came.
+void EnterDispatch();
+void LeaveDispatch();
 
 // Implemented by the backend.
 

@@ -13,16 +13,8 @@ struct Message {
 // The message that Default() processes: the innermost one being handled on
 // this thread. Kept outside the object, which a handler may delete.
 thread_local const Message* t_currentMsg = nullptr;
-thread_local int t_dispatchDepth = 0;
 
 } // namespace
-
-bool afx::Dispatching() { return t_dispatchDepth > 0; }
-
-LRESULT afx::Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return wnd != nullptr ? wnd->WindowProc(message, wParam, lParam) : 0;
-}
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -64,7 +56,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     const Message current { message, wParam, lParam };
     const Message* outer = t_currentMsg;
     t_currentMsg = &current;
-    ++t_dispatchDepth;
+    afx::EnterDispatch();
     LRESULT result = 0;
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
@@ -74,7 +66,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     } else {
         result = DefWindowProc(message, wParam, lParam);
     }
-    --t_dispatchDepth;
+    afx::LeaveDispatch();
     t_currentMsg = outer;
     return result;
 }

@@ -77,8 +77,6 @@ std::shared_ptr<GdiHandle> StockHandle(int fnObject)
 
 } // namespace afx
 
-HGDIOBJ GetStockObject(int fnObject) { return afx::StockHandle(fnObject).get(); }
-
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
 BOOL CGdiObject::DeleteObject()

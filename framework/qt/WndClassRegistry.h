@@ -20,6 +20,9 @@ struct WndClassInfo {
     HICON icon { nullptr };
 };
 
+// Registers the class under its name, in place of any class of that name.
+LPCTSTR AddWndClass(WndClassInfo info);
+
 // The registered class of that name, or null.
 const WndClassInfo* FindWndClass(LPCTSTR name);
 
