@@ -114,7 +114,7 @@ INT_PTR CDialog::DoModal()
     QPointer<afx::WndWidget> self { widget };
     const auto send = [self](UINT id) {
         if (self && self->Owner() != nullptr)
-            self->Owner()->SendMessage(WM_COMMAND, id, 0);
+            afx::Deliver(self->Owner(), WM_COMMAND, id, 0);
     };
     QWidget* firstTabStop = nullptr;
     for (const DialogItem& item : tmpl->items) {
