@@ -156,14 +156,19 @@ TEST_F(StraightDrawingTest, RectanglesMatchFromThinToFarBeyondTheBorder)
     }
 }
 
-TEST_F(StraightDrawingTest, TextsMatchAtEveryPlaceAcrossTheBorder)
+TEST_F(StraightDrawingTest, TextsMatchAtEveryPlaceAcrossTheBorderOpaqueOrNot)
 {
     const char* texts[] = { "0", "7", "123", "-21474836", "-2", "", "éあ" };
-    for (const char* text : texts) {
-        for (int y = -20; y <= kHeight + 1; y += 3) {
-            for (int x = -40; x <= kWidth + 1; x += 5) {
-                const auto [straight, painted] = Both([&] { dc.TextOut(x, y, text, lstrlen(text)); });
-                ASSERT_EQ(straight, painted) << text << " at " << x << "," << y;
+    dc.SetTextColor(RGB(0, 128, 0));
+    dc.SetBkColor(RGB(255, 255, 0));
+    for (const int mode : { OPAQUE, TRANSPARENT }) {
+        dc.SetBkMode(mode);
+        for (const char* text : texts) {
+            for (int y = -20; y <= kHeight + 1; y += 3) {
+                for (int x = -40; x <= kWidth + 1; x += 5) {
+                    const auto [straight, painted] = Both([&] { dc.TextOut(x, y, text, lstrlen(text)); });
+                    ASSERT_EQ(straight, painted) << text << " at " << x << "," << y << " in mode " << mode;
+                }
             }
         }
     }
