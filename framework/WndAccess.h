@@ -13,6 +13,8 @@ struct WndAccess {
     {
         return wnd.WindowProc(message, wParam, lParam);
     }
+    // The window is gone: the object may delete itself.
+    static void PostNcDestroy(CWnd& wnd) { wnd.PostNcDestroy(); }
 };
 
 } // namespace afx
