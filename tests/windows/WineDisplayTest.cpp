@@ -10,7 +10,8 @@
 
 namespace {
 
-TEST(Display, ScreenIsTheWrappersOwn) {
+TEST(Display, ScreenIsTheWrappersOwn)
+{
     const char* expected = std::getenv("TESSELO_EXPECTED_SCREEN");
     ASSERT_NE(expected, nullptr) << "run through tools/wine/run-gui with TESSELO_EXPECTED_SCREEN set";
     int width = 0;
@@ -20,9 +21,10 @@ TEST(Display, ScreenIsTheWrappersOwn) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
 }
 
-TEST(Display, WindowPaintsOnScreen) {
-    HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 40, 30, 120, 80,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+TEST(Display, WindowPaintsOnScreen)
+{
+    HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 40, 30, 120, 80, nullptr,
+        nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
     RECT rect {};
@@ -43,4 +45,4 @@ TEST(Display, WindowPaintsOnScreen) {
     DestroyWindow(window);
 }
 
-}  // namespace
+} // namespace

@@ -12,7 +12,8 @@
 
 namespace {
 
-TEST(CodePage, NarrowApiReadsShiftJis) {
+TEST(CodePage, NarrowApiReadsShiftJis)
+{
     EXPECT_EQ(GetACP(), 932u);
     // "あ" in code page 932 is 0x82 0xA0: a lead byte and its trail.
     const char text[] = "\x82\xa0";
@@ -42,7 +43,8 @@ struct Resolved {
 
 constexpr DWORD kNameTable = 'n' | ('a' << 8) | ('m' << 16) | ('e' << 24);
 
-Resolved Resolve(const wchar_t* face, BYTE charset) {
+Resolved Resolve(const wchar_t* face, BYTE charset)
+{
     std::unique_ptr<HDC__, DcDeleter> dc(CreateCompatibleDC(nullptr));
     LOGFONTW request {};
     request.lfHeight = -12;
@@ -74,13 +76,15 @@ Resolved Resolve(const wchar_t* face, BYTE charset) {
     return resolved;
 }
 
-std::string Narrow(const std::wstring& text) {
+std::string Narrow(const std::wstring& text)
+{
     return std::string(text.begin(), text.end());
 }
 
 // Whether a naming table holds a name; the Windows platform's names are
 // stored in UTF-16, big-endian.
-bool NamesHold(const std::vector<char>& names, const wchar_t* name) {
+bool NamesHold(const std::vector<char>& names, const wchar_t* name)
+{
     std::string encoded;
     for (const wchar_t* p = name; *p != 0; ++p) {
         encoded += char(*p >> 8);
@@ -89,7 +93,8 @@ bool NamesHold(const std::vector<char>& names, const wchar_t* name) {
     return std::string(names.begin(), names.end()).find(encoded) != std::string::npos;
 }
 
-TEST(Fonts, JapaneseUiFacesResolveToIpaGothic) {
+TEST(Fonts, JapaneseUiFacesResolveToIpaGothic)
+{
     struct Case {
         const wchar_t* requested;
         const wchar_t* installed;
@@ -112,7 +117,8 @@ TEST(Fonts, JapaneseUiFacesResolveToIpaGothic) {
     }
 }
 
-TEST(Fonts, WineOwnFacesAreInstalled) {
+TEST(Fonts, WineOwnFacesAreInstalled)
+{
     // Dialogs and common controls draw with these; without the prefix's font
     // links they fall back to whatever fontconfig offers.
     for (const wchar_t* face : { L"Tahoma", L"Marlett" }) {
@@ -121,4 +127,4 @@ TEST(Fonts, WineOwnFacesAreInstalled) {
     }
 }
 
-}  // namespace
+} // namespace
