@@ -1,0 +1,271 @@
+// The program's own frame, About box and start-up on the real system, driven
+// through its real menus, accelerators and dialog manager.
+
+#include <gtest/gtest.h>
+
+#include <shobjidl.h>
+
+#include "app/AboutDlg.h"
+#include "app/TesseloApp.h"
+#include "framework/Afxext.h"
+#include "framework/Ole.h"
+#include "framework/TestHooks.h"
+#include "framework/win32/FrameMessages.h"
+#include "framework/win32/Registry.h"
+#include "res/resource.h"
+#include "tests/win32/Pump.h"
+
+namespace {
+
+class AppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxWinInit();
+        AfxTestHookFailOleInit(false);
+        ASSERT_TRUE(theApp.InitInstance());
+        frame = dynamic_cast<CFrameWnd*>(theApp.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        hFrame = frame->m_hWnd;
+        SetForegroundWindow(hFrame);
+        PumpFor(100);
+    }
+
+    void TearDown() override
+    {
+        if (theApp.m_pMainWnd != nullptr)
+            theApp.m_pMainWnd->DestroyWindow();
+        theApp.ExitInstance();
+        PumpFor(20);
+    }
+
+    // What the frame makes of a pop-up of its menu bar as the system opens it.
+    UINT StateAfterOpening(int popup, UINT id) const
+    {
+        HMENU sub = GetSubMenu(GetMenu(hFrame), popup);
+        SendMessageW(hFrame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(popup, 0));
+        return GetMenuState(sub, id, MF_BYCOMMAND);
+    }
+
+    CWnd* View() const { return frame->GetDlgItem(AFX_IDW_PANE_FIRST); }
+
+    CFrameWnd* frame { nullptr };
+    HWND hFrame { nullptr };
+};
+
+// A frame whose object going can be seen.
+class ProbeFrame : public CFrameWnd {
+public:
+    explicit ProbeFrame(bool* gone, bool failCreate = false) : m_gone { gone }, m_failCreate { failCreate } { }
+    ~ProbeFrame() override { *m_gone = true; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs)
+    {
+        if (m_failCreate)
+            return -1;
+        return CFrameWnd::OnCreate(cs);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool* m_gone;
+    bool m_failCreate;
+};
+
+BEGIN_MESSAGE_MAP(ProbeFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CountFrameWindows()
+{
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            wchar_t title[16] {};
+            GetWindowTextW(hWnd, title, 16);
+            if (lstrcmpW(title, L"Tesselo") == 0)
+                ++*reinterpret_cast<int*>(lParam);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+std::wstring TextOf(HWND hWnd)
+{
+    wchar_t text[256] {};
+    GetWindowTextW(hWnd, text, 256);
+    return text;
+}
+
+} // namespace
+
+TEST_F(AppTest, TheFrameHasItsTitleMenuAndChildrenFromResource128)
+{
+    EXPECT_EQ(TextOf(hFrame), L"Tesselo");
+    HMENU menu = GetMenu(hFrame);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 4);
+    wchar_t label[32] {};
+    GetMenuStringW(menu, 0, label, 32, MF_BYPOSITION);
+    EXPECT_STREQ(label, L"ファイル(&F)");
+    EXPECT_NE(frame->GetControlBar(AFX_IDW_TOOLBAR), nullptr);
+    EXPECT_NE(frame->GetControlBar(AFX_IDW_STATUS_BAR), nullptr);
+    ASSERT_NE(View(), nullptr);
+    // The frame has no sunken edge of its own; the view does.
+    EXPECT_FALSE(frame->GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_TRUE(View()->GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(CWnd::GetFocus(), View());
+}
+
+TEST_F(AppTest, MenusGreyWhatNothingAnswersAndCheckTheVisibleBars)
+{
+    struct Case {
+        int popup;
+        UINT id;
+        UINT state;
+    } cases[] = {
+        { 1, ID_EDIT_UNDO, MF_GRAYED },
+        { 1, ID_EDIT_CUT, MF_GRAYED },
+        { 1, ID_EDIT_COPY, MF_GRAYED },
+        { 1, ID_EDIT_PASTE, MF_GRAYED },
+        { 0, ID_APP_EXIT, MF_ENABLED },
+        { 2, ID_VIEW_TOOLBAR, MF_CHECKED },
+        { 2, ID_VIEW_STATUS_BAR, MF_CHECKED },
+        { 3, ID_APP_ABOUT, MF_ENABLED },
+    };
+    for (const Case& c : cases) {
+        const UINT state = StateAfterOpening(c.popup, c.id);
+        EXPECT_EQ(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), c.state) << "command " << c.id;
+    }
+}
+
+TEST_F(AppTest, TheViewToggleHidesTheBarAndGivesTheViewItsSpace)
+{
+    CRect client;
+    frame->GetClientRect(&client);
+    CRect before;
+    View()->GetWindowRect(&before);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(frame->GetControlBar(AFX_IDW_STATUS_BAR)->IsVisible());
+    EXPECT_EQ(StateAfterOpening(2, ID_VIEW_STATUS_BAR) & MF_CHECKED, 0u);
+    CRect after;
+    View()->GetWindowRect(&after);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_GT(after.Height(), before.Height());
+    POINT bottom { 0, after.bottom };
+    frame->ScreenToClient(&bottom);
+    EXPECT_EQ(bottom.y, client.bottom);
+
+    frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    CRect again;
+    View()->GetWindowRect(&again);
+    EXPECT_EQ(again, before);
+}
+
+TEST_F(AppTest, AcceleratorsOfTheFrameBecomeCommandsOnlyForTheirKeys)
+{
+    ASSERT_NE(afx::win32::FrameAccelerators(hFrame), nullptr);
+    EXPECT_EQ(CopyAcceleratorTableW(afx::win32::FrameAccelerators(hFrame), nullptr, 0), 10);
+    // F6 is ID_NEXT_PANE's key: it becomes a command nothing answers.
+    MSG f6 { View()->m_hWnd, WM_KEYDOWN, VK_F6, 0, 0, {} };
+    EXPECT_TRUE(afx::win32::TranslateFrameAccelerator(hFrame, f6));
+    MSG q { View()->m_hWnd, WM_KEYDOWN, 'Q', 0, 0, {} };
+    EXPECT_FALSE(afx::win32::TranslateFrameAccelerator(hFrame, q));
+    // Nothing of the frame changed.
+    EXPECT_TRUE(IsWindow(hFrame));
+    EXPECT_TRUE(frame->GetControlBar(AFX_IDW_TOOLBAR)->IsVisible());
+}
+
+TEST_F(AppTest, TheAboutBoxIsModalAndClosesByOkEnterAndEsc)
+{
+    struct Case {
+        const char* how;
+        INT_PTR result;
+    } cases[] = { { "OK button", IDOK }, { "Enter", IDOK }, { "Esc", IDCANCEL } };
+    for (const Case& c : cases) {
+        std::wstring caption;
+        const std::string how = c.how;
+        WhenDialog when { hFrame, [&](HWND dialog) {
+                             caption = TextOf(dialog);
+                             if (how == "OK button")
+                                 MouseAt(CentreOf(GetDlgItem(dialog, IDOK)), { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+                             else
+                                 PressKey(how == "Enter" ? VK_RETURN : VK_ESCAPE);
+                         } };
+        CAboutDlg about;
+        const INT_PTR result = about.DoModal();
+        EXPECT_TRUE(when.Seen()) << c.how;
+        EXPECT_TRUE(when.OwnerWasDisabled()) << c.how << ": the frame takes no input while the box is open";
+        EXPECT_EQ(result, c.result) << c.how;
+        EXPECT_EQ(caption, L"バージョン情報 Tesselo") << c.how;
+        EXPECT_TRUE(IsWindowEnabled(hFrame)) << c.how;
+    }
+}
+
+TEST_F(AppTest, TheMessageBoxShowsTheStringWithTheApplicationsName)
+{
+    std::wstring caption;
+    std::wstring text;
+    WhenDialog when { hFrame, [&](HWND box) {
+                         caption = TextOf(box);
+                         // The message text is the box's one static control with text.
+                         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+                              child = GetWindow(child, GW_HWNDNEXT)) {
+                             wchar_t name[16] {};
+                             GetClassNameW(child, name, 16);
+                             if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+                                 text = TextOf(child);
+                         }
+                         PressKey(VK_RETURN);
+                     } };
+    EXPECT_EQ(AfxMessageBox(IDP_OLE_INIT), IDOK);
+    EXPECT_EQ(caption, L"Tesselo");
+    EXPECT_EQ(text, L"OLE の初期化に失敗しました。OLE ライブラリのバージョンが正しいことを確認してください。");
+}
+
+TEST_F(AppTest, FileExitClosesTheFrameAndTheFrameDeletesItself)
+{
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    EXPECT_FALSE(IsWindow(hFrame));
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+TEST_F(AppTest, StartUpSetsTheAppIdAndOleAndWritesNoRegistryKey)
+{
+    EXPECT_TRUE(afx::OleInitialized());
+    EXPECT_EQ(afx::win32::RegistryPath(),
+        L"Software\\アプリケーション ウィザードで生成されたローカル アプリケーション\\Tesselo");
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, afx::win32::RegistryPath().c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    PWSTR id = nullptr;
+    if (FAILED(GetCurrentProcessExplicitAppUserModelID(&id)))
+        GTEST_SKIP() << "this system does not report the process's application id";
+    EXPECT_STREQ(id, L"Tesselo.AppID.NoVersion");
+    CoTaskMemFree(id);
+}
+
+TEST(FrameFailure, AMissingResourceOrAFailedCreationLeavesNoFrameAndNoObject)
+{
+    struct Case {
+        const char* what;
+        UINT id;
+        bool failCreate;
+    } cases[] = { { "no menu 129", 129, false }, { "creation handler fails", IDR_FRAME, true } };
+    for (const Case& c : cases) {
+        const int before = CountFrameWindows();
+        bool gone = false;
+        auto* probe = new ProbeFrame { &gone, c.failCreate };
+        EXPECT_FALSE(probe->LoadFrame(c.id)) << c.what;
+        EXPECT_TRUE(gone) << c.what << ": the frame object deletes itself";
+        EXPECT_EQ(CountFrameWindows(), before) << c.what;
+    }
+}
+
+TEST(FrameFailure, TheAboutBoxOfAMissingTemplateIsNotShown)
+{
+    CDialogEx missing { 4242 };
+    EXPECT_EQ(missing.DoModal(), -1);
+}
