@@ -191,7 +191,7 @@ TEST_F(AppTest, TheAboutBoxIsModalAndClosesByOkEnterAndEsc)
         WhenDialog when { hFrame, [&](HWND dialog) {
                              caption = TextOf(dialog);
                              if (how == "OK button")
-                                 MouseAt(CentreOf(GetDlgItem(dialog, IDOK)), { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+                                 ClickAt(CentreOf(GetDlgItem(dialog, IDOK)));
                              else
                                  PressKey(how == "Enter" ? VK_RETURN : VK_ESCAPE);
                          } };

@@ -40,6 +40,23 @@ inline void MouseAt(POINT screen, std::vector<DWORD> buttonFlags)
     }
 }
 
+// The same without running messages in between: for a caller inside a modal
+// loop, which runs them itself.
+inline void ClickAt(POINT screen)
+{
+    SetCursorPos(screen.x, screen.y);
+    INPUT inputs[3] {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[0].mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+    inputs[0].mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].type = INPUT_MOUSE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof inputs[0]);
+}
+
 inline void PressKey(WORD vk)
 {
     INPUT inputs[2] {};
