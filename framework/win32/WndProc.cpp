@@ -15,11 +15,12 @@ struct Attachment {
     WNDPROC super;
 };
 
-// One user-interface thread: the map needs no lock.
+// One user-interface thread: the map needs no lock. It outlives the static
+// objects, whose windows may still go at exit.
 std::unordered_map<HWND, Attachment>& Attachments()
 {
-    static std::unordered_map<HWND, Attachment> attachments;
-    return attachments;
+    static auto* attachments = new std::unordered_map<HWND, Attachment>;
+    return *attachments;
 }
 
 thread_local CWnd* t_creating = nullptr;

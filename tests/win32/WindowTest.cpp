@@ -218,3 +218,43 @@ TEST(Win32Window, DefaultProcessingCallsTheWindowsOriginalProcedure)
     EXPECT_EQ(wnd.destroys, 1);
     EXPECT_EQ(wnd.m_hWnd, nullptr);
 }
+
+TEST(Win32Gdi, ObjectsDeletedWhileSelectedKeepDrawingAndGoWhenTheyAreFree)
+{
+    RecordingWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    CDC* windowDC = wnd.GetDC();
+    ASSERT_NE(windowDC, nullptr);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(windowDC));
+    HGDIOBJ bitmapHandle = nullptr;
+    HGDIOBJ penHandle = nullptr;
+    {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(windowDC, 20, 20));
+        bitmapHandle = bitmap.m_hObject;
+        // The context's first bitmap is the system's; its wrapper stands in for it.
+        CBitmap* first = mem.SelectObject(&bitmap);
+        ASSERT_NE(first, nullptr);
+        EXPECT_NE(first->m_hObject, bitmapHandle);
+        mem.FillSolidRect(0, 0, 20, 20, RGB(255, 255, 255));
+        {
+            CPen red { PS_SOLID, 1, RGB(255, 0, 0) };
+            penHandle = red.m_hObject;
+            CPen* stock = mem.SelectObject(&red);
+            ASSERT_NE(stock, nullptr);
+            EXPECT_EQ(stock->m_hObject, GetStockObject(BLACK_PEN));
+        }
+        EXPECT_NE(GetObjectType(penHandle), 0u) << "a selected pen outlives its wrapper";
+        mem.MoveTo(0, 5);
+        mem.LineTo(10, 5);
+        EXPECT_EQ(mem.GetPixel(3, 5), RGB(255, 0, 0));
+        EXPECT_EQ(mem.GetPixel(10, 5), RGB(255, 255, 255)) << "the line's end point is not drawn";
+        mem.SelectStockObject(BLACK_PEN);
+        EXPECT_EQ(GetObjectType(penHandle), 0u) << "selected out, the pen is deleted";
+    }
+    wnd.ReleaseDC(windowDC);
+    EXPECT_NE(GetObjectType(bitmapHandle), 0u) << "the canvas bitmap stays while its context holds it";
+    EXPECT_TRUE(mem.DeleteDC());
+    EXPECT_EQ(GetObjectType(bitmapHandle), 0u) << "deleting the context frees the bitmap it held";
+}
