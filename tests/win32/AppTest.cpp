@@ -269,3 +269,38 @@ TEST(FrameFailure, TheAboutBoxOfAMissingTemplateIsNotShown)
     CDialogEx missing { 4242 };
     EXPECT_EQ(missing.DoModal(), -1);
 }
+
+TEST(StartUp, ExitInstanceReleasesOle)
+{
+    AfxWinInit();
+    AfxTestHookFailOleInit(false);
+    ASSERT_TRUE(theApp.InitInstance());
+    theApp.m_pMainWnd->DestroyWindow();
+    theApp.ExitInstance();
+    EXPECT_FALSE(afx::OleInitialized());
+    // COM is no longer initialised on this thread: a fresh initialisation is the first.
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    CoUninitialize();
+}
+
+TEST(StartUp, AFailedOleInitialisationShowsItsMessageAndMakesNoFrame)
+{
+    AfxWinInit();
+    AfxTestHookFailOleInit(true);
+    std::wstring caption;
+    bool sawBox = false;
+    {
+        WhenDialog when { nullptr, [&](HWND box) {
+                             caption = TextOf(box);
+                             PressKey(VK_RETURN);
+                         } };
+        EXPECT_FALSE(theApp.InitInstance());
+        sawBox = when.Seen();
+    }
+    AfxTestHookFailOleInit(false);
+    EXPECT_TRUE(sawBox);
+    EXPECT_EQ(caption, L"Tesselo");
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(CountFrameWindows(), 0);
+    theApp.ExitInstance();
+}
