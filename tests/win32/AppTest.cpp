@@ -179,6 +179,35 @@ TEST_F(AppTest, AcceleratorsOfTheFrameBecomeCommandsOnlyForTheirKeys)
     EXPECT_TRUE(frame->GetControlBar(AFX_IDW_TOOLBAR)->IsVisible());
 }
 
+TEST_F(AppTest, IdleGreysTheToolbarButtonsThatNothingAnswers)
+{
+    auto* toolBar = dynamic_cast<CToolBar*>(frame->GetControlBar(AFX_IDW_TOOLBAR));
+    ASSERT_NE(toolBar, nullptr);
+    theApp.OnIdle(0);
+    struct Case {
+        UINT id;
+        bool enabled;
+    } cases[] = { { ID_EDIT_CUT, false }, { ID_EDIT_COPY, false }, { ID_EDIT_PASTE, false }, { ID_APP_ABOUT, true } };
+    for (const Case& c : cases) {
+        int index = -1;
+        for (int i = 0; i < toolBar->GetCount(); ++i) {
+            if (toolBar->GetItemID(i) == c.id)
+                index = i;
+        }
+        ASSERT_NE(index, -1) << c.id;
+        EXPECT_EQ(toolBar->IsButtonEnabled(index) != FALSE, c.enabled) << c.id;
+    }
+}
+
+TEST_F(AppTest, TheLoopEndsWithCodeZeroWhenFileExitDestroysTheMainWindow)
+{
+    PostMessageW(hFrame, WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_EQ(theApp.Run(), 0);
+    EXPECT_FALSE(IsWindow(hFrame));
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_FALSE(afx::OleInitialized()) << "Run ends with ExitInstance";
+}
+
 TEST_F(AppTest, TheAboutBoxIsModalAndClosesByOkEnterAndEsc)
 {
     struct Case {
