@@ -208,6 +208,30 @@ TEST_F(AppTest, TheLoopEndsWithCodeZeroWhenFileExitDestroysTheMainWindow)
     EXPECT_FALSE(afx::OleInitialized()) << "Run ends with ExitInstance";
 }
 
+TEST_F(AppTest, TheHighlightedMenuItemsPromptIsInTheMessagePane)
+{
+    auto* statusBar = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(statusBar, nullptr);
+    HMENU menu = GetMenu(hFrame);
+    struct Case {
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* prompt;
+    } cases[] = {
+        { MAKEWPARAM(ID_APP_ABOUT, MF_STRING), reinterpret_cast<LPARAM>(GetSubMenu(menu, 3)),
+            "プログラム情報、バージョン、著作権を表示します。" },
+        { MAKEWPARAM(ID_VIEW_TOOLBAR, MF_STRING | MF_CHECKED), reinterpret_cast<LPARAM>(GetSubMenu(menu, 2)),
+            "ツール バーの 表示/非表示" },
+        { MAKEWPARAM(SC_CLOSE, MF_STRING | MF_SYSMENU), reinterpret_cast<LPARAM>(GetSystemMenu(hFrame, FALSE)),
+            "作業中のウィンドウを閉じ、変更したドキュメントの保存を指示" },
+        { MAKEWPARAM(0, 0xFFFF), 0, "準備完了" },
+    };
+    for (const Case& c : cases) {
+        frame->SendMessage(WM_MENUSELECT, c.wParam, c.lParam);
+        EXPECT_EQ(statusBar->GetPaneText(0), c.prompt);
+    }
+}
+
 TEST_F(AppTest, TheAboutBoxIsModalAndClosesByOkEnterAndEsc)
 {
     struct Case {
