@@ -5,6 +5,9 @@
 
 #include <shobjidl.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "app/AboutDlg.h"
 #include "app/TesseloApp.h"
 #include "framework/Afxext.h"
@@ -298,6 +301,92 @@ TEST_F(AppTest, StartUpSetsTheAppIdAndOleAndWritesNoRegistryKey)
         GTEST_SKIP() << "this system does not report the process's application id";
     EXPECT_STREQ(id, L"Tesselo.AppID.NoVersion");
     CoTaskMemFree(id);
+}
+
+namespace {
+
+// A frame of resource 128 that answers Copy, so that an accelerator that
+// becomes a command can be seen arriving.
+class CopyFrame : public CFrameWnd {
+public:
+    int copies { 0 };
+
+protected:
+    afx_msg void OnCopy() { ++copies; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CopyFrame, CFrameWnd)
+    ON_COMMAND(ID_EDIT_COPY, OnCopy)
+END_MESSAGE_MAP()
+
+// The application's loop for a while: accelerators first, as Run does.
+void PumpWithAccelerators(HWND frame, DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    MSG msg;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!afx::win32::TranslateFrameAccelerator(frame, msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void Chord(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+} // namespace
+
+TEST(FrameAccelerators, RealKeysBecomeTheCommandsOfTheTableWhenSomethingAnswersThem)
+{
+    auto* copyFrame = new CopyFrame;
+    ASSERT_TRUE(copyFrame->LoadFrame(IDR_FRAME));
+    const HWND hWnd = copyFrame->m_hWnd;
+    copyFrame->ShowWindow(SW_SHOW);
+    SetForegroundWindow(hWnd);
+    PumpWithAccelerators(hWnd, 150);
+    struct Case {
+        const char* keys;
+        std::initializer_list<WORD> chord;
+        int copies;
+    } cases[] = {
+        { "Ctrl+C", { VK_CONTROL, 'C' }, 1 },
+        { "Ctrl+Insert", { VK_CONTROL, VK_INSERT }, 2 },
+        { "C alone", { 'C' }, 2 },
+        { "Ctrl+V (nothing answers Paste)", { VK_CONTROL, 'V' }, 2 },
+    };
+    for (const Case& c : cases) {
+        Chord(c.chord);
+        PumpWithAccelerators(hWnd, 200);
+        EXPECT_EQ(copyFrame->copies, c.copies) << c.keys;
+    }
+    // With a handler, the menu item is no longer greyed.
+    HMENU edit = GetSubMenu(GetMenu(hWnd), 1);
+    SendMessageW(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, 0));
+    EXPECT_EQ(GetMenuState(edit, ID_EDIT_COPY, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(GetMenuState(edit, ID_EDIT_PASTE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    copyFrame->DestroyWindow();
+    EXPECT_FALSE(IsWindow(hWnd));
 }
 
 TEST(FrameFailure, AMissingResourceOrAFailedCreationLeavesNoFrameAndNoObject)
