@@ -265,6 +265,7 @@ TEST_F(AppTest, TheMessageBoxShowsTheStringWithTheApplicationsName)
 {
     std::wstring caption;
     std::wstring text;
+    HICON icon = nullptr;
     WhenDialog when { hFrame, [&](HWND box) {
                          caption = TextOf(box);
                          // The message text is the box's one static control with text.
@@ -272,14 +273,20 @@ TEST_F(AppTest, TheMessageBoxShowsTheStringWithTheApplicationsName)
                               child = GetWindow(child, GW_HWNDNEXT)) {
                              wchar_t name[16] {};
                              GetClassNameW(child, name, 16);
-                             if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+                             if (lstrcmpiW(name, L"Static") != 0)
+                                 continue;
+                             if (GetWindowTextLengthW(child) > 0)
                                  text = TextOf(child);
+                             if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                                 icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
                          }
                          PressKey(VK_RETURN);
                      } };
     EXPECT_EQ(AfxMessageBox(IDP_OLE_INIT), IDOK);
     EXPECT_EQ(caption, L"Tesselo");
     EXPECT_EQ(text, L"OLE の初期化に失敗しました。OLE ライブラリのバージョンが正しいことを確認してください。");
+    // A type without an icon gets the warning icon: the system's shared IDI_WARNING.
+    EXPECT_EQ(icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32515)));
 }
 
 TEST_F(AppTest, FileExitClosesTheFrameAndTheFrameDeletesItself)
