@@ -168,6 +168,32 @@ TEST_F(AppTest, TheViewToggleHidesTheBarAndGivesTheViewItsSpace)
     EXPECT_EQ(again, before);
 }
 
+TEST_F(AppTest, AResizedFrameGivesTheViewExactlyTheSpaceBetweenTheBars)
+{
+    const auto inFrame = [this](CWnd* wnd) {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        POINT topLeft { r.left, r.top };
+        POINT bottomRight { r.right, r.bottom };
+        frame->ScreenToClient(&topLeft);
+        frame->ScreenToClient(&bottomRight);
+        return CRect { static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(bottomRight.x),
+            static_cast<int>(bottomRight.y) };
+    };
+    for (const CSize size : { CSize { 900, 700 }, CSize { 500, 400 }, CSize { 1200, 950 } }) {
+        frame->MoveWindow(0, 0, size.cx, size.cy);
+        PumpFor(30);
+        CRect client;
+        frame->GetClientRect(&client);
+        const CRect toolBar = inFrame(frame->GetControlBar(AFX_IDW_TOOLBAR));
+        const CRect statusBar = inFrame(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+        const CRect view = inFrame(View());
+        EXPECT_EQ(toolBar.top, 0) << size.cx;
+        EXPECT_EQ(statusBar.bottom, client.bottom) << size.cx;
+        EXPECT_EQ(view, (CRect { 0, toolBar.bottom, client.right, statusBar.top })) << size.cx;
+    }
+}
+
 TEST_F(AppTest, AcceleratorsOfTheFrameBecomeCommandsOnlyForTheirKeys)
 {
     ASSERT_NE(afx::win32::FrameAccelerators(hFrame), nullptr);
