@@ -8,13 +8,7 @@
 // and their own procedure becomes what default processing calls.
 
 #include "framework/Wnd.h"
-
-namespace afx {
-// Hands one message to a window: its WindowProc, its message map, its
-// overrides. Parameters are the framework's (a CWnd* for a window, a CDC* for
-// a device context), not the system's.
-LRESULT Deliver(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
-} // namespace afx
+#include "framework/core/Backend.h"
 
 namespace afx::win32 {
 

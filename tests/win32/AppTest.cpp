@@ -256,7 +256,7 @@ TEST_F(AppTest, TheHighlightedMenuItemsPromptIsInTheMessagePane)
         { MAKEWPARAM(0, 0xFFFF), 0, "準備完了" },
     };
     for (const Case& c : cases) {
-        frame->SendMessage(WM_MENUSELECT, c.wParam, c.lParam);
+        SendMessageW(hFrame, WM_MENUSELECT, c.wParam, c.lParam);
         EXPECT_EQ(statusBar->GetPaneText(0), c.prompt);
     }
 }
