@@ -34,6 +34,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     const std::wstring className = afx::win32::Widen(cs.lpszClass);
     const std::wstring windowName = afx::win32::Widen(cs.lpszName);
     HWND hWnd = nullptr;
+    bool attached = false;
     {
         afx::win32::CreatingWindow creating { this, &cs };
         // A WM_CREATE handler returning -1 makes the system destroy the new
@@ -42,6 +43,13 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         hWnd = CreateWindowExW(cs.dwExStyle, className.c_str(), cs.lpszName != nullptr ? windowName.c_str() : nullptr,
             static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
             cs.lpCreateParams);
+        attached = creating.Attached();
+    }
+    if (hWnd == nullptr && !attached) {
+        // Failed before any window existed (an unknown class, say): the
+        // object goes the way it would have gone with its window.
+        PostNcDestroy();
+        return FALSE;
     }
     return hWnd != nullptr ? TRUE : FALSE;
 }

@@ -109,7 +109,7 @@ WNDPROC SuperProc(HWND hWnd)
 const NativeMessage* CurrentMessage() { return t_messages.empty() ? nullptr : &t_messages.back(); }
 
 CreatingWindow::CreatingWindow(CWnd* pWnd, const CREATESTRUCT* narrow)
-    : m_outerWnd { t_creating }, m_outerCreate { t_creatingParams }
+    : m_pWnd { pWnd }, m_outerWnd { t_creating }, m_outerCreate { t_creatingParams }
 {
     t_creating = pWnd;
     t_creatingParams = narrow;
@@ -123,6 +123,8 @@ CreatingWindow::~CreatingWindow()
     t_creating = m_outerWnd;
     t_creatingParams = m_outerCreate;
 }
+
+bool CreatingWindow::Attached() const { return t_creating != m_pWnd; }
 
 void Detach(CWnd* pWnd)
 {

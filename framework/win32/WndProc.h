@@ -41,7 +41,12 @@ public:
     CreatingWindow(const CreatingWindow&) = delete;
     CreatingWindow& operator=(const CreatingWindow&) = delete;
 
+    // Whether a window was attached: a creation that failed before the
+    // system made any window never reaches the object's WM_NCDESTROY.
+    bool Attached() const;
+
 private:
+    CWnd* m_pWnd;
     HHOOK m_hook { nullptr };
     CWnd* m_outerWnd;
     const CREATESTRUCT* m_outerCreate;
