@@ -136,6 +136,20 @@ TEST_F(AppTest, TheFrameHasItsTitleMenuAndChildrenFromResource128)
     EXPECT_EQ(CWnd::GetFocus(), View());
 }
 
+TEST_F(AppTest, TheViewHasTheFocusAgainWhenTheFrameIsActivatedAgain)
+{
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, CRect { 600, 500, 700, 600 },
+        nullptr, 0));
+    SetForegroundWindow(other.m_hWnd);
+    other.SetFocus();
+    PumpFor(50);
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    SetForegroundWindow(hFrame);
+    PumpFor(50);
+    EXPECT_EQ(CWnd::GetFocus(), View());
+}
+
 TEST_F(AppTest, MenusGreyWhatNothingAnswersAndCheckTheVisibleBars)
 {
     struct Case {
