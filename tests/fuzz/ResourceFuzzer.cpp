@@ -9,7 +9,7 @@
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
 #include "framework/ResourceFormats.h"
-#include "framework/qt/ResourceImages.h"
+#include "ImageLoads.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +28,7 @@ void ParseAsEverything(ResourceBytes bytes)
     (void)ParseDib(bytes, true);
     (void)ParseIconGroup(bytes);
     (void)ParseDialogTemplate(bytes);
-    (void)DecodeBitmap(bytes);
-    (void)DecodeIconImage(bytes);
+    DecodeImages(bytes);
 }
 
 } // namespace
@@ -55,10 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)file->LoadAccelerators(id);
         (void)file->LoadToolBar(id);
         (void)file->LoadDialog(id);
-        (void)LoadBitmap(*file, id);
-        (void)LoadIconGroup(*file, id);
-        for (int iconSize : { 16, 32, 48 })
-            (void)LoadIcon(*file, id, iconSize);
+        LoadImages(*file, id);
         for (std::uint16_t type : { RT_BITMAP, RT_ICON, RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR,
                  RT_GROUP_ICON, RT_VERSION, RT_MANIFEST, RT_TOOLBAR })
             (void)file->Find(type, id);

@@ -3,9 +3,9 @@
 
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
-#include "framework/qt/ResourceImages.h"
 #include "framework/ResourceReader.h"
 #include "res/resource.h"
+#include "ImageDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +156,7 @@ TEST(CompiledResources, ToolBarBitmapIsSixteenColoursBottomUpWithTheStandardPale
 
 TEST(CompiledResources, EachButtonImageIsDrawnOnLightGrey)
 {
-    const QImage bar = LoadBitmap(Resources(), IDR_FRAME);
+    const auto bar = LoadBitmap(Resources(), IDR_FRAME);
     ASSERT_EQ(bar.width(), 64);
     ASSERT_EQ(bar.height(), 15);
     for (int button = 0; button < 4; ++button) {
@@ -164,7 +164,7 @@ TEST(CompiledResources, EachButtonImageIsDrawnOnLightGrey)
         int yellow = 0;
         for (int y = 0; y < 15; ++y) {
             for (int x = 0; x < 16; ++x) {
-                const QRgb c = bar.pixel(button * 16 + x, y) & 0xFFFFFF;
+                const std::uint32_t c = bar.pixel(button * 16 + x, y) & 0xFFFFFF;
                 drawn += c != 0xC0C0C0;
                 yellow += c == 0xFFFF00;
             }
@@ -202,9 +202,9 @@ TEST(CompiledResources, IconGroupHoldsTheThirteenImagesInOrder)
         const int s = expected[i].size;
         ASSERT_EQ(icon.image.width(), s);
         ASSERT_EQ(icon.image.height(), s);
-        EXPECT_LT(qAlpha(icon.image.pixel(0, 0)), expected[i].bits == 32 ? 128 : 1);
-        EXPECT_LT(qAlpha(icon.image.pixel(s - 1, s - 1)), expected[i].bits == 32 ? 128 : 1);
-        EXPECT_EQ(qAlpha(icon.image.pixel(s / 2, s / 3)), 255);
+        EXPECT_LT(Alpha(icon.image.pixel(0, 0)), expected[i].bits == 32 ? 128 : 1);
+        EXPECT_LT(Alpha(icon.image.pixel(s - 1, s - 1)), expected[i].bits == 32 ? 128 : 1);
+        EXPECT_EQ(Alpha(icon.image.pixel(s / 2, s / 3)), 255);
     }
     // The 8-bit images carry a full palette; the 4-bit ones the sixteen colours.
     EXPECT_EQ(ParseDib(Raw(RT_ICON, 1), true)->palette.size(), 16u);
@@ -215,7 +215,7 @@ TEST(CompiledResources, IconBySizePrefersTheExactThenTheNextLarger)
 {
     const std::pair<int, int> cases[] = { { 16, 16 }, { 20, 24 }, { 32, 32 }, { 40, 48 }, { 64, 256 }, { 512, 256 }, { 8, 16 } };
     for (const auto& [asked, given] : cases) {
-        const QImage icon = LoadIcon(Resources(), IDR_FRAME, asked);
+        const auto icon = LoadIcon(Resources(), IDR_FRAME, asked);
         EXPECT_EQ(icon.width(), given) << asked;
         // Of the images of one size the one with the most colours.
         EXPECT_TRUE(icon.hasAlphaChannel()) << asked;

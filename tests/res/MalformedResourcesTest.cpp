@@ -4,8 +4,8 @@
 
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
-#include "framework/qt/ResourceImages.h"
 #include "res/resource.h"
+#include "ImageDecoder.h"
 #include "ResBlob.h"
 
 #include <gtest/gtest.h>
@@ -213,8 +213,8 @@ TEST(MalformedResources, BitmapHeadersThatLieAreRefused)
 
     ResBlob topDown = BitmapHeader(2, -2, 32, 0);
     topDown.U32(0xFFFF0000).U32(0xFF00FF00).U32(0xFF0000FF).U32(0xFFFFFFFF);
-    const QImage image = DecodeBitmap(topDown.Span());
-    ASSERT_EQ(image.size(), QSize(2, 2));
+    const auto image = DecodeBitmap(topDown.Span());
+    ASSERT_EQ(std::pair(image.width(), image.height()), std::pair(2, 2));
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);   // first row stored is the top
 }
 
