@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)file->LoadToolBar(id);
         (void)file->LoadDialog(id);
         LoadImages(*file, id);
-        for (std::uint16_t type : { RT_BITMAP, RT_ICON, RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR,
-                 RT_GROUP_ICON, RT_VERSION, RT_MANIFEST, RT_TOOLBAR })
+        for (std::uint16_t type : { ResType::kBitmap, ResType::kIcon, ResType::kMenu, ResType::kDialog, ResType::kString, ResType::kAccelerator,
+                 ResType::kGroupIcon, ResType::kVersion, ResType::kManifest, ResType::kToolbar })
             (void)file->Find(type, id);
     }
     return 0;
