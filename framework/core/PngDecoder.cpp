@@ -306,7 +306,9 @@ std::uint32_t BigEndian32(ResourceBytes data, std::size_t at)
         | (std::uint32_t { data[at + 2] } << 8) | data[at + 3];
 }
 
-std::uint32_t Crc32(ResourceBytes data)
+} // namespace
+
+std::uint32_t PngChunkCrc(ResourceBytes data)
 {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t { };
@@ -323,6 +325,8 @@ std::uint32_t Crc32(ResourceBytes data)
         c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 int Paeth(int a, int b, int c)
 {
@@ -383,7 +387,7 @@ ResourcePixels DecodePng(ResourceBytes data, int maxSide)
             return { };
         const ResourceBytes typed = data.subspan(at + 4, 4 + length);
         const ResourceBytes body = typed.subspan(4);
-        if (Crc32(typed) != BigEndian32(data, at + 8 + length))
+        if (PngChunkCrc(typed) != BigEndian32(data, at + 8 + length))
             return { };
         const std::uint32_t type = BigEndian32(data, at + 4);
         at += 12 + length;

@@ -9,3 +9,6 @@
 // Adler checksum, filter), for the forms it does not read (palette, 1, 2, 4 or
 // 16 bits a sample, interlacing) and for images wider or taller than `maxSide`.
 ResourcePixels DecodePng(ResourceBytes data, int maxSide);
+
+// The checksum of a chunk's type and data, as its last four bytes hold it.
+std::uint32_t PngChunkCrc(ResourceBytes typeAndData);

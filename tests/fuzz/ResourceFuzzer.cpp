@@ -9,6 +9,8 @@
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
 #include "framework/ResourceFormats.h"
+#include "framework/ResourcePixels.h"
+#include "framework/core/PngDecoder.h"
 #include "ImageLoads.h"
 
 #include <cstddef>
@@ -16,6 +18,27 @@
 #include <vector>
 
 namespace {
+
+// A mutation inside a PNG breaks a chunk checksum, and the reader stops there;
+// a copy with every checksum made right again takes the damage on into
+// inflate and the row filters.
+void DecodeWithChecksumsRepaired(ResourceBytes bytes)
+{
+    if (!IsPngData(bytes))
+        return;
+    std::vector<std::uint8_t> png(bytes.begin(), bytes.end());
+    for (std::size_t at = 8; png.size() - at >= 12;) {
+        const std::size_t length = (std::size_t { png[at] } << 24) | (std::size_t { png[at + 1] } << 16)
+            | (std::size_t { png[at + 2] } << 8) | png[at + 3];
+        if (length > png.size() - at - 12)
+            break;
+        const std::uint32_t crc = PngChunkCrc(ResourceBytes(png).subspan(at + 4, 4 + length));
+        for (std::size_t k = 0; k < 4; ++k)
+            png[at + 8 + length + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+        at += 12 + length;
+    }
+    (void)DecodeIconPixels(png);
+}
 
 void ParseAsEverything(ResourceBytes bytes)
 {
@@ -29,6 +52,7 @@ void ParseAsEverything(ResourceBytes bytes)
     (void)ParseIconGroup(bytes);
     (void)ParseDialogTemplate(bytes);
     DecodeImages(bytes);
+    DecodeWithChecksumsRepaired(bytes);
 }
 
 } // namespace
