@@ -63,9 +63,13 @@ constexpr double kRunParamMargin = 1e-8;
 //    than max |X| + kRunMargin from S, clear of the triangle as c needs, so with a
 //    list that reaches that far only listed sites need the test; ClearRun's reach
 //    adds kCellMargin for |X| - |P|. Sites equal to S are left out: their
-//    candidate is NaN, never accepted. A site equal to w is tested and fails, c's
-//    crossings lying on its bisector, so a run where two candidates coincide is
-//    never settled.
+//    candidate is NaN, never accepted. So are the sites of w's group: their
+//    candidates are c, or c with its ends swapped, whose exact line is c's, so
+//    by b each ray of the run accepts the swapped one too, at a dist within
+//    1.1e-6 of |X_j - S|, which c' does not reach either. Which of the two a
+//    ray picks is decided by their computed dists (SiteWalk::Finish). Near
+//    twins of u and sites out of range are not covered by the bounds and are
+//    offered on every ray by the driver; what B says of them is not relied on.
 // e. The test's own rounding: 2 P.d and the limit are a few products and sums of
 //    numbers no larger than |d| max(|d|, 2 |P|) <= 23171^2 (coordinates within
 //    kMaxCoord, |P| <= kReach), so together wrong by under 1e-6, against a margin
@@ -92,7 +96,8 @@ inline bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, doubl
     return true;
 }
 
-// B for crossing points P1 and P2 of the rays of site u at s on the candidate of u and w.
+// B for crossing points P1 and P2 of the rays of a site at s, of group u, on its
+// candidate with a site of group w.
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
     double p1y, double p2x, double p2y);
 
