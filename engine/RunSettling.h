@@ -14,7 +14,7 @@ using namespace kernels;
 
 // The margin, in pixels and in crossing parameters, by which a run of rays must
 // clear everything it is proved against (see the proof below).
-constexpr double kRunMargin = 1e-3;
+constexpr double kRunMargin = 1e-4;
 constexpr double kRunParamMargin = 1e-8;
 
 // Settling whole runs of rays at once. Consecutive rays of a site mostly pick the
@@ -57,7 +57,7 @@ constexpr double kRunParamMargin = 1e-8;
 //    that: Y_j is within 3.6e-5 of V's bisector (bound 1, plus 2e-7 of overshoot)
 //    and no more than 2e-7 behind S along the ray. The ray from S to X_j lies in
 //    the triangle, so Y_j is past X_j, by at least the change of distance to the
-//    bisector, kRunMargin - 2e-7 - 3.6e-5 > 9e-4. c' computes a dist of at least
+//    bisector, kRunMargin - 2e-7 - 3.6e-5 > 6e-5. c' computes a dist of at least
 //    |Y_j - S| - 1.1e-6 > |X_j - S| + 1.1e-6: it neither wins nor ties with c.
 // d. A site farther than 2 (max |X| + kRunMargin) from S has its bisector farther
 //    than max |X| + kRunMargin from S, clear of the triangle as c needs, so with a
@@ -73,7 +73,9 @@ constexpr double kRunParamMargin = 1e-8;
 // e. The test's own rounding: 2 P.d and the limit are a few products and sums of
 //    numbers no larger than |d| max(|d|, 2 |P|) <= 23171^2 (coordinates within
 //    kMaxCoord, |P| <= kReach), so together wrong by under 1e-6, against a margin
-//    2 kRunMargin |d| >= 3e-5 (|d| >= kMinSeparation).
+//    2 kRunMargin |d| >= 3.1e-6 (|d| >= kMinSeparation). The margin is kept this
+//    small so that sites a thousandth apart, each beyond the other's twin range,
+//    still leave runs to settle between their bisectors.
 // Ray l itself is covered by the same argument with j = l, X_j = X_l; with k = l
 // it proves the pick of a single ray.
 constexpr int kLongestRun = 120;

@@ -47,6 +47,24 @@ void FindTwins(SiteGrid& g)
     }
 }
 
+// Sites per occupied cell of a grid of cells of the given size over the box.
+double Crowding(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& inside, double x0, double y0,
+    double w, double h, double size)
+{
+    double inverse = 1.0 / size;
+    int nx = int(w * inverse) + 1;
+    int ny = int(h * inverse) + 1;
+    std::vector<unsigned char> seen(std::size_t(nx) * std::size_t(ny), 0);
+    std::size_t occupied = 0;
+    for (std::int32_t k : inside) {
+        std::size_t c = std::size_t(CellOf(sites[k].y, y0, inverse, ny)) * std::size_t(nx)
+            + std::size_t(CellOf(sites[k].x, x0, inverse, nx));
+        occupied += seen[c] == 0;
+        seen[c] = 1;
+    }
+    return double(inside.size()) / double(occupied);
+}
+
 } // namespace
 
 SiteGrid BuildGrid(const std::vector<Vec2>& sites)
@@ -77,8 +95,15 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     double h = y1 - g.y0;
     // About one site per cell; never finer than the twin search needs, and
     // never more than about 4096 cells along a side.
-    double size = std::sqrt(std::max(w * h, 1e-300) / double(inside.size()));
+    double area = std::max(w * h, 1e-300);
+    double size = std::sqrt(area / double(inside.size()));
     size = std::max({ size, std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
+    // Where the sites crowd into a part of the box (clusters, a curve), about one
+    // site per occupied cell instead, within 16 cells per site in all.
+    double crowd = Crowding(sites, inside, g.x0, g.y0, w, h, size);
+    if (crowd > 2.0)
+        size = std::max({ size / std::sqrt(crowd), std::sqrt(area / (16.0 * double(inside.size()))),
+            std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
     g.size = size;
     g.inverse = 1.0 / size;
     g.nx = int(w * g.inverse) + 1;
