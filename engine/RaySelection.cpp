@@ -7,7 +7,6 @@
 #include "engine/SiteGrid.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 using namespace kernels;
@@ -99,6 +98,7 @@ public:
         m_xs = xs;
         m_ys = ys;
         m_picker.StartSite(u);
+        m_spans.clear();
         m_ray = 0;
         Picked(m_picker.Pick(Rdx(0), Rdy(0)));
     }
@@ -178,36 +178,38 @@ public:
     void Finish(const std::vector<std::int32_t>& wild, const std::vector<EdgeRec>& wildCandidates)
     {
         std::int32_t last = -1;
-        std::int32_t cached = -1;
-        std::int32_t other = -1;
-        EdgeRec pickCandidate, otherCandidate;
-        for (int ray = 0; ray < kRaysPerSite; ++ray) {
-            std::int32_t v = m_picks[ray];
-            if (v != cached && v != -1) {
-                cached = v;
-                other = m_grid.Single(m_grid.groupOf[v]) ? -1 : m_grid.OtherKind(v, m_u);
-                if (other != -1 || !wild.empty()) {
-                    pickCandidate = CandidateOf(m_sites, m_u, v, m_quarter);
-                    if (other != -1)
-                        otherCandidate = CandidateOf(m_sites, m_u, other, m_quarter);
-                }
+        for (std::size_t k = 0; k < m_spans.size(); ++k) {
+            Span span = m_spans[k];
+            int end = k + 1 < m_spans.size() ? m_spans[k + 1].first : kRaysPerSite;
+            std::int32_t v = span.v;
+            std::int32_t other = -1;
+            if (v != -1 && span.proved && !m_grid.Single(m_grid.groupOf[v]))
+                other = m_grid.OtherKind(v, m_u);
+            if (other == -1 && wild.empty()) {
+                if (v != -1 && v != last)
+                    Mark(m_keys, m_u, v);
+                last = v == -1 ? last : v;
+                continue;
             }
-            bool resolve = v != -1 && m_proved[ray] && other != -1;
-            std::int32_t pick = v;
-            if (resolve || !wild.empty()) {
+            EdgeRec pickCandidate, otherCandidate;
+            if (v != -1)
+                pickCandidate = CandidateOf(m_sites, m_u, v, m_quarter);
+            if (other != -1)
+                otherCandidate = CandidateOf(m_sites, m_u, other, m_quarter);
+            for (int ray = span.first; ray < end; ++ray) {
                 double rdx = Rdx(ray), rdy = Rdy(ray);
                 RayChoice choice;
                 if (v != -1)
                     choice.Offer(RayCrossing(m_s, rdx, rdy, pickCandidate), v);
-                if (resolve)
+                if (other != -1)
                     choice.Offer(RayCrossing(m_s, rdx, rdy, otherCandidate), other);
-                for (std::size_t k = 0; k < wild.size(); ++k)
-                    choice.Offer(RayCrossing(m_s, rdx, rdy, wildCandidates[k]), wild[k]);
-                pick = choice.other;
+                for (std::size_t w = 0; w < wild.size(); ++w)
+                    choice.Offer(RayCrossing(m_s, rdx, rdy, wildCandidates[w]), wild[w]);
+                if (choice.other != -1 && choice.other != last) {
+                    Mark(m_keys, m_u, choice.other);
+                    last = choice.other;
+                }
             }
-            if (pick != -1 && pick != last)
-                Mark(m_keys, m_u, pick);
-            last = pick;
         }
     }
 
@@ -215,10 +217,16 @@ private:
     double Rdx(int ray) const { return m_xs[std::size_t(ray) * kGroup]; }
     double Rdy(int ray) const { return m_ys[std::size_t(ray) * kGroup]; }
 
+    // Rays from `ray` on pick v, found in full or by a proof, until the next span.
+    void Note(int ray, std::int32_t v, bool proved)
+    {
+        if (m_spans.empty() || m_spans.back().v != v || m_spans.back().proved != proved)
+            m_spans.push_back({ ray, v, proved });
+    }
+
     void Picked(std::int32_t v)
     {
-        m_picks[m_ray] = v;
-        m_proved[m_ray] = false;
+        Note(m_ray, v, false);
         m_held = v;
         m_anchored = v != -1 && DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(m_ray), Rdy(m_ray), m_px, m_py);
     }
@@ -227,10 +235,7 @@ private:
     // becomes the current ray.
     void Proved(int to, std::int32_t v)
     {
-        for (int ray = m_ray + 1; ray <= to; ++ray) {
-            m_picks[ray] = v;
-            m_proved[ray] = true;
-        }
+        Note(m_ray + 1, v, true);
         m_ray = to;
     }
 
@@ -265,9 +270,14 @@ private:
     double m_py { 0.0 };
     // The group whose candidate likely takes over after the run, or -1.
     std::int32_t m_taker { -1 };
-    // Each ray's pick among the covered sites, and whether a proof found it.
-    std::array<std::int32_t, kRaysPerSite> m_picks {};
-    std::array<bool, kRaysPerSite> m_proved {};
+    // The rays' picks among the covered sites, as spans of rays from `first` to
+    // the next span's first, and whether a proof found them.
+    struct Span {
+        int first;
+        std::int32_t v;
+        bool proved;
+    };
+    std::vector<Span> m_spans;
 };
 
 // The candidates the bounds do not cover for site u: those with its near twins
