@@ -316,11 +316,25 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
     std::vector<double> ys(std::size_t(kRaysPerSite) * kGroup);
     std::vector<std::int32_t> wild;
     std::vector<EdgeRec> wildCandidates;
+    // The first of the keys marked by the last site walked or copied.
+    std::size_t before = 0;
     for (std::int32_t u0 = 0; u0 < n; u0 += kGroup) {
         int lanes = std::min(kGroup, n - u0);
         TraceRays(at.data() + u0, lanes, step, xs.data(), ys.data());
         for (int lane = 0; lane < lanes; ++lane) {
             std::int32_t u = inside[u0 + lane];
+            if (u > 0 && grid.groupOf[u - 1] == grid.groupOf[u]) {
+                // Site u - 1 has the same bits, and no other site stands between
+                // them in index order, so every candidate of u is that of u - 1
+                // with the same other site and the same place in candidate
+                // order: each ray picks the same other site for both.
+                std::size_t end = keys.size();
+                for (std::size_t k = before; k < end; ++k)
+                    Mark(keys, u, KeyFirst(keys[k]) == u - 1 ? KeySecond(keys[k]) : KeyFirst(keys[k]));
+                before = end;
+                continue;
+            }
+            before = keys.size();
             walk.Start(u, xs.data() + lane, ys.data() + lane);
             while (walk.RaysLeft()) {
                 RunEnd end = walk.SettleRun();
