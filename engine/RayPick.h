@@ -197,7 +197,7 @@ private:
         double radius = std::sqrt(m_disk.r2);
         int rowLo = g.FirstRow(m_s.y + m_disk.cy, radius);
         int rowHi = g.LastRow(m_s.y + m_disk.cy, radius);
-        for (int row = rowLo; row <= rowHi; ++row) {
+        for (int row = rowLo; row <= rowHi; row = g.NextRow(row)) {
             auto [first, last] = g.RowSlots(row, m_s.x + m_disk.cx, m_s.y + m_disk.cy, m_disk.r2);
             for (std::int32_t p = first; p < last; ++p) {
                 std::int32_t v = g.ids[p];

@@ -21,7 +21,7 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
         double cy = s.y + p.y;
         int rowLo = g.FirstRow(cy, r);
         int rowHi = g.LastRow(cy, r);
-        for (int row = rowLo; row <= rowHi; ++row) {
+        for (int row = rowLo; row <= rowHi; row = g.NextRow(row)) {
             auto [first, last] = g.RowSlots(row, cx, cy, r * r);
             for (std::int32_t q = first; q < last; ++q) {
                 std::int32_t v = g.ids[q];

@@ -79,6 +79,7 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
         g.memberStart.assign(1, 0);
         g.start.assign(2, 0);
         g.twinStart.assign(1, 0);
+        g.nextRow.assign(2, 1);
         return g;
     }
     double x1 = sites[inside[0]].x, y1 = sites[inside[0]].y;
@@ -148,6 +149,9 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     g.start[cells] = Count(g.xs.size());
     g.memberStart.push_back(Count(g.members.size()));
     FindTwins(g);
+    g.nextRow.assign(std::size_t(g.ny) + 1, g.ny);
+    for (int row = g.ny - 1; row >= 0; --row)
+        g.nextRow[row] = g.start[(row + 1) * g.nx] > g.start[row * g.nx] ? row : g.nextRow[row + 1];
     return g;
 }
 

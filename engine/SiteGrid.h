@@ -66,6 +66,9 @@ struct SiteGrid {
     std::vector<std::int32_t> twinStart;
     std::vector<std::int32_t> twins;
     std::vector<std::int32_t> outside;
+    // The first row from each row on that holds a group (ny when none does), so
+    // that searches pass over the empty rows between clusters at once.
+    std::vector<int> nextRow;
 
     // A ray's site u sees a group's members in two kinds: below u, whose pair puts
     // the member first, and above u. Within a kind the candidates are the same
@@ -98,7 +101,8 @@ struct SiteGrid {
     // The rows and, row by row, the slots of every site in a cell that can meet
     // the disk about (cx, cy) of radius r. Band edges and cell numbers round, so
     // every bound is widened by kCellMargin, far above that rounding.
-    int FirstRow(double cy, double r) const { return CellY(cy - (r + kCellMargin)); }
+    int FirstRow(double cy, double r) const { return nextRow[CellY(cy - (r + kCellMargin))]; }
+    int NextRow(int row) const { return nextRow[row + 1]; }
     int LastRow(double cy, double r) const { return CellY(cy + (r + kCellMargin)); }
     // An empty range where the row's band misses the disk. Always inlined: it
     // sits in the search loops, where a call measurably slows Compute.
