@@ -130,6 +130,19 @@ public:
                     Proved(to, m_held);
                     break;
                 }
+                if (m_blocker != -1) {
+                    // A site beyond the list ended the run: retry short of it,
+                    // and it likely takes over.
+                    int before = GuessBeforeBlocker(m_picker.HeldCandidate(), m_s, m_grid, m_blocker, m_xs, m_ys, m_ray);
+                    if (before < to) {
+                        m_taker = m_grid.ids[m_blocker];
+                        if (before <= m_ray)
+                            return RunEnd::Settled;
+                        stride = before - m_ray;
+                        guessed = true;
+                        continue;
+                    }
+                }
                 // A guess is seldom more than a ray too far.
                 stride = guessed ? to - m_ray - 1 : (to - m_ray) / 2;
                 guessed = false;
@@ -155,7 +168,7 @@ public:
         EdgeRec taker = CandidateOf(m_sites, m_u, v, m_quarter);
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy)
-            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_taker, qx, qy, qx, qy))
+            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_taker, qx, qy, qx, qy, m_blocker))
             return false;
         Proved(m_ray + 1, v);
         m_held = v;
@@ -245,7 +258,8 @@ private:
     {
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy)
-            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], m_px, m_py, qx, qy))
+            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], m_px, m_py, qx, qy,
+                m_blocker))
             return false;
         m_px = qx;
         m_py = qy;
@@ -270,6 +284,8 @@ private:
     double m_py { 0.0 };
     // The group whose candidate likely takes over after the run, or -1.
     std::int32_t m_taker { -1 };
+    // The slot in the grid of the site that failed the last proof, when not listed.
+    std::int32_t m_blocker { -1 };
     // The rays' picks among the covered sites, as spans of rays from `first` to
     // the next span's first, and whether a proof found them.
     struct Span {

@@ -100,8 +100,9 @@ inline bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, doubl
 
 // B for crossing points P1 and P2 of the rays of a site at s, of group u, on its
 // candidate with a site of group w.
+// When a site beyond the list fails it, blocker is its slot in the grid, else -1.
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
-    double p1y, double p2x, double p2y);
+    double p1y, double p2x, double p2y, std::int32_t& blocker);
 
 // A guess, for speed only, of the last ray after ray k that still picks c: the
 // point Q where c's crossing leaves the part of c that ClearRun would pass, then
@@ -111,5 +112,13 @@ bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
 // the run, or -1.
 int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs,
     const double* ys, int k, double px, double py, std::int32_t& next);
+
+// A guess, for speed only, like GuessRunEnd's, of the last ray after ray k whose
+// crossing with c stays clear of the blocker (a slot in the grid) that failed a
+// proof.
+int GuessBeforeBlocker(const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs,
+    const double* ys, int k);
+
+int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int k);
 
 } // namespace rays
