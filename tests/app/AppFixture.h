@@ -15,7 +15,7 @@
 
 #include "app/TesseloApp.h"
 #include "framework/Afxext.h"
-#include "framework/QtBridge.h"
+#include "framework/qt/QtBridge.h"
 #include "framework/TestHooks.h"
 
 // Runs the event loop (idle included, unlike processEvents) for a while.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/Afxwin.h"
-#include "framework/QtBridge.h"
+#include "framework/qt/QtBridge.h"
 
 struct Received {
     UINT message;

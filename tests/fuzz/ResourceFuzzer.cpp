@@ -9,7 +9,7 @@
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
 #include "framework/ResourceFormats.h"
-#include "framework/ResourceImages.h"
+#include "framework/qt/ResourceImages.h"
 
 #include <cstddef>
 #include <cstdint>

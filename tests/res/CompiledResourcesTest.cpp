@@ -3,7 +3,7 @@
 
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
-#include "framework/ResourceImages.h"
+#include "framework/qt/ResourceImages.h"
 #include "framework/ResourceReader.h"
 #include "res/resource.h"
 

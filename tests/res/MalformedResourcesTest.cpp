@@ -4,7 +4,7 @@
 
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
-#include "framework/ResourceImages.h"
+#include "framework/qt/ResourceImages.h"
 #include "res/resource.h"
 #include "ResBlob.h"
 

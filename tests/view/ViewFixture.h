@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "framework/QtBridge.h"
+#include "framework/qt/QtBridge.h"
 #include "view/ChildView.h"
 
 // Opens the view's state to the tests.

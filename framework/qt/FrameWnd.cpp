@@ -12,14 +12,14 @@
 #include <map>
 
 #include "framework/CmdUI.h"
-#include "framework/QtCmdUI.h"
+#include "framework/qt/QtCmdUI.h"
 #include "framework/ControlBar.h"
 #include "framework/Platform.h"
 #include "framework/ResourceFile.h"
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "framework/GdiPrivate.h"
-#include "framework/WndClassRegistry.h"
+#include "framework/qt/GdiPrivate.h"
+#include "framework/qt/WndClassRegistry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

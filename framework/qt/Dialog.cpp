@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "framework/BarPaint.h"
+#include "framework/qt/BarPaint.h"
 #include "framework/ResourceFile.h"
-#include "framework/ResourceImages.h"
+#include "framework/qt/ResourceImages.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "framework/QtBridge.h"
+#include "framework/qt/QtBridge.h"
 
 #include <QScreen>
 
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 QWidget* AfxWidgetOf(const CWnd& wnd) { return wnd.m_hWnd; }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "framework/GdiPrivate.h"
+#include "framework/qt/GdiPrivate.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 
-#include "framework/BarPaint.h"
+#include "framework/qt/BarPaint.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
 #include "framework/ResourceFile.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 

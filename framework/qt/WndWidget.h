@@ -6,7 +6,7 @@
 #include <map>
 
 #include "framework/Wnd.h"
-#include "framework/WndClassRegistry.h"
+#include "framework/qt/WndClassRegistry.h"
 
 namespace afx {
 

@@ -1,4 +1,4 @@
-#include "framework/ResourceImages.h"
+#include "framework/qt/ResourceImages.h"
 
 #include <QByteArray>
 

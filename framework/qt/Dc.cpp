@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/GdiPrivate.h"
+#include "framework/qt/GdiPrivate.h"
 #include "framework/Wnd.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 

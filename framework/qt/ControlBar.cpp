@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QPalette>
 
-#include "framework/BarPaint.h"
+#include "framework/qt/BarPaint.h"
 #include "framework/FrameWnd.h"
 #include "framework/WndClass.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 // The bar-only bits of a bar's style; the window never sees them.

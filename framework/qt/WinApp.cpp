@@ -10,9 +10,9 @@
 #include "framework/Ole.h"
 #include "framework/Platform.h"
 #include "framework/ResourceFile.h"
-#include "framework/ResourceImages.h"
+#include "framework/qt/ResourceImages.h"
 #include "framework/TestHooks.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 

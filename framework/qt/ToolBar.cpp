@@ -5,14 +5,14 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include "framework/BarPaint.h"
+#include "framework/qt/BarPaint.h"
 #include "framework/CmdUI.h"
-#include "framework/QtCmdUI.h"
+#include "framework/qt/QtCmdUI.h"
 #include "framework/FrameWnd.h"
-#include "framework/QtBridge.h"
+#include "framework/qt/QtBridge.h"
 #include "framework/ResourceFile.h"
-#include "framework/ResourceImages.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/ResourceImages.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 

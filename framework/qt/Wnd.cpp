@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/Dc.h"
-#include "framework/GdiPrivate.h"
-#include "framework/WndWidget.h"
+#include "framework/qt/GdiPrivate.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 
