@@ -11,14 +11,13 @@ namespace rays {
 // the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
 // |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs
 // |V - P| < |P| + 3 kRunMargin. The cells meeting that disk about P, widened for
-// rounding as in RayPicker::SearchGrid, hold every site that can fail.
+// rounding as in RayPicker::SearchGrid, hold every site that can fail. When the
+// two disks lie close, one disk about their midpoint holding both (triangle
+// inequality) is searched instead, each site in it tested for both points.
 bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x, double p1y, double p2x,
     double p2y, std::int32_t& blocker)
 {
-    for (Vec2 p : { Vec2 { p1x, p1y }, Vec2 { p2x, p2y } }) {
-        double r = std::sqrt(p.x * p.x + p.y * p.y) * (1.0 + kMargin) + 3.0 * kRunMargin + kCellMargin;
-        double cx = s.x + p.x;
-        double cy = s.y + p.y;
+    auto clearOfDisk = [&](double cx, double cy, double r) {
         int rowLo = g.FirstRow(cy, r);
         int rowHi = g.LastRow(cy, r);
         for (int row = rowLo; row <= rowHi; row = g.NextRow(row)) {
@@ -37,8 +36,19 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
                 }
             }
         }
+        return true;
+    };
+    auto radius = [](double px, double py) {
+        return std::sqrt(px * px + py * py) * (1.0 + kMargin) + 3.0 * kRunMargin + kCellMargin;
+    };
+    double r1 = radius(p1x, p1y);
+    double r2 = radius(p2x, p2y);
+    double apart = std::sqrt((p2x - p1x) * (p2x - p1x) + (p2y - p1y) * (p2y - p1y));
+    if (apart < 0.5 * std::max(r1, r2)) {
+        double r = 0.5 * apart * (1.0 + kMargin) + std::max(r1, r2) + kCellMargin;
+        return clearOfDisk(s.x + 0.5 * (p1x + p2x), s.y + 0.5 * (p1y + p2y), r);
     }
-    return true;
+    return clearOfDisk(s.x + p1x, s.y + p1y, r1) && clearOfDisk(s.x + p2x, s.y + p2y, r2);
 }
 
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
