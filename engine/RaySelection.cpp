@@ -105,6 +105,44 @@ public:
 
     bool RaysLeft() const { return m_ray + 1 < kRaysPerSite; }
 
+    // The rays' picks among the covered sites, as spans of rays from `first` to
+    // the next span's first, and whether a proof found them.
+    struct Span {
+        int first;
+        std::int32_t v;
+        bool proved;
+    };
+    const std::vector<Span>& Spans() const { return m_spans; }
+
+    // The rays of site u, whose group's first member was walked to `spans`. Its
+    // rays are the same bits and its candidates the same segments, some with
+    // their ends swapped where a member of another group stands between the two
+    // in index order. A proof is of positions alone (B in RunSettling.h), so a
+    // proved span holds for u too, with the kind taken from u (Finish); a ray
+    // picked in full is picked again for u.
+    void Replay(std::int32_t u, const double* xs, const double* ys, const std::vector<Span>& spans)
+    {
+        m_u = u;
+        m_group = m_grid.groupOf[u];
+        m_s = m_sites[u];
+        m_xs = xs;
+        m_ys = ys;
+        m_picker.StartSite(u);
+        m_spans.clear();
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            Span span = spans[k];
+            int end = k + 1 < spans.size() ? spans[k + 1].first : kRaysPerSite;
+            if (span.proved) {
+                std::int32_t group = m_grid.groupOf[span.v];
+                std::int32_t v = m_grid.LowestBelow(group, u);
+                Note(span.first, v != -1 ? v : m_grid.LowestAbove(group, u), true);
+                continue;
+            }
+            for (int ray = span.first; ray < end; ++ray)
+                Note(ray, m_picker.Pick(Rdx(ray), Rdy(ray)), false);
+        }
+    }
+
     // Skips the rays proved to pick the held candidate again, from a guess of
     // where its run ends, retrying nearer when the proof fails.
     RunEnd SettleRun()
@@ -286,13 +324,6 @@ private:
     std::int32_t m_taker { -1 };
     // The slot in the grid of the site that failed the last proof, when not listed.
     std::int32_t m_blocker { -1 };
-    // The rays' picks among the covered sites, as spans of rays from `first` to
-    // the next span's first, and whether a proof found them.
-    struct Span {
-        int first;
-        std::int32_t v;
-        bool proved;
-    };
     std::vector<Span> m_spans;
 };
 
@@ -334,6 +365,8 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
     std::vector<EdgeRec> wildCandidates;
     // The first of the keys marked by the last site walked or copied.
     std::size_t before = 0;
+    // The spans of the first member of each group of more than one site.
+    std::vector<std::vector<SiteWalk::Span>> firstSpans(grid.xs.size());
     for (std::int32_t u0 = 0; u0 < n; u0 += kGroup) {
         int lanes = std::min(kGroup, n - u0);
         TraceRays(at.data() + u0, lanes, step, xs.data(), ys.data());
@@ -351,14 +384,22 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn ste
                 continue;
             }
             before = keys.size();
-            walk.Start(u, xs.data() + lane, ys.data() + lane);
-            while (walk.RaysLeft()) {
-                RunEnd end = walk.SettleRun();
-                if (!walk.RaysLeft())
-                    break;
-                if (end == RunEnd::Settled && walk.TakeOver())
-                    continue;
-                walk.PickNext();
+            std::int32_t group = grid.groupOf[u];
+            bool single = grid.Single(group);
+            if (!single && grid.members[grid.memberStart[group]] != u) {
+                walk.Replay(u, xs.data() + lane, ys.data() + lane, firstSpans[group]);
+            } else {
+                walk.Start(u, xs.data() + lane, ys.data() + lane);
+                while (walk.RaysLeft()) {
+                    RunEnd end = walk.SettleRun();
+                    if (!walk.RaysLeft())
+                        break;
+                    if (end == RunEnd::Settled && walk.TakeOver())
+                        continue;
+                    walk.PickNext();
+                }
+                if (!single)
+                    firstSpans[group] = walk.Spans();
             }
             WildOf(sites, grid, u, quarter, wild, wildCandidates);
             walk.Finish(wild, wildCandidates);
