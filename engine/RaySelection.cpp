@@ -203,7 +203,11 @@ public:
         std::int32_t v = m_grid.LowestBelow(m_taker, m_u);
         if (v == -1)
             v = m_grid.LowestAbove(m_taker, m_u);
+        // Only the site's own group has no member of either kind.
+        if (v == -1)
+            return false;
         EdgeRec taker = CandidateOf(m_sites, m_u, v, m_quarter);
+        m_blocker = -1;
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy)
             || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_taker, qx, qy, qx, qy, m_blocker))
@@ -294,6 +298,7 @@ private:
     // group; on success ray `to` becomes the current one's anchor.
     bool ProveRun(int to)
     {
+        m_blocker = -1;
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy)
             || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], m_px, m_py, qx, qy,

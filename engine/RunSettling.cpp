@@ -26,9 +26,11 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
                 std::int32_t v = g.ids[q];
                 double vx = g.xs[q] - s.x;
                 double vy = g.ys[q] - s.y;
-                if (v == u || v == w || (vx == 0.0 && vy == 0.0))
-                    continue;
                 double d2 = vx * vx + vy * vy;
+                // Near twins of the site are compared on every ray instead (d);
+                // left out here, they never name a taker the bounds do not cover.
+                if (v == u || v == w || (vx == 0.0 && vy == 0.0) || d2 < kMinSeparation * kMinSeparation)
+                    continue;
                 double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
                 if (!(2.0 * (p1x * vx + p1y * vy) < limit && 2.0 * (p2x * vx + p2y * vy) < limit)) {
                     blocker = q;

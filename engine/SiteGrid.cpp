@@ -130,6 +130,10 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
         return lx != rx ? lx < rx : ly != ry ? ly < ry : l < r;
     };
     g.start.assign(cells + 1, 0);
+    g.ids.reserve(inside.size());
+    g.xs.reserve(inside.size());
+    g.ys.reserve(inside.size());
+    g.memberStart.reserve(inside.size() + 1);
     for (std::size_t c = 0; c < cells; ++c) {
         std::int32_t first = siteStart[c], last = siteStart[c + 1];
         if (last - first > 1)

@@ -125,6 +125,11 @@ TEST_P(RepeatedSites, GroupsSplitByTheRaySiteAndSitesOutOfRange)
             Concat(repeats::Copies(rng, base, 5, 1), { { nan, 3.0 }, { 1e6, 200.0 }, { 1e6, 200.0 } }) },
         { "a site beyond the bound beside twins",
             Concat(repeats::NearTwins(rng, base, 4, 1e-4), { { 9000.0, 300.0 }, { 300.0, -1e300 } }) },
+        // The last site's rays once took its own group for the likely pick after
+        // a run, from a test of an earlier site.
+        { "a site one ulp from an equal pair",
+            { { -0x1.7p+4, 0x1.1e4p+10 }, { -0x1.ccp+10, 0x1.158p+9 }, { -0x1.7p+4, 0x1.1e4p+10 },
+                { -0x1.7000000000004p+4, 0x1.1e4p+10 } } },
         { "negative zero, zero and their twins",
             Concat(base, { { -0.0, 0.0 }, { 0.0, -0.0 }, { 0.0, 0.0 }, { 0x1p-1074, 0.0 }, { 5.0, 0.0 } }) },
     };
