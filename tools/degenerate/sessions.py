@@ -170,6 +170,8 @@ def check_spread(screen, session, spread, keep):
     black) or lies under the opaque label of a later site, whose cell starts
     10 px left of and 20 px below that site. This shows that every
     double-click added one site."""
+    # An edit reaches the screen at the next tick of the 100 ms repaint timer.
+    time.sleep(0.25)
     shot = screen.screenshot(keep)
     sites = spread_sites(spread)
 
@@ -183,11 +185,8 @@ def check_spread(screen, session, spread, keep):
 
     missing = [sites[i] for i in range(spread) if not drawn(sites[i]) and not under_label(i)]
     if missing:
-        # A lost double-click leaves the session a site short, no more: the
-        # figures still hold for the sites that are there.
-        print("  WARNING: {} of {} spread sites are not drawn: {}".format(len(missing), spread, missing[:5]))
-    else:
-        print("  all {} spread sites drawn".format(spread))
+        raise AssertionError("{} of {} sites are not drawn, first {}".format(len(missing), spread, missing[:5]))
+    print("  all {} spread sites drawn".format(spread))
 
 
 def main():
