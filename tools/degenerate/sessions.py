@@ -30,7 +30,6 @@ and from its release to the answer after the release.
 
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -54,8 +53,7 @@ def spread_sites(n=1000):
 
 
 class Session:
-    def __init__(self, screen, x, origin):
-        self.screen = screen
+    def __init__(self, x, origin):
         self.x = x
         self.origin = origin
         self.alt = x.keycode("Alt_L")
@@ -79,7 +77,7 @@ class Session:
         self.x.key(self.f, False)
         self.x.key(self.alt, False)
         self.x.flush()
-        menu, shown = self.x.wait_event(MAP_NOTIFY, ANSWER_TIMEOUT)
+        _, shown = self.x.wait_event(MAP_NOTIFY, ANSWER_TIMEOUT)
         # Escape closes the menu, a second one leaves the menu bar.
         for _ in range(2):
             self.x.key(self.escape, True)
@@ -129,16 +127,13 @@ def calibrate(screen, session):
     session.origin = (wx, wy)
     session.double_click((600, 500))
     session.answer(time.monotonic())
-    shot, origin = screen.wait_for(lambda s: desktop.find_canvas(s), what="the canvas")
+    _, origin = screen.wait_for(desktop.find_canvas, what="the canvas")
     session.origin = origin
     session.clear()
-    return shot
 
 
 def one_pixel(session, additions):
-    times = []
-    for i in range(additions):
-        times.append(session.answer(session.double_click(ONE_PIXEL)))
+    times = [session.answer(session.double_click(ONE_PIXEL)) for _ in range(additions)]
     print(summary("one-pixel, each of {} additions on client {}".format(additions, ONE_PIXEL), times))
     for k in sorted({1, additions // 4, additions // 2, additions}):
         print("  addition {:4d}: {}".format(k, ms(times[k - 1])))
@@ -208,7 +203,7 @@ def main():
         time.sleep(0.5)
         x = XInput(screen.display)
         try:
-            session = Session(screen, x, (0, 0))
+            session = Session(x, (0, 0))
             calibrate(screen, session)
             print("view client origin on the screen: {}".format(session.origin))
             baseline = [session.answer(time.monotonic()) for _ in range(20)]
