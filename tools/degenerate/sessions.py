@@ -35,6 +35,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# No bytecode caches beside the sources in the checkout.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import desktop  # noqa: E402
 from xinput import MAP_NOTIFY, UNMAP_NOTIFY, XInput  # noqa: E402
