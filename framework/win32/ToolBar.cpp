@@ -17,6 +17,11 @@ constexpr int kGripper = 8;
 // A separator's length along the bar: the control's own default.
 constexpr int kSeparator = 8;
 constexpr UINT_PTR kSubclassId = 1;
+// While a prompt shows, this timer sees whether the pointer is still over the
+// bar: a tooltip of the same thread may take the one mouse-leave tracking a
+// thread has, so WM_MOUSELEAVE alone can miss the pointer going.
+constexpr UINT_PTR kFlyByTimer = 0xE001;
+constexpr UINT kFlyByCheck = 200;
 
 // A button as the routing sees it: enabled or greyed, checked or not.
 class ButtonCmdUI final : public CCmdUI {
@@ -334,14 +339,25 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(HWND hWnd, UINT message, WPARAM wParam
                     frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
                 TRACKMOUSEEVENT track { sizeof track, TME_LEAVE, hWnd, 0 };
                 TrackMouseEvent(&track);
+                if (id != 0)
+                    SetTimer(hWnd, kFlyByTimer, kFlyByCheck, nullptr);
             }
         }
         break;
+    case WM_TIMER:
+        if (wParam != kFlyByTimer)
+            break;
+        if (POINT p {}; GetCursorPos(&p) && WindowFromPoint(p) == hWnd)
+            return 0;
+        [[fallthrough]];
     case WM_MOUSELEAVE:
+        KillTimer(hWnd, kFlyByTimer);
         if (impl.flyBy != 0 && frame != nullptr) {
             impl.flyBy = 0;
             frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
         }
+        if (message == WM_TIMER)
+            return 0;
         break;
     case WM_NOTIFY: {
         // The control's tooltip asks the control for each button's text.
