@@ -5,6 +5,9 @@
 
 #include <shobjidl.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "app/AboutDlg.h"
 #include "app/TesseloApp.h"
 #include "framework/Afxext.h"
@@ -165,6 +168,32 @@ TEST_F(AppTest, TheViewToggleHidesTheBarAndGivesTheViewItsSpace)
     EXPECT_EQ(again, before);
 }
 
+TEST_F(AppTest, AResizedFrameGivesTheViewExactlyTheSpaceBetweenTheBars)
+{
+    const auto inFrame = [this](CWnd* wnd) {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        POINT topLeft { r.left, r.top };
+        POINT bottomRight { r.right, r.bottom };
+        frame->ScreenToClient(&topLeft);
+        frame->ScreenToClient(&bottomRight);
+        return CRect { static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(bottomRight.x),
+            static_cast<int>(bottomRight.y) };
+    };
+    for (const CSize size : { CSize { 900, 700 }, CSize { 500, 400 }, CSize { 1200, 950 } }) {
+        frame->MoveWindow(0, 0, size.cx, size.cy);
+        PumpFor(30);
+        CRect client;
+        frame->GetClientRect(&client);
+        const CRect toolBar = inFrame(frame->GetControlBar(AFX_IDW_TOOLBAR));
+        const CRect statusBar = inFrame(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+        const CRect view = inFrame(View());
+        EXPECT_EQ(toolBar.top, 0) << size.cx;
+        EXPECT_EQ(statusBar.bottom, client.bottom) << size.cx;
+        EXPECT_EQ(view, (CRect { 0, toolBar.bottom, client.right, statusBar.top })) << size.cx;
+    }
+}
+
 TEST_F(AppTest, AcceleratorsOfTheFrameBecomeCommandsOnlyForTheirKeys)
 {
     ASSERT_NE(afx::win32::FrameAccelerators(hFrame), nullptr);
@@ -177,6 +206,59 @@ TEST_F(AppTest, AcceleratorsOfTheFrameBecomeCommandsOnlyForTheirKeys)
     // Nothing of the frame changed.
     EXPECT_TRUE(IsWindow(hFrame));
     EXPECT_TRUE(frame->GetControlBar(AFX_IDW_TOOLBAR)->IsVisible());
+}
+
+TEST_F(AppTest, IdleGreysTheToolbarButtonsThatNothingAnswers)
+{
+    auto* toolBar = dynamic_cast<CToolBar*>(frame->GetControlBar(AFX_IDW_TOOLBAR));
+    ASSERT_NE(toolBar, nullptr);
+    theApp.OnIdle(0);
+    struct Case {
+        UINT id;
+        bool enabled;
+    } cases[] = { { ID_EDIT_CUT, false }, { ID_EDIT_COPY, false }, { ID_EDIT_PASTE, false }, { ID_APP_ABOUT, true } };
+    for (const Case& c : cases) {
+        int index = -1;
+        for (int i = 0; i < toolBar->GetCount(); ++i) {
+            if (toolBar->GetItemID(i) == c.id)
+                index = i;
+        }
+        ASSERT_NE(index, -1) << c.id;
+        EXPECT_EQ(toolBar->IsButtonEnabled(index) != FALSE, c.enabled) << c.id;
+    }
+}
+
+TEST_F(AppTest, TheLoopEndsWithCodeZeroWhenFileExitDestroysTheMainWindow)
+{
+    PostMessageW(hFrame, WM_COMMAND, ID_APP_EXIT, 0);
+    EXPECT_EQ(theApp.Run(), 0);
+    EXPECT_FALSE(IsWindow(hFrame));
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_FALSE(afx::OleInitialized()) << "Run ends with ExitInstance";
+}
+
+TEST_F(AppTest, TheHighlightedMenuItemsPromptIsInTheMessagePane)
+{
+    auto* statusBar = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(statusBar, nullptr);
+    HMENU menu = GetMenu(hFrame);
+    struct Case {
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* prompt;
+    } cases[] = {
+        { MAKEWPARAM(ID_APP_ABOUT, MF_STRING), reinterpret_cast<LPARAM>(GetSubMenu(menu, 3)),
+            "プログラム情報、バージョン、著作権を表示します。" },
+        { MAKEWPARAM(ID_VIEW_TOOLBAR, MF_STRING | MF_CHECKED), reinterpret_cast<LPARAM>(GetSubMenu(menu, 2)),
+            "ツール バーの 表示/非表示" },
+        { MAKEWPARAM(SC_CLOSE, MF_STRING | MF_SYSMENU), reinterpret_cast<LPARAM>(GetSystemMenu(hFrame, FALSE)),
+            "作業中のウィンドウを閉じ、変更したドキュメントの保存を指示" },
+        { MAKEWPARAM(0, 0xFFFF), 0, "準備完了" },
+    };
+    for (const Case& c : cases) {
+        frame->SendMessage(WM_MENUSELECT, c.wParam, c.lParam);
+        EXPECT_EQ(statusBar->GetPaneText(0), c.prompt);
+    }
 }
 
 TEST_F(AppTest, TheAboutBoxIsModalAndClosesByOkEnterAndEsc)
@@ -209,6 +291,7 @@ TEST_F(AppTest, TheMessageBoxShowsTheStringWithTheApplicationsName)
 {
     std::wstring caption;
     std::wstring text;
+    HICON icon = nullptr;
     WhenDialog when { hFrame, [&](HWND box) {
                          caption = TextOf(box);
                          // The message text is the box's one static control with text.
@@ -216,14 +299,20 @@ TEST_F(AppTest, TheMessageBoxShowsTheStringWithTheApplicationsName)
                               child = GetWindow(child, GW_HWNDNEXT)) {
                              wchar_t name[16] {};
                              GetClassNameW(child, name, 16);
-                             if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+                             if (lstrcmpiW(name, L"Static") != 0)
+                                 continue;
+                             if (GetWindowTextLengthW(child) > 0)
                                  text = TextOf(child);
+                             if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                                 icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
                          }
                          PressKey(VK_RETURN);
                      } };
     EXPECT_EQ(AfxMessageBox(IDP_OLE_INIT), IDOK);
     EXPECT_EQ(caption, L"Tesselo");
     EXPECT_EQ(text, L"OLE の初期化に失敗しました。OLE ライブラリのバージョンが正しいことを確認してください。");
+    // A type without an icon gets the warning icon: the system's shared IDI_WARNING.
+    EXPECT_EQ(icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32515)));
 }
 
 TEST_F(AppTest, FileExitClosesTheFrameAndTheFrameDeletesItself)
@@ -247,6 +336,92 @@ TEST_F(AppTest, StartUpSetsTheAppIdAndOleAndWritesNoRegistryKey)
     CoTaskMemFree(id);
 }
 
+namespace {
+
+// A frame of resource 128 that answers Copy, so that an accelerator that
+// becomes a command can be seen arriving.
+class CopyFrame : public CFrameWnd {
+public:
+    int copies { 0 };
+
+protected:
+    afx_msg void OnCopy() { ++copies; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CopyFrame, CFrameWnd)
+    ON_COMMAND(ID_EDIT_COPY, OnCopy)
+END_MESSAGE_MAP()
+
+// The application's loop for a while: accelerators first, as Run does.
+void PumpWithAccelerators(HWND frame, DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    MSG msg;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!afx::win32::TranslateFrameAccelerator(frame, msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void Chord(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD vk : keys) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+} // namespace
+
+TEST(FrameAccelerators, RealKeysBecomeTheCommandsOfTheTableWhenSomethingAnswersThem)
+{
+    auto* copyFrame = new CopyFrame;
+    ASSERT_TRUE(copyFrame->LoadFrame(IDR_FRAME));
+    const HWND hWnd = copyFrame->m_hWnd;
+    copyFrame->ShowWindow(SW_SHOW);
+    SetForegroundWindow(hWnd);
+    PumpWithAccelerators(hWnd, 150);
+    struct Case {
+        const char* keys;
+        std::initializer_list<WORD> chord;
+        int copies;
+    } cases[] = {
+        { "Ctrl+C", { VK_CONTROL, 'C' }, 1 },
+        { "Ctrl+Insert", { VK_CONTROL, VK_INSERT }, 2 },
+        { "C alone", { 'C' }, 2 },
+        { "Ctrl+V (nothing answers Paste)", { VK_CONTROL, 'V' }, 2 },
+    };
+    for (const Case& c : cases) {
+        Chord(c.chord);
+        PumpWithAccelerators(hWnd, 200);
+        EXPECT_EQ(copyFrame->copies, c.copies) << c.keys;
+    }
+    // With a handler, the menu item is no longer greyed.
+    HMENU edit = GetSubMenu(GetMenu(hWnd), 1);
+    SendMessageW(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, 0));
+    EXPECT_EQ(GetMenuState(edit, ID_EDIT_COPY, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(GetMenuState(edit, ID_EDIT_PASTE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    copyFrame->DestroyWindow();
+    EXPECT_FALSE(IsWindow(hWnd));
+}
+
 TEST(FrameFailure, AMissingResourceOrAFailedCreationLeavesNoFrameAndNoObject)
 {
     struct Case {
@@ -268,4 +443,39 @@ TEST(FrameFailure, TheAboutBoxOfAMissingTemplateIsNotShown)
 {
     CDialogEx missing { 4242 };
     EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST(StartUp, ExitInstanceReleasesOle)
+{
+    AfxWinInit();
+    AfxTestHookFailOleInit(false);
+    ASSERT_TRUE(theApp.InitInstance());
+    theApp.m_pMainWnd->DestroyWindow();
+    theApp.ExitInstance();
+    EXPECT_FALSE(afx::OleInitialized());
+    // COM is no longer initialised on this thread: a fresh initialisation is the first.
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
+    CoUninitialize();
+}
+
+TEST(StartUp, AFailedOleInitialisationShowsItsMessageAndMakesNoFrame)
+{
+    AfxWinInit();
+    AfxTestHookFailOleInit(true);
+    std::wstring caption;
+    bool sawBox = false;
+    {
+        WhenDialog when { nullptr, [&](HWND box) {
+                             caption = TextOf(box);
+                             PressKey(VK_RETURN);
+                         } };
+        EXPECT_FALSE(theApp.InitInstance());
+        sawBox = when.Seen();
+    }
+    AfxTestHookFailOleInit(false);
+    EXPECT_TRUE(sawBox);
+    EXPECT_EQ(caption, L"Tesselo");
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(CountFrameWindows(), 0);
+    theApp.ExitInstance();
 }

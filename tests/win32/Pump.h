@@ -67,7 +67,7 @@ inline void PressKey(WORD vk)
     SendInput(2, inputs, sizeof inputs[0]);
 }
 
-// Calls act once, from inside whatever modal loop the caller is blocked in,
+// Calls act, from inside whatever modal loop the caller is blocked in,
 // with the first enabled dialog box (#32770) of this thread that is owned by
 // owner; a dialog still open after five seconds is closed, so that a test
 // fails instead of hanging.
@@ -98,10 +98,18 @@ private:
                 EndDialog(dialog, -2);
             return;
         }
-        if (dialog == nullptr || self->m_seen || !IsWindowVisible(dialog))
+        // Input goes to the active window: act once the dialog is it, and
+        // again now and then while it stays open (a busy machine may have
+        // dropped a click that came too early).
+        if (dialog == nullptr || !IsWindowVisible(dialog) || GetForegroundWindow() != dialog)
             return;
-        self->m_seen = true;
-        self->m_ownerDisabled = self->m_owner != nullptr && !IsWindowEnabled(self->m_owner);
+        if (!self->m_seen) {
+            self->m_seen = true;
+            self->m_ownerDisabled = self->m_owner != nullptr && !IsWindowEnabled(self->m_owner);
+        } else if (++self->m_sinceAct < 10) {
+            return;
+        }
+        self->m_sinceAct = 0;
         self->m_act(dialog);
     }
 
@@ -132,6 +140,7 @@ private:
     std::function<void(HWND)> m_act;
     UINT_PTR m_timer { 0 };
     int m_ticks { 0 };
+    int m_sinceAct { 0 };
     bool m_seen { false };
     bool m_ownerDisabled { false };
 };
