@@ -321,6 +321,20 @@ TEST_F(BarsTest, BarFloatsInAToolWindowAndADoubleClickDocksItBack)
     EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
 }
 
+TEST_F(BarsTest, ClosingTheFrameWhileTheBarFloatsTakesItsSmallFrameAlong)
+{
+    const RECT area = ClientRect();
+    DragGripperTo(InFrame(area.right / 3, area.bottom / 3), InFrame(area.right / 2, area.bottom / 2));
+    ASSERT_TRUE(toolBar->IsFloating());
+    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
+    HWND bar = toolBar->m_hWnd;
+    frame->DestroyWindow();
+    PumpFor(50);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_FALSE(IsWindow(mini));
+    EXPECT_FALSE(IsWindow(bar));
+}
+
 TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
 {
     const RECT before = BarInFrame();
