@@ -37,13 +37,9 @@ BOOL CControlBar::IsVisible() const
 
 void CControlBar::SetDockedSide(DWORD dwSide, bool floating)
 {
-    if (!floating && m_bFloating)
-        afx::win32::ReturnToFrame(*this);
     m_bFloating = floating;
-    if (!floating && dwSide != 0) {
+    if (!floating && dwSide != 0)
         m_dwStyle = (m_dwStyle & ~CBRS_ALIGN_ANY) | dwSide;
-        afx::win32::RememberSide(*this, dwSide);
-    }
 }
 
 // The common controls paint themselves: their own procedure does it.

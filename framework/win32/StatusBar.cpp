@@ -6,6 +6,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/win32/ControlBarStyle.h"
 #include "framework/win32/Text.h"
+#include "framework/win32/WndProc.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ void ApplyParts(HWND hWnd, const std::vector<int>& widths)
 
 LRESULT CALLBACK StatusProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
+    // The control paints itself, under any painting of the bar's class.
+    if (message == WM_PAINT || message == WM_ERASEBKGND)
+        return CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);
     const LRESULT result = DefSubclassProc(hWnd, message, wParam, lParam);
     auto& bar = *reinterpret_cast<CStatusBar*>(data);
     if (message == WM_SIZE) {

@@ -7,6 +7,7 @@
 #include "framework/win32/ControlBarStyle.h"
 #include "framework/win32/Dock.h"
 #include "framework/win32/Text.h"
+#include "framework/win32/WndProc.h"
 
 namespace {
 
@@ -197,7 +198,12 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
 {
     const bool wasHorizontal = Horizontal();
+    // Docking again, the bar leaves its small frame for the frame.
+    if (!floating && m_bFloating)
+        afx::win32::ReturnToFrame(*this);
     CControlBar::SetDockedSide(dwSide, floating);
+    if (!floating && dwSide != 0)
+        afx::win32::RememberSide(*this, dwSide);
     if (m_hWnd == nullptr || wasHorizontal == Horizontal())
         return;
     LayoutButtons();
@@ -280,6 +286,10 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(HWND hWnd, UINT message, WPARAM wParam
         }
     }
     switch (message) {
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+        // The control paints itself, under any painting of the bar's class.
+        return CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);
     case WM_NCCALCSIZE: {
         const LRESULT result = DefSubclassProc(hWnd, message, wParam, lParam);
         if (bar.m_dwStyle & CBRS_GRIPPER) {
@@ -347,8 +357,13 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(HWND hWnd, UINT message, WPARAM wParam
     case WM_TIMER:
         if (wParam != kFlyByTimer)
             break;
-        if (POINT p {}; GetCursorPos(&p) && WindowFromPoint(p) == hWnd)
-            return 0;
+        // Over the bar's rectangle, whatever shows there (its own tooltip may).
+        if (POINT p {}; GetCursorPos(&p)) {
+            RECT r {};
+            GetWindowRect(hWnd, &r);
+            if (PtInRect(&r, p))
+                return 0;
+        }
         [[fallthrough]];
     case WM_MOUSELEAVE:
         KillTimer(hWnd, kFlyByTimer);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -16,6 +17,67 @@
 #include "tests/win32/Pump.h"
 
 namespace {
+
+// Runs messages until done() holds or about ms milliseconds pass: input goes
+// through the X server and Wine's desktop, which take their time on a busy
+// machine.
+bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        PumpFor(10);
+    }
+    return true;
+}
+
+// A move of the pointer to a screen point through the input path.
+void MoveThrough(POINT at)
+{
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    SendInput(1, &input, sizeof input);
+}
+
+bool CursorAt(POINT at)
+{
+    POINT now {};
+    GetCursorPos(&now);
+    return now.x == at.x && now.y == at.y;
+}
+
+// Moves the pointer there and lets the windows see it. Under load the X
+// server's echo of an earlier move can arrive late and take the pointer back:
+// the move is sent again until the pointer stays.
+void PointAt(POINT at)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        MoveThrough(at);
+        if (PumpUntil([&] { return CursorAt(at); }, 1000)) {
+            PumpFor(100);
+            if (CursorAt(at))
+                return;
+        }
+    }
+}
+
+// Button events where the pointer is, in one SendInput: a double-click's
+// halves keep their timing however busy the machine is.
+void Buttons(std::initializer_list<DWORD> buttons)
+{
+    std::vector<INPUT> inputs;
+    for (DWORD flags : buttons) {
+        INPUT input {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
 
 class BarsTest : public testing::Test {
 protected:
@@ -32,6 +94,7 @@ protected:
         ASSERT_NE(toolBar, nullptr);
         ASSERT_NE(statusBar, nullptr);
         SetForegroundWindow(hFrame);
+        PumpUntil([&] { return IsWindowVisible(hFrame) && GetForegroundWindow() == hFrame; });
         PumpFor(100);
     }
 
@@ -98,12 +161,31 @@ protected:
     // tracking rectangle just before the release there.
     CRect DragGripperTo(POINT via, POINT to)
     {
-        MouseAt(GripperCentre(), { MOUSEEVENTF_LEFTDOWN });
-        MouseAt(via, {});
-        MouseAt(to, {});
+        // A press lost to a late echo of the pointer is pressed again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            PointAt(GripperCentre());
+            Buttons({ MOUSEEVENTF_LEFTDOWN });
+            if (PumpUntil([] { return GetCapture() != nullptr; }, 1500))
+                break;
+            Buttons({ MOUSEEVENTF_LEFTUP });
+            PumpFor(100);
+        }
+        PointAt(via);
+        PointAt(to);
+        PumpUntil([&] { return afx::win32::TrackingRect().PtInRect(CPoint { to.x, to.y }); });
         const CRect tracking = afx::win32::TrackingRect();
-        MouseAt(to, { MOUSEEVENTF_LEFTUP });
+        Buttons({ MOUSEEVENTF_LEFTUP });
+        PumpUntil([] { return GetCapture() == nullptr; });
+        PumpFor(50);
         return tracking;
+    }
+
+    void DoubleClickAt(POINT at)
+    {
+        PointAt(at);
+        Buttons({ MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+        PumpUntil([&] { return !toolBar->IsFloating(); });
+        PumpFor(50);
     }
 
     CFrameWnd* frame { nullptr };
@@ -147,8 +229,9 @@ TEST_F(BarsTest, ClickingAnEnabledButtonRunsItsCommand)
                           sawAbout = true;
                           EndDialog(dialog, IDOK);
                       } };
-    ClickAt(ButtonCentre(ID_APP_ABOUT));
-    PumpFor(600);
+    PointAt(ButtonCentre(ID_APP_ABOUT));
+    Buttons({ MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    PumpUntil([&] { return sawAbout; });
     EXPECT_TRUE(sawAbout);
 }
 
@@ -156,26 +239,28 @@ TEST_F(BarsTest, ButtonsShowTheirTooltipAndPromptUnderThePointer)
 {
     EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
     EXPECT_EQ(NativePaneText(0), "準備完了");
-    MouseAt(ButtonCentre(ID_APP_ABOUT), {});
-    EXPECT_EQ(statusBar->GetPaneText(0), "プログラム情報、バージョン、著作権を表示します。");
-    EXPECT_EQ(NativePaneText(0), "プログラム情報、バージョン、著作権を表示します。");
+    const std::string about = "プログラム情報、バージョン、著作権を表示します。";
+    PointAt(ButtonCentre(ID_APP_ABOUT));
+    PumpUntil([&] { return statusBar->GetPaneText(0) == about; });
+    EXPECT_EQ(statusBar->GetPaneText(0), about);
+    EXPECT_EQ(NativePaneText(0), about);
     // A greyed button still says what it would do.
-    MouseAt(ButtonCentre(ID_EDIT_COPY), {});
-    EXPECT_EQ(statusBar->GetPaneText(0), "選択範囲をコピーしてクリップボードに保存");
+    const std::string copy = "選択範囲をコピーしてクリップボードに保存";
+    PointAt(ButtonCentre(ID_EDIT_COPY));
+    PumpUntil([&] { return statusBar->GetPaneText(0) == copy; });
+    EXPECT_EQ(statusBar->GetPaneText(0), copy);
 
-    MouseAt(ButtonCentre(ID_APP_ABOUT), {});
+    PointAt(ButtonCentre(ID_APP_ABOUT));
     auto tips = reinterpret_cast<HWND>(SendMessageW(toolBar->m_hWnd, TB_GETTOOLTIPS, 0, 0));
     ASSERT_NE(tips, nullptr);
-    for (int i = 0; i < 40 && !IsWindowVisible(tips); ++i)
-        PumpFor(50);
-    EXPECT_TRUE(IsWindowVisible(tips));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }));
     wchar_t text[128] {};
     GetWindowTextW(tips, text, 128);
     EXPECT_EQ(afx::win32::Narrow(text), "バージョン情報");
 
     // Off the bar, the message pane is idle again.
-    MouseAt(InFrame(ClientRect().right / 2, ClientRect().bottom / 2), {});
-    PumpFor(500);
+    PointAt(InFrame(ClientRect().right / 2, ClientRect().bottom / 2));
+    PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });
     EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
 }
 
@@ -304,7 +389,7 @@ TEST_F(BarsTest, BarFloatsInAToolWindowAndADoubleClickDocksItBack)
     GetWindowRect(mini, &r);
     const POINT caption { (r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYSMCAPTION) / 2 + 1 };
     ASSERT_EQ(SendMessageW(mini, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
-    MouseAt(caption, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    DoubleClickAt(caption);
     EXPECT_FALSE(toolBar->IsFloating());
     EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
     EXPECT_EQ(GetParent(toolBar->m_hWnd), hFrame);
@@ -316,7 +401,7 @@ TEST_F(BarsTest, BarFloatsInAToolWindowAndADoubleClickDocksItBack)
     ASSERT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
     DragGripperTo(InFrame(area.right / 3, area.bottom / 2), InFrame(area.right / 2, area.bottom / 2));
     ASSERT_TRUE(toolBar->IsFloating());
-    MouseAt(GripperCentre(), { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    DoubleClickAt(GripperCentre());
     EXPECT_FALSE(toolBar->IsFloating());
     EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
 }
@@ -338,7 +423,9 @@ TEST_F(BarsTest, ClosingTheFrameWhileTheBarFloatsTakesItsSmallFrameAlong)
 TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
 {
     const RECT before = BarInFrame();
-    MouseAt(GripperCentre(), { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    PointAt(GripperCentre());
+    Buttons({ MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    PumpFor(300);
     EXPECT_FALSE(toolBar->IsFloating());
     EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
     const RECT after = BarInFrame();
@@ -346,53 +433,62 @@ TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
 }
 
 // The menus' prompts as a user opening them with the keyboard sees them: the
-// texts the message pane showed while the menu's own loop ran.
+// texts the message pane shows while the menu's own loop runs. The menu is
+// closed once one of the awaited texts showed, or after three seconds.
 class MenuPrompts {
 public:
-    MenuPrompts(CStatusBar& bar, int ticks) : m_bar { bar }, m_ticks { ticks }
+    MenuPrompts(CStatusBar& bar, std::set<std::string> awaited) : m_bar { bar }, m_awaited { std::move(awaited) }
     {
         s_current = this;
-        m_timer = SetTimer(nullptr, 0, 60, &Tick);
+        m_timer = SetTimer(nullptr, 0, 50, &Tick);
     }
     ~MenuPrompts()
     {
         KillTimer(nullptr, m_timer);
         s_current = nullptr;
     }
-    const std::set<std::string>& Seen() const { return m_seen; }
+    bool Done() const { return m_done; }
+    bool SawAwaited() const { return m_sawAwaited; }
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
         MenuPrompts* self = s_current;
-        if (self == nullptr)
+        if (self == nullptr || self->m_done)
             return;
-        self->m_seen.insert(self->m_bar.GetPaneText(0));
-        if (--self->m_ticks == 0)
+        self->m_sawAwaited = self->m_awaited.count(self->m_bar.GetPaneText(0)) == 1;
+        if (self->m_sawAwaited || ++self->m_ticks == 60) {
+            self->m_done = true;
             EndMenu();
+        }
     }
     static inline MenuPrompts* s_current = nullptr;
     CStatusBar& m_bar;
-    int m_ticks;
+    std::set<std::string> m_awaited;
+    int m_ticks { 0 };
+    bool m_done { false };
+    bool m_sawAwaited { false };
     UINT_PTR m_timer { 0 };
-    std::set<std::string> m_seen;
 };
 
 TEST_F(BarsTest, MenuItemsAndWindowMenuItemsShowTheirPrompts)
 {
     {
         // Alt opens the menu bar on File; Down opens File on its first item.
-        MenuPrompts prompts { *statusBar, 12 };
+        MenuPrompts prompts { *statusBar, { "アプリケーションを終了し、ドキュメントの保存を指示" } };
         PressKey(VK_MENU);
         PressKey(VK_DOWN);
-        PumpFor(1000);
-        EXPECT_EQ(prompts.Seen().count("アプリケーションを終了し、ドキュメントの保存を指示"), 1u);
+        PumpUntil([&] { return prompts.Done(); }, 5000);
+        EXPECT_TRUE(prompts.SawAwaited());
     }
-    PumpFor(100);
+    PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });
     EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
     {
-        // Alt+Space opens the window menu on its first item, Restore.
-        MenuPrompts prompts { *statusBar, 12 };
+        // Alt+Space opens the window menu. Which item the system highlights
+        // first is its own choice: any of the first three system commands'
+        // prompts shows the mapping.
+        MenuPrompts prompts { *statusBar,
+            { "ウィンドウを通常のサイズに戻す", "ウィンドウの位置を変更", "ウィンドウのサイズを変更" } };
         INPUT inputs[4] {};
         for (INPUT& input : inputs)
             input.type = INPUT_KEYBOARD;
@@ -404,14 +500,10 @@ TEST_F(BarsTest, MenuItemsAndWindowMenuItemsShowTheirPrompts)
         inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(4, inputs, sizeof inputs[0]);
         PressKey(VK_DOWN);
-        PumpFor(1000);
-        // Which item the system highlights first is its own choice: any of
-        // the first three system commands' prompts shows the mapping.
-        const auto& seen = prompts.Seen();
-        EXPECT_TRUE(seen.count("ウィンドウを通常のサイズに戻す") == 1 || seen.count("ウィンドウの位置を変更") == 1
-            || seen.count("ウィンドウのサイズを変更") == 1);
+        PumpUntil([&] { return prompts.Done(); }, 5000);
+        EXPECT_TRUE(prompts.SawAwaited());
     }
-    PumpFor(100);
+    PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });
     EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
 }
 
