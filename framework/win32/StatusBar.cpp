@@ -67,6 +67,17 @@ void ApplyParts(HWND hWnd, const std::vector<int>& widths)
     SendMessageW(hWnd, SB_SETPARTS, rights.size(), reinterpret_cast<LPARAM>(rights.data()));
 }
 
+// Hands every pane's text, as it shows now, to the control.
+void ShowPaneTexts(const CStatusBar& bar)
+{
+    if (bar.m_hWnd == nullptr)
+        return;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        const std::wstring shown = afx::win32::Widen(bar.GetPaneText(i).c_str());
+        SendMessageW(bar.m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shown.c_str()));
+    }
+}
+
 LRESULT CALLBACK StatusProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
     // The control paints itself, under any painting of the bar's class.
@@ -134,7 +145,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     for (const Pane& pane : m_panes)
         widths.push_back(pane.width);
     ApplyParts(m_hWnd, widths);
-    DrawBar();
+    ShowPaneTexts(*this);
     return result;
 }
 
@@ -214,13 +225,5 @@ void CStatusBar::SetPaneEnabled(int nIndex, bool enabled)
     SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
-// Hands every pane's text to the control, which paints it.
-void CStatusBar::DrawBar()
-{
-    if (m_hWnd == nullptr)
-        return;
-    for (int i = 0; i < GetCount(); ++i) {
-        const std::wstring shown = afx::win32::Widen(GetPaneText(i).c_str());
-        SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shown.c_str()));
-    }
-}
+// The control paints the panes: the bar only hands it their texts.
+void CStatusBar::DrawBar(CDC*) { ShowPaneTexts(*this); }

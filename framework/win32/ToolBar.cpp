@@ -225,7 +225,9 @@ CRect CToolBar::GetGripperRect() const
                         : CRect { origin.x, origin.y, origin.x + w, origin.y + kGripper };
 }
 
-void CToolBar::DrawBar()
+// The gripper lies in the non-client area: it is drawn on the window's own
+// context whatever context a caller has.
+void CToolBar::DrawBar(CDC*)
 {
     if (!(m_dwStyle & CBRS_GRIPPER) || m_hWnd == nullptr)
         return;
@@ -333,7 +335,7 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(HWND hWnd, UINT message, WPARAM wParam
         break;
     case WM_NCPAINT: {
         const LRESULT result = DefSubclassProc(hWnd, message, wParam, lParam);
-        bar.DrawBar();
+        bar.DrawBar(nullptr);
         return result;
     }
     case WM_MOUSEMOVE:

@@ -59,8 +59,20 @@ protected:
 // A frame whose object going can be seen.
 class ProbeFrame : public CFrameWnd {
 public:
-    explicit ProbeFrame(bool* gone, bool failCreate = false) : m_gone { gone }, m_failCreate { failCreate } { }
+    explicit ProbeFrame(bool* gone, bool failCreate = false, bool unknownClass = false)
+        : m_gone { gone }, m_failCreate { failCreate }, m_unknownClass { unknownClass }
+    {
+    }
     ~ProbeFrame() override { *m_gone = true; }
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        if (!CFrameWnd::PreCreateWindow(cs))
+            return FALSE;
+        if (m_unknownClass)
+            cs.lpszClass = "Tesselo.NoSuchClass";
+        return TRUE;
+    }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs)
@@ -74,6 +86,7 @@ protected:
 private:
     bool* m_gone;
     bool m_failCreate;
+    bool m_unknownClass;
 };
 
 BEGIN_MESSAGE_MAP(ProbeFrame, CFrameWnd)
@@ -120,6 +133,20 @@ TEST_F(AppTest, TheFrameHasItsTitleMenuAndChildrenFromResource128)
     // The frame has no sunken edge of its own; the view does.
     EXPECT_FALSE(frame->GetExStyle() & WS_EX_CLIENTEDGE);
     EXPECT_TRUE(View()->GetExStyle() & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(CWnd::GetFocus(), View());
+}
+
+TEST_F(AppTest, TheViewHasTheFocusAgainWhenTheFrameIsActivatedAgain)
+{
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, CRect { 600, 500, 700, 600 },
+        nullptr, 0));
+    SetForegroundWindow(other.m_hWnd);
+    other.SetFocus();
+    PumpFor(50);
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    SetForegroundWindow(hFrame);
+    PumpFor(50);
     EXPECT_EQ(CWnd::GetFocus(), View());
 }
 
@@ -256,7 +283,7 @@ TEST_F(AppTest, TheHighlightedMenuItemsPromptIsInTheMessagePane)
         { MAKEWPARAM(0, 0xFFFF), 0, "準備完了" },
     };
     for (const Case& c : cases) {
-        frame->SendMessage(WM_MENUSELECT, c.wParam, c.lParam);
+        SendMessageW(hFrame, WM_MENUSELECT, c.wParam, c.lParam);
         EXPECT_EQ(statusBar->GetPaneText(0), c.prompt);
     }
 }
@@ -428,11 +455,16 @@ TEST(FrameFailure, AMissingResourceOrAFailedCreationLeavesNoFrameAndNoObject)
         const char* what;
         UINT id;
         bool failCreate;
-    } cases[] = { { "no menu 129", 129, false }, { "creation handler fails", IDR_FRAME, true } };
+        bool unknownClass;
+    } cases[] = {
+        { "no menu 129", 129, false, false },
+        { "creation handler fails", IDR_FRAME, true, false },
+        { "unknown window class", IDR_FRAME, false, true },
+    };
     for (const Case& c : cases) {
         const int before = CountFrameWindows();
         bool gone = false;
-        auto* probe = new ProbeFrame { &gone, c.failCreate };
+        auto* probe = new ProbeFrame { &gone, c.failCreate, c.unknownClass };
         EXPECT_FALSE(probe->LoadFrame(c.id)) << c.what;
         EXPECT_TRUE(gone) << c.what << ": the frame object deletes itself";
         EXPECT_EQ(CountFrameWindows(), before) << c.what;
