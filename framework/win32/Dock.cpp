@@ -247,6 +247,12 @@ DWORD LastSide(const CControlBar& bar)
 void ForgetBar(const CControlBar& bar)
 {
     LastSides().erase(&bar);
+    // A bar that goes on its own closes its small frame; one going with its
+    // small frame was let go of when that began to close.
+    if (HWND mini = FloatingFrameOf(bar); mini != nullptr) {
+        FloatingFrames().erase(&bar);
+        DestroyWindow(mini);
+    }
     if (t_drag.bar == &bar)
         CancelBarDrag();
 }

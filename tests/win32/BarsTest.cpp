@@ -420,6 +420,22 @@ TEST_F(BarsTest, ClosingTheFrameWhileTheBarFloatsTakesItsSmallFrameAlong)
     EXPECT_FALSE(IsWindow(bar));
 }
 
+TEST_F(BarsTest, AFloatingBarDestroyedOnItsOwnClosesItsSmallFrame)
+{
+    const RECT area = ClientRect();
+    DragGripperTo(InFrame(area.right / 3, area.bottom / 3), InFrame(area.right / 2, area.bottom / 2));
+    ASSERT_TRUE(toolBar->IsFloating());
+    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
+    toolBar->DestroyWindow();
+    PumpFor(50);
+    EXPECT_FALSE(IsWindow(mini));
+    EXPECT_EQ(frame->GetControlBar(AFX_IDW_TOOLBAR), nullptr);
+    // Idle updates and layout go on without it.
+    theApp.OnIdle(0);
+    frame->RecalcLayout();
+    EXPECT_NE(statusBar->GetPaneText(0), "");
+}
+
 TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
 {
     const RECT before = BarInFrame();
