@@ -1,11 +1,11 @@
 #include "framework/win32/Dock.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "framework/ControlBar.h"
 #include "framework/FrameWnd.h"
-#include "framework/win32/Text.h"
 
 namespace afx::win32 {
 namespace {

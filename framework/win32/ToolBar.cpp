@@ -65,7 +65,6 @@ struct ToolBarAccess {
 
 struct CToolBar::Impl {
     std::vector<UINT> ids;
-    SIZE image { 16, 15 };
     UINT flyBy { 0 }; // the command whose prompt the frame shows, or 0
     std::wstring tip; // the text a tooltip is reading
 };
@@ -113,7 +112,6 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         return FALSE;
     const std::vector<UINT> ids(words + 4, words + 4 + words[3]);
     const int images = static_cast<int>(std::count_if(ids.begin(), ids.end(), [](UINT id) { return id != 0; }));
-    m_impl->image = SIZE { words[1], words[2] };
     SendMessageW(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(words[1], words[2]));
     SendMessageW(m_hWnd, TB_SETBUTTONSIZE, 0, MAKELPARAM(words[1] + 7, words[2] + 7));
     // The bitmap of the same id holds the images side by side.
