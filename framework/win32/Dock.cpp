@@ -51,9 +51,22 @@ struct Drag {
     bool moved { false };
     CRect shown; // on the screen, drawn inverted
     bool ending { false };
+    HHOOK keys { nullptr };
 };
 
 thread_local Drag t_drag;
+
+// Escape ends a drag where it began. The keys go to the focus, which the drag
+// leaves where it is, so a hook of this thread sees them on their way.
+LRESULT CALLBACK DragKeys(int code, WPARAM wParam, LPARAM lParam)
+{
+    const bool pressed = (lParam & (1LL << 31)) == 0;
+    if (code == HC_ACTION && wParam == VK_ESCAPE && pressed && t_drag.bar != nullptr && !t_drag.ending) {
+        CancelBarDrag();
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 // Inverts a frame of kTrackEdge around r on the screen: drawn twice, it is gone.
 void InvertFrame(const CRect& r)
@@ -91,6 +104,8 @@ void FinishDrag()
 {
     InvertFrame(t_drag.shown);
     t_drag.ending = true;
+    if (t_drag.keys != nullptr)
+        UnhookWindowsHookEx(t_drag.keys);
     if (GetCapture() == t_drag.capture)
         ReleaseCapture();
     t_drag = Drag {};
@@ -267,6 +282,7 @@ void BeginBarDrag(CControlBar& bar, HWND captureWnd, POINT screen)
     t_drag.capture = captureWnd;
     t_drag.start = screen;
     t_drag.grab = POINT { screen.x - r.left, screen.y - r.top };
+    t_drag.keys = SetWindowsHookExW(WH_KEYBOARD, &DragKeys, nullptr, GetCurrentThreadId());
     SetCapture(captureWnd);
 }
 

@@ -65,15 +65,18 @@ void PointAt(POINT at)
     }
 }
 
-// Button events where the pointer is, in one SendInput: a double-click's
-// halves keep their timing however busy the machine is.
-void Buttons(std::initializer_list<DWORD> buttons)
+// Button events at a screen point, in one SendInput: each carries the point,
+// so that a late echo of an earlier move cannot put it elsewhere, and a
+// double-click's halves keep their timing however busy the machine is.
+void ButtonsAt(POINT at, std::initializer_list<DWORD> buttons)
 {
     std::vector<INPUT> inputs;
     for (DWORD flags : buttons) {
         INPUT input {};
         input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
         inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -163,18 +166,19 @@ protected:
     {
         // A press lost to a late echo of the pointer is pressed again.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            PointAt(GripperCentre());
-            Buttons({ MOUSEEVENTF_LEFTDOWN });
+            const POINT grip = GripperCentre();
+            PointAt(grip);
+            ButtonsAt(grip, { MOUSEEVENTF_LEFTDOWN });
             if (PumpUntil([] { return GetCapture() != nullptr; }, 1500))
                 break;
-            Buttons({ MOUSEEVENTF_LEFTUP });
+            ButtonsAt(grip, { MOUSEEVENTF_LEFTUP });
             PumpFor(100);
         }
         PointAt(via);
         PointAt(to);
         PumpUntil([&] { return afx::win32::TrackingRect().PtInRect(CPoint { to.x, to.y }); });
         const CRect tracking = afx::win32::TrackingRect();
-        Buttons({ MOUSEEVENTF_LEFTUP });
+        ButtonsAt(to, { MOUSEEVENTF_LEFTUP });
         PumpUntil([] { return GetCapture() == nullptr; });
         PumpFor(50);
         return tracking;
@@ -183,7 +187,7 @@ protected:
     void DoubleClickAt(POINT at)
     {
         PointAt(at);
-        Buttons({ MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+        ButtonsAt(at, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
         PumpUntil([&] { return !toolBar->IsFloating(); });
         PumpFor(50);
     }
@@ -229,8 +233,9 @@ TEST_F(BarsTest, ClickingAnEnabledButtonRunsItsCommand)
                           sawAbout = true;
                           EndDialog(dialog, IDOK);
                       } };
-    PointAt(ButtonCentre(ID_APP_ABOUT));
-    Buttons({ MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    const POINT button = ButtonCentre(ID_APP_ABOUT);
+    PointAt(button);
+    ButtonsAt(button, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
     PumpUntil([&] { return sawAbout; });
     EXPECT_TRUE(sawAbout);
 }
@@ -436,11 +441,36 @@ TEST_F(BarsTest, AFloatingBarDestroyedOnItsOwnClosesItsSmallFrame)
     EXPECT_NE(statusBar->GetPaneText(0), "");
 }
 
+TEST_F(BarsTest, EscapeEndsADragWhereItBegan)
+{
+    const RECT before = BarInFrame();
+    const RECT area = ClientRect();
+    const POINT grip = GripperCentre();
+    for (int attempt = 0; attempt < 3 && GetCapture() == nullptr; ++attempt) {
+        PointAt(grip);
+        ButtonsAt(grip, { MOUSEEVENTF_LEFTDOWN });
+        PumpUntil([] { return GetCapture() != nullptr; }, 1500);
+    }
+    const POINT left = InFrame(4, area.bottom / 2);
+    PointAt(left);
+    ASSERT_TRUE(PumpUntil([] { return !afx::win32::TrackingRect().IsRectEmpty(); }));
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([] { return GetCapture() == nullptr; }));
+    EXPECT_TRUE(afx::win32::TrackingRect().IsRectEmpty());
+    ButtonsAt(left, { MOUSEEVENTF_LEFTUP });
+    PumpFor(200);
+    EXPECT_FALSE(toolBar->IsFloating());
+    EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
+    const RECT after = BarInFrame();
+    EXPECT_TRUE(EqualRect(&before, &after));
+}
+
 TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
 {
     const RECT before = BarInFrame();
-    PointAt(GripperCentre());
-    Buttons({ MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    const POINT grip = GripperCentre();
+    PointAt(grip);
+    ButtonsAt(grip, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
     PumpFor(300);
     EXPECT_FALSE(toolBar->IsFloating());
     EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
