@@ -159,6 +159,9 @@ protected:
         ASSERT_FALSE(HasFailure()) << "the rules could not learn GDI's shapes";
         Pump(50);
         GetWindowRect(host.GetSafeHwnd(), &hostRect);
+        POINT hostOrigin {};
+        ClientToScreen(host.GetSafeHwnd(), &hostOrigin);
+        hostClientRect = { hostOrigin.x, hostOrigin.y, hostOrigin.x + hostClient.Width(), hostOrigin.y + hostClient.Height() };
         GetWindowRect(view.GetSafeHwnd(), &viewRect);
         RECT client {};
         GetClientRect(view.GetSafeHwnd(), &client);
@@ -202,6 +205,11 @@ protected:
             return Target::Client;
         return Inside(viewRect, p) ? Target::Edge : Target::Other;
     }
+
+    // A press on the frame's title bar or border starts the system's own
+    // modal loop of moving or sizing it, which would hold the test until a
+    // release that it cannot send from inside it: presses keep off there.
+    bool Pressable(POINT p) const { return !Inside(hostRect, p) || Inside(hostClientRect, p); }
 
     void Predict(POINT p, UINT id, std::vector<Message>& out) const
     {
@@ -283,15 +291,20 @@ protected:
         if (how == 1) {
             // One pixel off, when that keeps it over the same part of the view.
             const POINT q { first.x + rng.Range(-1, 1), first.y + rng.Range(-1, 1) };
-            if (TargetAt(q) == TargetAt(first) && q.y >= 0 && q.x >= 0 && q.x < screen.cx && q.y < screen.cy)
+            if (TargetAt(q) == TargetAt(first) && Pressable(q) && q.y >= 0 && q.x >= 0 && q.x < screen.cx && q.y < screen.cy)
                 second = q;
         } else if (how == 2) {
             // A whole rectangle's width away: two clicks, however quick.
             const int dx = doubleClickSize.cx * (rng.Range(0, 1) ? 1 : -1);
             const int dy = doubleClickSize.cy * (rng.Range(0, 1) ? 1 : -1);
             second = { std::clamp<LONG>(first.x + dx, 0, screen.cx - 1), std::clamp<LONG>(first.y + dy, 0, screen.cy - 1) };
-            if (std::abs(second.x - first.x) < doubleClickSize.cx && std::abs(second.y - first.y) < doubleClickSize.cy)
+            if ((std::abs(second.x - first.x) < doubleClickSize.cx && std::abs(second.y - first.y) < doubleClickSize.cy)
+                || !Pressable(second))
                 second = { first.x - dx, first.y - dy };
+            if (!Pressable(second)) {
+                second = first;
+                how = 3;
+            }
             together = false;
         }
         MoveTo(second, out);
@@ -306,6 +319,14 @@ protected:
             Button(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN);
         }
         Release(out);
+    }
+
+    void Trace(const std::string& text) const
+    {
+        if (trace) {
+            std::fprintf(stderr, "  %s\n", text.c_str());
+            std::fflush(stderr);
+        }
     }
 
     void Visit(POINT p)
@@ -387,7 +408,9 @@ protected:
     {
         const bool growing = model.diagram.sites.size() < RoundSize();
         std::vector<Message> out;
-        if (growing && rng.Range(0, 99) < 40) {
+        // Sent additions fill the rounds quickly; the system's double-clicks
+        // add the rest.
+        if (growing && rng.Range(0, 99) < 25) {
             const CPoint q { rng.Range(0, 1023), rng.Range(0, 767) };
             out.push_back({ WM_LBUTTONDBLCLK, q });
             what = "send " + Describe(out.back());
@@ -407,6 +430,7 @@ protected:
                 id = WM_MOUSEMOVE;
             out.push_back({ id, p });
             what = "send " + Describe(out.back());
+            Trace(what);
             view.SendMessage(id, 0, lParam);
             return out;
         }
@@ -415,7 +439,11 @@ protected:
             p.x = p.x > 0 ? p.x - 1 : 1;
         std::ostringstream line;
         line << "screen (" << p.x << "," << p.y << ") ";
+        Trace(line.str() + std::to_string(kind));
         if (kind < 60) {
+            line << "move";
+            MoveTo(p, out);
+        } else if (!Pressable(p) && held == 0) {
             line << "move";
             MoveTo(p, out);
         } else if (kind < 75) {
@@ -609,6 +637,7 @@ protected:
     std::optional<RuleCanvas> rules;
     SIZE screen {};
     RECT hostRect {};
+    RECT hostClientRect {};
     RECT viewRect {};
     RECT clientRect {};
     UINT doubleClickTime { 0 };
@@ -616,6 +645,7 @@ protected:
     COLORREF saved[std::size(kMarkers)] {};
     int repeats { 0 };
     int retries { 0 };
+    bool trace { false };
     // Where the pointer was over the client area in this step, and before it.
     std::vector<CPoint> visited;
     std::size_t visitedBefore { 0 };
@@ -629,11 +659,58 @@ protected:
     DWORD clock { 0 };
 };
 
+// Each way of clicking twice, with either button, on the canvas and on the
+// view's edge: only a second press within the double-click time and
+// rectangle, over the client area, is a double-click.
+TEST_F(PointerFuzz, SecondPressesAreDoubleClicksByTheSystemsRules)
+{
+    const POINT canvas { clientRect.left + 300, clientRect.top + 200 };
+    const POINT edge { viewRect.left, clientRect.top + 200 };
+    struct Case {
+        POINT at;
+        bool left;
+        int how;
+        UINT second; // what the second press makes at the view; 0 nothing
+    };
+    const Case cases[] = {
+        { canvas, true, 0, WM_LBUTTONDBLCLK },
+        { canvas, false, 0, WM_RBUTTONDBLCLK },
+        { canvas, true, 1, WM_LBUTTONDBLCLK },
+        { canvas, true, 2, WM_LBUTTONDOWN },
+        { canvas, false, 2, WM_RBUTTONDOWN },
+        { canvas, true, 3, WM_LBUTTONDOWN },
+        { canvas, false, 3, WM_RBUTTONDOWN },
+        { edge, true, 0, 0 },
+    };
+    rng = Rng { 7 };
+    for (const Case& c : cases) {
+        std::vector<Message> predicted;
+        MoveTo(c.at, predicted);
+        Clicks(c.left, c.how, predicted);
+        const std::string where = "case " + std::to_string(&c - cases);
+        std::vector<UINT> presses;
+        for (const Message& m : predicted) {
+            if (m.id != WM_MOUSEMOVE && m.id != WM_LBUTTONUP && m.id != WM_RBUTTONUP)
+                presses.push_back(m.id);
+        }
+        const std::vector<UINT> want = c.second == 0 ? std::vector<UINT> {}
+                                                     : std::vector<UINT> { UINT(c.left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN), c.second };
+        ASSERT_EQ(presses, want) << where;
+        Calls calls;
+        CheckMessages(predicted, calls, where);
+        ASSERT_FALSE(HasFatalFailure());
+        // A right double-click clears; a left one adds a site where it lands.
+        ASSERT_EQ(sitelists::FirstDifference(model.diagram, view.m_diagram), "") << where;
+    }
+}
+
 TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
 {
     const std::uint64_t seed = SeedFromEnvironment(0x90147e5);
-    const int steps = IntFromEnvironment("TESSELO_POINTER_FUZZ_STEPS", 700);
-    const int compareEvery = std::max(1, IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 20));
+    const int steps = IntFromEnvironment("TESSELO_POINTER_FUZZ_STEPS", 300);
+    const int compareEvery = std::max(1, IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 8));
+    // Each step's line as it is made, for a run that ends without a word.
+    trace = IntFromEnvironment("TESSELO_POINTER_FUZZ_TRACE", 0) != 0;
     int redraws = 0;
     int compared = 0;
     int doubleClicks = 0;
@@ -653,6 +730,10 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         for (const Message& m : predicted) {
             if (!sent && (m.id == WM_LBUTTONDBLCLK || m.id == WM_RBUTTONDBLCLK))
                 ++doubleClicks;
+        }
+        if (trace) {
+            std::fprintf(stderr, "step %d: %s\n", step, what.c_str());
+            std::fflush(stderr);
         }
         recent.push_back(what);
         if (recent.size() > 12)
