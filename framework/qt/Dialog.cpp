@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "framework/qt/BarPaint.h"
 #include "framework/ResourceFile.h"
 #include "framework/qt/ResourceImages.h"
 #include "framework/WinApp.h"
@@ -67,20 +66,6 @@ struct CDialog::Impl {
     int defaultId { IDOK };
 };
 
-IMPLEMENT_DYNAMIC(CDialog, CWnd)
-IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
-
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_WM_CLOSE()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_COMMAND(IDOK, OnIdOk)
-    ON_COMMAND(IDCANCEL, OnIdCancel)
-END_MESSAGE_MAP()
-
-BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
-END_MESSAGE_MAP()
-
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate { nIDTemplate }
     , m_pParentWnd { pParentWnd }
@@ -129,7 +114,7 @@ INT_PTR CDialog::DoModal()
     QPointer<afx::WndWidget> self { widget };
     const auto send = [self](UINT id) {
         if (self && self->Owner() != nullptr)
-            self->Owner()->SendMessage(WM_COMMAND, id, 0);
+            afx::Deliver(self->Owner(), WM_COMMAND, id, 0);
     };
     QWidget* firstTabStop = nullptr;
     for (const DialogItem& item : tmpl->items) {
@@ -206,25 +191,4 @@ void CDialog::EndDialog(int nResult)
         m_hWnd->hide();
     if (m_impl->loop != nullptr)
         m_impl->loop->exit();
-}
-
-BOOL CDialog::OnInitDialog() { return TRUE; }
-
-void CDialog::OnOK() { EndDialog(IDOK); }
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::OnIdOk() { OnOK(); }
-
-void CDialog::OnIdCancel() { OnCancel(); }
-
-// The close box means Cancel.
-void CDialog::OnClose() { OnCancel(); }
-
-BOOL CDialog::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDialog::OnPaint()
-{
-    if (QPainter* painter = m_hWnd != nullptr ? m_hWnd->Painter() : nullptr; painter != nullptr)
-        painter->fillRect(QRect { QPoint { 0, 0 }, m_hWnd->ClientRect().size() }, afx::FaceColour());
 }

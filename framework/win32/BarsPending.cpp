@@ -17,7 +17,6 @@ constexpr int kToolBarHeight = 28;
 constexpr int kStatusBarHeight = 22;
 // The toolbar resource type.
 const LPCWSTR kToolBarType = MAKEINTRESOURCEW(241);
-constexpr DWORD kBarStyleBits = 0x0000FFFF | CBRS_GRIPPER;
 
 class ButtonCmdUI final : public CCmdUI {
 public:
@@ -48,44 +47,13 @@ private:
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
-
-BEGIN_MESSAGE_MAP(CControlBar, CWnd)
-END_MESSAGE_MAP()
-
-BOOL CControlBar::CreateBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID)
-{
-    m_dwStyle = dwStyle & kBarStyleBits;
-    m_pDockFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
-    const DWORD windowStyle = (dwStyle & ~kBarStyleBits) | WS_CHILD;
-    LPCTSTR wndClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
-        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    if (!CWnd::CreateEx(0, wndClass, nullptr, windowStyle, CRect { 0, 0, 0, 0 }, pParentWnd, nID))
-        return FALSE;
-    if (m_pDockFrame != nullptr)
-        m_pDockFrame->RecalcLayout();
-    return TRUE;
-}
-
-CFrameWnd* CControlBar::GetDockingFrame() const { return m_pDockFrame; }
 
 BOOL CControlBar::IsVisible() const
 {
     return m_hWnd != nullptr && (GetWindowLongPtrW(m_hWnd, GWL_STYLE) & WS_VISIBLE) ? TRUE : FALSE;
 }
-
-void CControlBar::SetDockedSide(DWORD dwSide, bool floating)
-{
-    m_bFloating = floating;
-    if (!floating && dwSide != 0)
-        m_dwStyle = (m_dwStyle & ~CBRS_ALIGN_ANY) | dwSide;
-}
-
-void CControlBar::OnPaint() { Default(); }
-
-BOOL CControlBar::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 
 struct CToolBar::Impl {
     std::vector<UINT> ids;
@@ -147,7 +115,7 @@ void CToolBar::SetDockedSide(DWORD dwSide, bool floating) { CControlBar::SetDock
 
 CRect CToolBar::GetGripperRect() const { return {}; }
 
-void CToolBar::DrawBar() { }
+void CToolBar::DrawBar(CDC*) { }
 
 void CToolBar::LayoutButtons() { }
 
@@ -211,4 +179,4 @@ void CStatusBar::SetPaneEnabled(int nIndex, bool enabled)
         m_panes[static_cast<std::size_t>(nIndex)].enabled = enabled;
 }
 
-void CStatusBar::DrawBar() { }
+void CStatusBar::DrawBar(CDC*) { }

@@ -1,8 +1,5 @@
 #include "framework/Dc.h"
 
-#include <iterator>
-#include <utility>
-#include <vector>
 
 #include "framework/Wnd.h"
 #include "framework/win32/GdiPending.h"
@@ -114,10 +111,10 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
     if (m_hDC == nullptr)
         return;
     // An opaque empty text fills a rectangle in one colour without a brush.
-    const COLORREF previous = SetBkColor(m_hDC, clr);
+    const COLORREF previous = ::SetBkColor(m_hDC, clr);
     const RECT r { x, y, x + cx, y + cy };
     ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-    SetBkColor(m_hDC, previous);
+    ::SetBkColor(m_hDC, previous);
 }
 
 COLORREF CDC::GetPixel(int x, int y) const
@@ -127,29 +124,26 @@ COLORREF CDC::GetPixel(int x, int y) const
     return ::GetPixel(m_hDC, x, y);
 }
 
-namespace {
-// The paint records of the paint contexts that are open, innermost last; the
-// class keeps none of its own, as its layout is the same for every backend.
-thread_local std::vector<std::pair<const CPaintDC*, PAINTSTRUCT>> t_paints;
-} // namespace
-
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd { pWnd }
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
-    if (m_pWnd == nullptr || m_pWnd->m_hWnd == nullptr)
-        return;
-    t_paints.emplace_back(this, PAINTSTRUCT {});
-    m_hDC = BeginPaint(m_pWnd->m_hWnd, &t_paints.back().second);
+    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
+    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, clrBottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
 }
 
-CPaintDC::~CPaintDC()
+int CDC::DrawText(LPCTSTR lpszString, int nCount, LPCRECT lpRect, UINT nFormat)
 {
-    for (auto it = t_paints.rbegin(); it != t_paints.rend(); ++it) {
-        if (it->first != this)
-            continue;
-        if (m_pWnd->m_hWnd != nullptr)
-            EndPaint(m_pWnd->m_hWnd, &it->second);
-        t_paints.erase(std::next(it).base());
-        break;
-    }
-    m_hDC = nullptr;
+    if (m_hDC == nullptr || lpszString == nullptr || lpRect == nullptr)
+        return 0;
+    std::wstring text = afx::win32::Widen(lpszString, nCount);
+    RECT r = *lpRect;
+    // One line, as the framework's callers ask for nothing else.
+    return ::DrawTextW(m_hDC, text.data(), static_cast<int>(text.size()), &r, nFormat | DT_SINGLELINE);
 }
+
+COLORREF CDC::SetTextColor(COLORREF crColor) { return m_hDC != nullptr ? ::SetTextColor(m_hDC, crColor) : CLR_INVALID; }
+
+COLORREF CDC::SetBkColor(COLORREF crColor) { return m_hDC != nullptr ? ::SetBkColor(m_hDC, crColor) : CLR_INVALID; }
+
+int CDC::SetBkMode(int nBkMode) { return m_hDC != nullptr ? ::SetBkMode(m_hDC, nBkMode) : 0; }

@@ -24,17 +24,6 @@ INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM, LPARAM)
 
 struct CDialog::Impl { };
 
-IMPLEMENT_DYNAMIC(CDialog, CWnd)
-IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
-
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnIdOk)
-    ON_COMMAND(IDCANCEL, OnIdCancel)
-END_MESSAGE_MAP()
-
-BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
-END_MESSAGE_MAP()
-
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate { nIDTemplate }, m_pParentWnd { pParentWnd }, m_impl { std::make_unique<Impl>() }
 {
@@ -65,19 +54,3 @@ void CDialog::EndDialog(int nResult)
     if (m_hWnd != nullptr)
         ::EndDialog(m_hWnd, nResult);
 }
-
-BOOL CDialog::OnInitDialog() { return TRUE; }
-
-void CDialog::OnOK() { EndDialog(IDOK); }
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::OnClose() { Default(); }
-
-BOOL CDialog::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-
-void CDialog::OnPaint() { Default(); }
-
-void CDialog::OnIdOk() { OnOK(); }
-
-void CDialog::OnIdCancel() { OnCancel(); }

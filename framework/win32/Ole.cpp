@@ -6,13 +6,12 @@
 
 namespace {
 bool s_oleInitialised = false;
-bool s_failOleInit = false;
 bool s_controlContainer = false;
 } // namespace
 
 BOOL AfxOleInit()
 {
-    if (s_failOleInit)
+    if (afx::TestHookOleInitFails())
         return FALSE;
     if (s_oleInitialised)
         return TRUE;
@@ -37,5 +36,3 @@ void AfxOleTerm(BOOL)
 void AfxEnableControlContainer() { s_controlContainer = true; }
 
 bool afx::OleInitialized() { return s_oleInitialised; }
-
-void AfxTestHookFailOleInit(bool fail) { s_failOleInit = fail; }

@@ -5,8 +5,8 @@
 namespace afx::win32 {
 
 // The key under HKEY_CURRENT_USER that SetRegistryKey named for the
-// application's settings, empty before. Nothing ever creates it: the program
+// application's settings (its UTF-8 name converted explicitly), empty before. Nothing ever creates it: the program
 // stores no settings.
-const std::wstring& RegistryPath();
+std::wstring RegistryPath();
 
 } // namespace afx::win32

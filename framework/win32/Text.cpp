@@ -52,6 +52,10 @@ std::string LoadResourceString(UINT nID)
     return text;
 }
 
-HINSTANCE ResourceInstance() { return GetModuleHandleW(nullptr); }
+HINSTANCE ResourceInstance()
+{
+    static const bool linked [[maybe_unused]] = ImageResourcesRegistered();
+    return GetModuleHandleW(nullptr);
+}
 
 } // namespace afx::win32

@@ -27,4 +27,8 @@ bool TryLoadResourceString(UINT nID, std::string& text);
 // The module whose resources the framework reads: the executable.
 HINSTANCE ResourceInstance();
 
+// Whether the image's resources are what the core's resource file API reads
+// (they are once static initialisation is done; naming this links them in).
+bool ImageResourcesRegistered();
+
 } // namespace afx::win32

@@ -3,16 +3,11 @@
 #include <shobjidl.h>
 
 #include "framework/FrameWnd.h"
-#include "framework/TestHooks.h"
 #include "framework/win32/FrameMessages.h"
 #include "framework/win32/Registry.h"
 #include "framework/win32/Text.h"
 
 namespace {
-
-CWinApp* s_app = nullptr;
-int s_exitInstanceCount = 0;
-std::wstring s_registryPath;
 
 // Messages after which the loop is idle again: the periodic ones that change
 // nothing a command update shows do not count.
@@ -37,35 +32,6 @@ bool IsIdleMessage(const MSG& msg)
 }
 
 } // namespace
-
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
-END_MESSAGE_MAP()
-
-CWinApp::CWinApp(LPCTSTR lpszAppName)
-{
-    s_app = this;
-    if (lpszAppName != nullptr) {
-        m_appName = lpszAppName;
-        m_pszAppName = m_appName.c_str();
-    }
-}
-
-CWinApp::~CWinApp()
-{
-    if (s_app == this)
-        s_app = nullptr;
-}
-
-void CWinApp::AfxInitAppName()
-{
-    if (m_pszAppName == nullptr) {
-        m_appName = afx::win32::LoadResourceString(AFX_IDS_APP_TITLE);
-        m_pszAppName = m_appName.c_str();
-    }
-    if (m_pszProfileName == nullptr)
-        m_pszProfileName = m_pszAppName;
-}
 
 BOOL CWinApp::InitInstance()
 {
@@ -110,59 +76,12 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance()
-{
-    ++s_exitInstanceCount;
-    return m_nExitCode;
-}
-
-BOOL CWinApp::OnIdle(LONG)
-{
-    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame != nullptr && frame->GetSafeHwnd() != nullptr)
-        frame->OnIdleUpdateCmdUI();
-    return FALSE;
-}
-
-void CWinApp::SetAppID(LPCTSTR lpcszAppID)
-{
-    m_appID = lpcszAppID != nullptr ? lpcszAppID : "";
-    m_pszAppID = m_appID.c_str();
-    // The taskbar groups the process's windows under this id from now on.
-    if (!m_appID.empty())
-        SetCurrentProcessExplicitAppUserModelID(afx::win32::Widen(m_pszAppID).c_str());
-}
-
-void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
-{
-    m_registryKey = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
-    m_pszRegistryKey = m_registryKey.c_str();
-    AfxInitAppName();
-    // Recorded only: the program stores nothing, so no key is created.
-    s_registryPath = L"Software\\" + afx::win32::Widen(m_pszRegistryKey) + L"\\" + afx::win32::Widen(m_pszAppName);
-}
-
-BOOL CWinApp::EnableTaskbarInteraction(BOOL bEnable)
-{
-    m_bTaskbarInteraction = bEnable;
-    return TRUE;
-}
-
-void CWinApp::OnAppExit()
-{
-    if (m_pMainWnd != nullptr)
-        m_pMainWnd->SendMessage(WM_CLOSE);
-}
-
-CWinApp* AfxGetApp() { return s_app; }
-
 void AfxPostQuitMessage(int nExitCode)
 {
     // A quit posted outside the loop would end the next modal loop instead.
-    if (s_app != nullptr && s_app->IsRunning())
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->IsRunning())
         PostQuitMessage(nExitCode);
 }
-
-LPCTSTR AfxGetAppName() { return s_app != nullptr ? s_app->m_pszAppName : nullptr; }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
 {
@@ -178,21 +97,14 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
 
 void AfxWinInit()
 {
-    if (CWinApp* app = AfxGetApp(); app != nullptr)
-        app->AfxInitAppName();
-}
-
-int AfxRunApp()
-{
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
-        return -1;
-    if (!app->InitInstance()) {
-        if (app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr)
-            app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
-    }
-    return app->Run();
+        return;
+    app->AfxInitAppName();
+    // The taskbar groups the process's windows under the application's id:
+    // set before the first window exists.
+    if (app->m_pszAppID != nullptr && *app->m_pszAppID != '\0')
+        SetCurrentProcessExplicitAppUserModelID(afx::win32::Widen(app->m_pszAppID).c_str());
 }
 
 int AfxWinMain(int, char**)
@@ -202,6 +114,10 @@ int AfxWinMain(int, char**)
     return AfxRunApp();
 }
 
-const std::wstring& afx::win32::RegistryPath() { return s_registryPath; }
-
-int AfxTestHookExitInstanceCount() { return s_exitInstanceCount; }
+std::wstring afx::win32::RegistryPath()
+{
+    const CWinApp* app = AfxGetApp();
+    if (app == nullptr || app->m_pszRegistryKey == nullptr || *app->m_pszRegistryKey == '\0')
+        return {};
+    return L"Software\\" + afx::win32::Widen(app->m_pszRegistryKey) + L"\\" + afx::win32::Widen(app->m_pszProfileName);
+}

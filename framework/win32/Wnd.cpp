@@ -1,38 +1,10 @@
 #include "framework/Wnd.h"
 
 #include "framework/Dc.h"
+#include "framework/core/Backend.h"
 #include "framework/WndClass.h"
 #include "framework/win32/Text.h"
 #include "framework/win32/WndProc.h"
-
-IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
-
-BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-END_MESSAGE_MAP()
-
-CWnd::~CWnd()
-{
-    // The object goes first: the window's last messages must not reach it.
-    if (m_hWnd != nullptr) {
-        const HWND hWnd = m_hWnd;
-        afx::win32::Detach(this);
-        ::DestroyWindow(hWnd);
-    }
-}
-
-BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
-{
-    if (cs.lpszClass == nullptr)
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
-            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    return TRUE;
-}
-
-BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-    UINT nID, CCreateContext*)
-{
-    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID);
-}
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
     CWnd* pParentWnd, UINT nID, LPVOID lpParam)
@@ -62,6 +34,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     const std::wstring className = afx::win32::Widen(cs.lpszClass);
     const std::wstring windowName = afx::win32::Widen(cs.lpszName);
     HWND hWnd = nullptr;
+    bool attached = false;
     {
         afx::win32::CreatingWindow creating { this, &cs };
         // A WM_CREATE handler returning -1 makes the system destroy the new
@@ -70,6 +43,13 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         hWnd = CreateWindowExW(cs.dwExStyle, className.c_str(), cs.lpszName != nullptr ? windowName.c_str() : nullptr,
             static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
             cs.lpCreateParams);
+        attached = creating.Attached();
+    }
+    if (hWnd == nullptr && !attached) {
+        // Failed before any window existed (an unknown class, say): the
+        // object goes the way it would have gone with its window.
+        PostNcDestroy();
+        return FALSE;
     }
     return hWnd != nullptr ? TRUE : FALSE;
 }
@@ -80,8 +60,6 @@ BOOL CWnd::DestroyWindow()
         return FALSE;
     return ::DestroyWindow(m_hWnd);
 }
-
-void CWnd::PostNcDestroy() { }
 
 BOOL CWnd::ShowWindow(int nCmdShow) { return m_hWnd != nullptr ? ::ShowWindow(m_hWnd, nCmdShow) : FALSE; }
 
@@ -97,11 +75,6 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
     if (m_hWnd != nullptr)
         ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-}
-
-void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
-{
-    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
 }
 
 void CWnd::GetClientRect(LPRECT lpRect) const
@@ -202,23 +175,6 @@ int CWnd::ReleaseDC(CDC* pDC)
     return released;
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return m_hWnd != nullptr ? SendMessageW(m_hWnd, message, wParam, lParam) : 0;
-}
-
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_COMMAND) {
-        if (!OnCommand(wParam, lParam))
-            return DefWindowProc(message, wParam, lParam);
-        return 0;
-    }
-    if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message); entry != nullptr)
-        return entry->pfn(*this, AfxCall { message, wParam, lParam, 0, nullptr });
-    return DefWindowProc(message, wParam, lParam);
-}
-
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_hWnd == nullptr)
@@ -230,35 +186,20 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         wParam = native->wParam;
         lParam = native->lParam;
     }
-    return CallWindowProcW(afx::win32::SuperProc(m_hWnd), m_hWnd, message, wParam, lParam);
+    const HWND hWnd = m_hWnd;
+    const LRESULT result = CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The window is gone: the bond goes, and the object may delete itself.
+        afx::win32::Detach(this);
+        PostNcDestroy();
+    }
+    return result;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+// Windows of their creator's choosing get a plain class: double-clicks, the
+// arrow, the window colour.
+LPCTSTR afx::DefaultWndClass()
 {
-    return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+    return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
 
-LRESULT CWnd::Default()
-{
-    const auto* native = afx::win32::CurrentMessage();
-    if (native == nullptr || native->hWnd != m_hWnd)
-        return 0;
-    return DefWindowProc(native->message, native->wParam, native->lParam);
-}
-
-int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnPaint() { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "framework/Dc.h"
-#include "framework/WndAccess.h"
 #include "framework/win32/FrameMessages.h"
 
 namespace afx::win32 {
@@ -110,7 +109,7 @@ WNDPROC SuperProc(HWND hWnd)
 const NativeMessage* CurrentMessage() { return t_messages.empty() ? nullptr : &t_messages.back(); }
 
 CreatingWindow::CreatingWindow(CWnd* pWnd, const CREATESTRUCT* narrow)
-    : m_outerWnd { t_creating }, m_outerCreate { t_creatingParams }
+    : m_pWnd { pWnd }, m_outerWnd { t_creating }, m_outerCreate { t_creatingParams }
 {
     t_creating = pWnd;
     t_creatingParams = narrow;
@@ -124,6 +123,8 @@ CreatingWindow::~CreatingWindow()
     t_creating = m_outerWnd;
     t_creatingParams = m_outerCreate;
 }
+
+bool CreatingWindow::Attached() const { return t_creating != m_pWnd; }
 
 void Detach(CWnd* pWnd)
 {
@@ -147,25 +148,16 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
     // Nothing of the object is touched after the handler unless the window is
     // still attached to it: a handler may destroy the window and delete its object.
-    const WNDPROC super = SuperProc(hWnd);
     t_messages.push_back(NativeMessage { hWnd, message, wParam, lParam });
     BeforeFrameMessage(pWnd, message, wParam, lParam);
     const LRESULT result = DeliverTranslated(pWnd, message, wParam, lParam);
     t_messages.pop_back();
 
-    if (message == WM_NCDESTROY && FromHandle(hWnd) == pWnd) {
-        Attachments().erase(hWnd);
-        if (super != DefWindowProcW)
-            SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
-        pWnd->m_hWnd = nullptr;
-        WndAccess::PostNcDestroy(*pWnd);
-    }
+    // Default processing of WM_NCDESTROY lets the object go (CWnd::DefWindowProc);
+    // a handler that kept it from there still leaves no bond to a dead window.
+    if (message == WM_NCDESTROY && FromHandle(hWnd) == pWnd)
+        Detach(pWnd);
     return result;
 }
 
 } // namespace afx::win32
-
-LRESULT afx::Deliver(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return pWnd != nullptr ? WndAccess::WindowProc(*pWnd, message, wParam, lParam) : 0;
-}

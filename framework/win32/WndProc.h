@@ -8,13 +8,7 @@
 // and their own procedure becomes what default processing calls.
 
 #include "framework/Wnd.h"
-
-namespace afx {
-// Hands one message to a window: its WindowProc, its message map, its
-// overrides. Parameters are the framework's (a CWnd* for a window, a CDC* for
-// a device context), not the system's.
-LRESULT Deliver(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
-} // namespace afx
+#include "framework/core/Backend.h"
 
 namespace afx::win32 {
 
@@ -47,7 +41,12 @@ public:
     CreatingWindow(const CreatingWindow&) = delete;
     CreatingWindow& operator=(const CreatingWindow&) = delete;
 
+    // Whether a window was attached: a creation that failed before the
+    // system made any window never reaches the object's WM_NCDESTROY.
+    bool Attached() const;
+
 private:
+    CWnd* m_pWnd;
     HHOOK m_hook { nullptr };
     CWnd* m_outerWnd;
     const CREATESTRUCT* m_outerCreate;

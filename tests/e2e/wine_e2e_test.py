@@ -20,7 +20,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from e2e_test import BLACK, acute, check_edge_between, check_site, near, text_pixels  # noqa: E402
+from e2e_test import BLACK, acute, check_edge_between, check_frame, check_label, check_site, near  # noqa: E402
 
 SCREEN = (1600, 1200)
 
@@ -80,6 +80,7 @@ def run(tools, prefix, program, out):
             try:
                 for name, site in (("a", a), ("b", b), ("c", c)):
                     check_site(shot, origin, site, name)
+                    check_label(shot, origin, site, name)
                 for p, q in ((a, b), (b, c), (a, c)):
                     check_edge_between(shot, origin, p, q, "three sites")
             except AssertionError:
@@ -89,10 +90,7 @@ def run(tools, prefix, program, out):
         shot = screen.screenshot(os.path.join(out, "1-three-sites.png"))
         corners = [shot.at(origin[0] + dx, origin[1] + dy) for dx in (0, 1023) for dy in (0, 767)]
         assert corners == [BLACK] * 4, "the canvas frame's corners are {}".format(corners)
-        # Each site's area label is a cell of dark text pixels below it.
-        for site in (a, b, c):
-            x, y = origin[0] + site[0], origin[1] + site[1]
-            assert text_pixels(shot, x - 12, x + 40, y + 8, y + 26), "no area label under canvas {}".format(site)
+        check_frame(shot, origin)
 
         b2 = (260, 600)
         assert acute(a, b2, c)

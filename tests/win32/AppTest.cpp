@@ -59,8 +59,20 @@ protected:
 // A frame whose object going can be seen.
 class ProbeFrame : public CFrameWnd {
 public:
-    explicit ProbeFrame(bool* gone, bool failCreate = false) : m_gone { gone }, m_failCreate { failCreate } { }
+    explicit ProbeFrame(bool* gone, bool failCreate = false, bool unknownClass = false)
+        : m_gone { gone }, m_failCreate { failCreate }, m_unknownClass { unknownClass }
+    {
+    }
     ~ProbeFrame() override { *m_gone = true; }
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override
+    {
+        if (!CFrameWnd::PreCreateWindow(cs))
+            return FALSE;
+        if (m_unknownClass)
+            cs.lpszClass = "Tesselo.NoSuchClass";
+        return TRUE;
+    }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs)
@@ -74,6 +86,7 @@ protected:
 private:
     bool* m_gone;
     bool m_failCreate;
+    bool m_unknownClass;
 };
 
 BEGIN_MESSAGE_MAP(ProbeFrame, CFrameWnd)
@@ -123,6 +136,20 @@ TEST_F(AppTest, TheFrameHasItsTitleMenuAndChildrenFromResource128)
     EXPECT_EQ(CWnd::GetFocus(), View());
 }
 
+TEST_F(AppTest, TheViewHasTheFocusAgainWhenTheFrameIsActivatedAgain)
+{
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, CRect { 600, 500, 700, 600 },
+        nullptr, 0));
+    SetForegroundWindow(other.m_hWnd);
+    other.SetFocus();
+    PumpFor(50);
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    SetForegroundWindow(hFrame);
+    PumpFor(50);
+    EXPECT_EQ(CWnd::GetFocus(), View());
+}
+
 TEST_F(AppTest, MenusGreyWhatNothingAnswersAndCheckTheVisibleBars)
 {
     struct Case {
@@ -166,6 +193,32 @@ TEST_F(AppTest, TheViewToggleHidesTheBarAndGivesTheViewItsSpace)
     CRect again;
     View()->GetWindowRect(&again);
     EXPECT_EQ(again, before);
+}
+
+TEST_F(AppTest, AResizedFrameGivesTheViewExactlyTheSpaceBetweenTheBars)
+{
+    const auto inFrame = [this](CWnd* wnd) {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        POINT topLeft { r.left, r.top };
+        POINT bottomRight { r.right, r.bottom };
+        frame->ScreenToClient(&topLeft);
+        frame->ScreenToClient(&bottomRight);
+        return CRect { static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), static_cast<int>(bottomRight.x),
+            static_cast<int>(bottomRight.y) };
+    };
+    for (const CSize size : { CSize { 900, 700 }, CSize { 500, 400 }, CSize { 1200, 950 } }) {
+        frame->MoveWindow(0, 0, size.cx, size.cy);
+        PumpFor(30);
+        CRect client;
+        frame->GetClientRect(&client);
+        const CRect toolBar = inFrame(frame->GetControlBar(AFX_IDW_TOOLBAR));
+        const CRect statusBar = inFrame(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+        const CRect view = inFrame(View());
+        EXPECT_EQ(toolBar.top, 0) << size.cx;
+        EXPECT_EQ(statusBar.bottom, client.bottom) << size.cx;
+        EXPECT_EQ(view, (CRect { 0, toolBar.bottom, client.right, statusBar.top })) << size.cx;
+    }
 }
 
 TEST_F(AppTest, AcceleratorsOfTheFrameBecomeCommandsOnlyForTheirKeys)
@@ -230,7 +283,7 @@ TEST_F(AppTest, TheHighlightedMenuItemsPromptIsInTheMessagePane)
         { MAKEWPARAM(0, 0xFFFF), 0, "準備完了" },
     };
     for (const Case& c : cases) {
-        frame->SendMessage(WM_MENUSELECT, c.wParam, c.lParam);
+        SendMessageW(hFrame, WM_MENUSELECT, c.wParam, c.lParam);
         EXPECT_EQ(statusBar->GetPaneText(0), c.prompt);
     }
 }
@@ -265,6 +318,7 @@ TEST_F(AppTest, TheMessageBoxShowsTheStringWithTheApplicationsName)
 {
     std::wstring caption;
     std::wstring text;
+    HICON icon = nullptr;
     WhenDialog when { hFrame, [&](HWND box) {
                          caption = TextOf(box);
                          // The message text is the box's one static control with text.
@@ -272,14 +326,20 @@ TEST_F(AppTest, TheMessageBoxShowsTheStringWithTheApplicationsName)
                               child = GetWindow(child, GW_HWNDNEXT)) {
                              wchar_t name[16] {};
                              GetClassNameW(child, name, 16);
-                             if (lstrcmpiW(name, L"Static") == 0 && GetWindowTextLengthW(child) > 0)
+                             if (lstrcmpiW(name, L"Static") != 0)
+                                 continue;
+                             if (GetWindowTextLengthW(child) > 0)
                                  text = TextOf(child);
+                             if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                                 icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
                          }
                          PressKey(VK_RETURN);
                      } };
     EXPECT_EQ(AfxMessageBox(IDP_OLE_INIT), IDOK);
     EXPECT_EQ(caption, L"Tesselo");
     EXPECT_EQ(text, L"OLE の初期化に失敗しました。OLE ライブラリのバージョンが正しいことを確認してください。");
+    // A type without an icon gets the warning icon: the system's shared IDI_WARNING.
+    EXPECT_EQ(icon, LoadIconW(nullptr, MAKEINTRESOURCEW(32515)));
 }
 
 TEST_F(AppTest, FileExitClosesTheFrameAndTheFrameDeletesItself)
@@ -395,11 +455,16 @@ TEST(FrameFailure, AMissingResourceOrAFailedCreationLeavesNoFrameAndNoObject)
         const char* what;
         UINT id;
         bool failCreate;
-    } cases[] = { { "no menu 129", 129, false }, { "creation handler fails", IDR_FRAME, true } };
+        bool unknownClass;
+    } cases[] = {
+        { "no menu 129", 129, false, false },
+        { "creation handler fails", IDR_FRAME, true, false },
+        { "unknown window class", IDR_FRAME, false, true },
+    };
     for (const Case& c : cases) {
         const int before = CountFrameWindows();
         bool gone = false;
-        auto* probe = new ProbeFrame { &gone, c.failCreate };
+        auto* probe = new ProbeFrame { &gone, c.failCreate, c.unknownClass };
         EXPECT_FALSE(probe->LoadFrame(c.id)) << c.what;
         EXPECT_TRUE(gone) << c.what << ": the frame object deletes itself";
         EXPECT_EQ(CountFrameWindows(), before) << c.what;

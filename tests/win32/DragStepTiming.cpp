@@ -32,6 +32,7 @@ public:
         m_diagram.FindVertices();
         DrawDiagram();
     }
+    void Redraw() { DrawDiagram(); }
     CPoint ClientPointOfSite(int i) const
     {
         return { static_cast<int>(m_diagram.sites[i].x), 768 - static_cast<int>(m_diagram.sites[i].y) };
@@ -73,8 +74,23 @@ int main(int argc, char** argv)
         times.push_back(Milliseconds(t0, t1, frequency));
     }
     view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(start.x, start.y));
-    std::sort(times.begin(), times.end());
-    std::printf("drag step, %d sites, %d steps: median %.2f ms, 95th percentile %.2f ms, max %.2f ms\n", sites, steps,
-        times[times.size() / 2], times[times.size() * 95 / 100], times.back());
+    const auto report = [&](const char* what, std::vector<double>& t) {
+        std::sort(t.begin(), t.end());
+        std::printf("%s, %d sites, %d steps: median %.2f ms, 95th percentile %.2f ms, max %.2f ms\n", what, sites, steps,
+            t[t.size() / 2], t[t.size() * 95 / 100], t.back());
+    };
+    report("drag step", times);
+
+    // The drawing's share: the same canvas redrawn alone.
+    std::vector<double> draws;
+    for (int i = 0; i < steps; ++i) {
+        LARGE_INTEGER t0;
+        LARGE_INTEGER t1;
+        QueryPerformanceCounter(&t0);
+        view.Redraw();
+        QueryPerformanceCounter(&t1);
+        draws.push_back(Milliseconds(t0, t1, frequency));
+    }
+    report("redraw alone", draws);
     return 0;
 }

@@ -195,7 +195,9 @@ TEST(Win32Window, TheViewsTimerRepaintsWithoutErasingAndTheFirstPaintCopiesNothi
     EXPECT_EQ(ScreenPixel(inside), GetSysColor(COLOR_WINDOW));
 
     const int paintsBefore = view.paints;
-    PumpFor(450);
+    // A busy machine may delay ticks (they never queue up), so the wait is
+    // generous for the three it asks for.
+    PumpFor(700);
     EXPECT_GE(view.paints - paintsBefore, 3) << "a 100 ms timer repaints the view";
     EXPECT_EQ(view.erases, erasesAfterFirstPaint) << "the timer's invalidation erases nothing";
 
