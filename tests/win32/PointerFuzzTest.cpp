@@ -1,6 +1,6 @@
 // Random pointer input into a real view in a real window, through the system's
-// own input path: the pointer put at a screen point (SetCursorPos) and the
-// buttons pressed with SendInput, so that the window under the pointer, the
+// own input path: the pointer moved to a screen point and the buttons pressed
+// with SendInput, so that the window under the pointer, the
 // view's non-client edge and the double-click synthesis (the view's class has
 // CS_DBLCLKS) are the system's; mixed with the five mouse messages sent straight
 // to the view with any 16-bit coordinates. After every step the view must agree
@@ -32,7 +32,9 @@
 // A fixed seed runs in the suite. A longer run with a new seed, comparing the
 // whole canvas after every redraw:
 //   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=20000 TESSELO_POINTER_FUZZ_COMPARE_EVERY=1
-//   (then) tools/wine/run-gui --prefix build/windows/wine/prefix build/windows/tests/win32/win32_pointer_fuzz_tests.exe
+//   (then) tools/wine/run-gui --timeout 3000 --prefix build/windows/wine/prefix build/windows/tests/win32/win32_pointer_fuzz_tests.exe
+// (TESSELO_POINTER_FUZZ_TRACE=1 writes each step as it is made, for a run
+// that ends without a word.)
 
 #include <gtest/gtest.h>
 
@@ -107,7 +109,7 @@ private:
 constexpr DWORD kSettleMs = 15;
 
 // Runs what is queued, then until nothing more comes for a moment: the input
-// of SendInput and the move of SetCursorPos reach the queue asynchronously.
+// of SendInput reaches the queue asynchronously.
 void Pump(DWORD quietMs)
 {
     MSG msg;
