@@ -12,6 +12,9 @@
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI (-1)
 
+/* The framework's private messages: above the system's, below WM_USER */
+#define WM_IDLEUPDATECMDUI 0x0363
+
 /* Frame and view window styles */
 #define FWS_ADDTOTITLE 0x00008000L
 #define FWS_PREFIXTITLE 0x00004000L

@@ -40,7 +40,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     // Paints the bar's own parts over its face; the face and borders are done.
-    virtual void DrawBar() { }
+    virtual void DrawBar(CDC* pDC) { (void)pDC; }
 
     DECLARE_MESSAGE_MAP()
 

@@ -39,6 +39,17 @@ public:
     CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+    // A one-pixel frame just inside the rectangle: top and left edges in the
+    // first colour, right and bottom (and the two corners they end in) in the second.
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    // One line of text (nCount bytes of UTF-8, -1 up to the terminator) placed
+    // in the rectangle by DT_LEFT/DT_CENTER/DT_RIGHT and DT_TOP/DT_VCENTER/DT_BOTTOM,
+    // clipped to it. Returns the text's height, 0 if nothing was drawn.
+    int DrawText(LPCTSTR lpszString, int nCount, LPCRECT lpRect, UINT nFormat);
+    COLORREF SetTextColor(COLORREF crColor);
+    COLORREF SetBkColor(COLORREF crColor);
+    // OPAQUE fills behind text in the background colour, TRANSPARENT does not.
+    int SetBkMode(int nBkMode);
     // CLR_INVALID outside the surface or for a window's context.
     COLORREF GetPixel(int x, int y) const;
 

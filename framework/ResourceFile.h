@@ -6,6 +6,9 @@
 // the embedded resources of the program do.
 
 #include "framework/ResourceFormats.h"
+// On Windows the system's headers turn LoadString and LoadMenu into macros;
+// seeing them here too gives the members the same names at every use.
+#include "framework/sdk/WinApi.h"
 
 #include <cstdint>
 #include <optional>

@@ -14,6 +14,19 @@
 
 using ResourceBytes = std::span<const std::uint8_t>;
 
+// The resource types by the numbers the files carry. The system's RT_* names
+// are pointers on Windows, so the parser keeps numbers of its own.
+namespace ResType {
+constexpr std::uint16_t kBitmap = 2;
+constexpr std::uint16_t kIcon = 3;
+constexpr std::uint16_t kMenu = 4;
+constexpr std::uint16_t kDialog = 5;
+constexpr std::uint16_t kString = 6;
+constexpr std::uint16_t kAccelerator = 9;
+constexpr std::uint16_t kGroupIcon = 14;
+constexpr std::uint16_t kToolbar = 241;
+} // namespace ResType
+
 // A resource type, resource name, dialog class or control title: either a
 // 16-bit ordinal or a text.
 struct ResRef {

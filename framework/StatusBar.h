@@ -35,7 +35,7 @@ public:
     void SetPaneEnabled(int nIndex, bool enabled);
 
 protected:
-    void DrawBar() override;
+    void DrawBar(CDC* pDC) override;
 
 private:
     struct Pane {

@@ -7,3 +7,9 @@
 void AfxTestHookFailOleInit(bool fail);
 // How often CWinApp::ExitInstance has run in this process.
 int AfxTestHookExitInstanceCount();
+
+namespace afx {
+// The framework's side of the hooks.
+bool TestHookOleInitFails();
+void TestHookCountExitInstance();
+} // namespace afx

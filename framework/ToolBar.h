@@ -39,7 +39,7 @@ public:
     CRect GetGripperRect() const;
 
 protected:
-    void DrawBar() override;
+    void DrawBar(CDC* pDC) override;
 
 private:
     void LayoutButtons();

@@ -7,7 +7,7 @@ class CDC;
 struct CCreateContext;
 
 namespace afx {
-struct WndAccess;
+LRESULT Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 }
 
 // A window. Each created CWnd is carried by one widget of the window system;
@@ -95,5 +95,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend struct afx::WndAccess;
+    friend LRESULT afx::Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 };

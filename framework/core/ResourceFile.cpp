@@ -1,11 +1,12 @@
 #include "framework/ResourceFile.h"
 
-#include "framework/AfxRes.h"
 #include "framework/ResourceReader.h"
 
 #include <algorithm>
 
 namespace {
+
+constexpr std::uint16_t kLanguageNeutral = 0;
 
 constexpr std::uint16_t PrimaryLanguage(std::uint16_t language) { return language & 0x03FF; }
 
@@ -68,7 +69,7 @@ std::optional<ResourceBytes> CResourceFile::Find(std::uint16_t type, std::uint16
             exact = &e;
         if (PrimaryLanguage(e.language) == PrimaryLanguage(language) && !samePrimary)
             samePrimary = &e;
-        if (PrimaryLanguage(e.language) == LANG_NEUTRAL && !neutral)
+        if (PrimaryLanguage(e.language) == kLanguageNeutral && !neutral)
             neutral = &e;
         if (!any)
             any = &e;
@@ -85,7 +86,7 @@ std::optional<std::string> CResourceFile::LoadString(unsigned id) const
     if (id > 0xFFFF)
         return std::nullopt;
     // Strings are stored sixteen to a block, block n + 1 holding ids 16n to 16n + 15.
-    const auto block = Find(RT_STRING, static_cast<std::uint16_t>(id / 16 + 1));
+    const auto block = Find(ResType::kString, static_cast<std::uint16_t>(id / 16 + 1));
     if (!block)
         return std::nullopt;
     return ParseStringBlock(*block, id % 16);
@@ -93,25 +94,25 @@ std::optional<std::string> CResourceFile::LoadString(unsigned id) const
 
 std::optional<std::vector<MenuItem>> CResourceFile::LoadMenu(std::uint16_t id) const
 {
-    const auto data = Find(RT_MENU, id);
+    const auto data = Find(ResType::kMenu, id);
     return data ? ParseMenu(*data) : std::nullopt;
 }
 
 std::optional<std::vector<AccelEntry>> CResourceFile::LoadAccelerators(std::uint16_t id) const
 {
-    const auto data = Find(RT_ACCELERATOR, id);
+    const auto data = Find(ResType::kAccelerator, id);
     return data ? ParseAccelerators(*data) : std::nullopt;
 }
 
 std::optional<ToolBarLayout> CResourceFile::LoadToolBar(std::uint16_t id) const
 {
-    const auto data = Find(RT_TOOLBAR, id);
+    const auto data = Find(ResType::kToolbar, id);
     return data ? ParseToolBarLayout(*data) : std::nullopt;
 }
 
 std::optional<DialogTemplate> CResourceFile::LoadDialog(std::uint16_t id) const
 {
-    const auto data = Find(RT_DIALOG, id);
+    const auto data = Find(ResType::kDialog, id);
     return data ? ParseDialogTemplate(*data) : std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #include "framework/ResourceFormats.h"
 
-#include "framework/AfxRes.h"
 #include "framework/ResourceReader.h"
 
 #include <array>
@@ -11,6 +10,9 @@ namespace {
 // Deeper pop-up nesting than this is taken as malformed rather than followed,
 // so that a hostile template cannot exhaust the stack.
 constexpr int kMaxMenuDepth = 16;
+
+// The dialog style bit that says a font follows the title.
+constexpr std::uint32_t kDialogHasFont = 0x0040;
 
 bool ParseMenuItems(CResourceReader& r, std::vector<MenuItem>& items, int depth)
 {
@@ -293,7 +295,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(ResourceBytes data)
     d.menu = ReadResRef(r);
     d.windowClass = ReadResRef(r);
     d.title = Utf8FromUtf16(r.Sz());
-    if (d.style & DS_SETFONT) {
+    if (d.style & kDialogHasFont) {
         d.hasFont = true;
         d.pointSize = r.U16();
         if (d.extended) {

@@ -1,9 +1,9 @@
 #include "framework/ControlBar.h"
+#include "framework/Dc.h"
 
 #include <QApplication>
 #include <QPalette>
 
-#include "framework/qt/BarPaint.h"
 #include "framework/FrameWnd.h"
 #include "framework/WndClass.h"
 #include "framework/qt/WndWidget.h"
@@ -12,21 +12,6 @@ namespace {
 // The bar-only bits of a bar's style; the window never sees them.
 constexpr DWORD kBarStyleBits = 0x0000FFFF | CBRS_GRIPPER;
 } // namespace
-
-QColor afx::FaceColour() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
-
-void afx::DrawEdge3d(QPainter& painter, QRect r, bool sunken)
-{
-    const QPalette& pal = QApplication::palette();
-    const QColor dark = pal.color(QPalette::Dark);
-    const QColor light = pal.color(QPalette::Light);
-    painter.setPen(sunken ? dark : light);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(sunken ? light : dark);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-}
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -70,26 +55,22 @@ BOOL CControlBar::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CControlBar::OnPaint()
 {
-    QPainter* painter = m_hWnd != nullptr ? m_hWnd->Painter() : nullptr;
-    if (painter == nullptr)
-        return;
+    CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    const QRect r { 0, 0, client.Width(), client.Height() };
-    painter->fillRect(r, afx::FaceColour());
-    const QPalette& pal = QApplication::palette();
+    const int width = client.Width();
+    const int height = client.Height();
+    dc.FillSolidRect(0, 0, width, height, GetSysColor(COLOR_BTNFACE));
     if (!m_bFloating) {
-        // The borders the style names, etched: a dark line and a light one.
-        const auto etch = [&](QPoint a, QPoint b, QPoint step) {
-            painter->setPen(pal.color(QPalette::Dark));
-            painter->drawLine(a, b);
-            painter->setPen(pal.color(QPalette::Light));
-            painter->drawLine(a + step, b + step);
+        // The borders the style names, etched: a dark line and a light one below it.
+        const auto etch = [&](int y) {
+            dc.FillSolidRect(0, y, width, 1, GetSysColor(COLOR_BTNSHADOW));
+            dc.FillSolidRect(0, y + 1, width, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
         };
         if (m_dwStyle & CBRS_BORDER_TOP)
-            etch(r.topLeft(), r.topRight(), { 0, 1 });
+            etch(0);
         if (m_dwStyle & CBRS_BORDER_BOTTOM)
-            etch(r.bottomLeft() - QPoint { 0, 1 }, r.bottomRight() - QPoint { 0, 1 }, { 0, 1 });
+            etch(height - 2);
     }
-    DrawBar();
+    DrawBar(&dc);
 }

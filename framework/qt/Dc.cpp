@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "framework/qt/GdiPrivate.h"
 #include "framework/Wnd.h"
@@ -404,6 +405,61 @@ COLORREF CDC::GetPixel(int x, int y) const
     if (!image.valid(x, y))
         return CLR_INVALID;
     return afx::ToColorRef(QColor { image.pixel(x, y) });
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
+{
+    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
+    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, clrBottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
+}
+
+int CDC::DrawText(LPCTSTR lpszString, int nCount, LPCRECT lpRect, UINT nFormat)
+{
+    Target target;
+    if (!TargetOf(m_hDC, target) || lpszString == nullptr || lpRect == nullptr)
+        return 0;
+    const QString text = nCount < 0 ? QString::fromUtf8(lpszString) : QString::fromUtf8(lpszString, nCount);
+    const QRect box { static_cast<int>(lpRect->left), static_cast<int>(lpRect->top),
+        static_cast<int>(lpRect->right - lpRect->left), static_cast<int>(lpRect->bottom - lpRect->top) };
+    int flags = Qt::TextSingleLine;
+    flags |= (nFormat & DT_CENTER) ? Qt::AlignHCenter : (nFormat & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= (nFormat & DT_VCENTER) ? Qt::AlignVCenter : (nFormat & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    const QFont& font = m_hDC->font->font;
+    const QColor textColour = afx::ToQColor(m_hDC->textColour);
+    const QColor backColour = afx::ToQColor(m_hDC->backColour);
+    const bool opaque = m_hDC->opaque;
+    Paint(target, [&](QPainter& p) {
+        p.setFont(font);
+        if (opaque)
+            p.fillRect(p.boundingRect(box, flags, text).intersected(box), backColour);
+        p.setPen(textColour);
+        p.drawText(box, flags, text);
+    });
+    return QFontMetrics { font }.height();
+}
+
+COLORREF CDC::SetTextColor(COLORREF crColor)
+{
+    if (m_hDC == nullptr)
+        return CLR_INVALID;
+    return std::exchange(m_hDC->textColour, crColor);
+}
+
+COLORREF CDC::SetBkColor(COLORREF crColor)
+{
+    if (m_hDC == nullptr)
+        return CLR_INVALID;
+    return std::exchange(m_hDC->backColour, crColor);
+}
+
+int CDC::SetBkMode(int nBkMode)
+{
+    if (m_hDC == nullptr || (nBkMode != OPAQUE && nBkMode != TRANSPARENT))
+        return 0;
+    const bool wasOpaque = std::exchange(m_hDC->opaque, nBkMode == OPAQUE);
+    return wasOpaque ? OPAQUE : TRANSPARENT;
 }
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd { pWnd }

@@ -1,4 +1,5 @@
 #include "framework/Dialog.h"
+#include "framework/Dc.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "framework/qt/BarPaint.h"
 #include "framework/ResourceFile.h"
 #include "framework/qt/ResourceImages.h"
 #include "framework/WinApp.h"
@@ -225,6 +225,8 @@ BOOL CDialog::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CDialog::OnPaint()
 {
-    if (QPainter* painter = m_hWnd != nullptr ? m_hWnd->Painter() : nullptr; painter != nullptr)
-        painter->fillRect(QRect { QPoint { 0, 0 }, m_hWnd->ClientRect().size() }, afx::FaceColour());
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(0, 0, client.Width(), client.Height(), GetSysColor(COLOR_BTNFACE));
 }

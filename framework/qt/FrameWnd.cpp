@@ -19,6 +19,7 @@
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
+#include "framework/core/FrameLayout.h"
 #include "framework/qt/WndWidget.h"
 
 namespace {
@@ -47,29 +48,7 @@ int QtKey(std::uint16_t vk)
     }
 }
 
-// The status-bar prompt of a command: its string up to the line feed.
-std::string PromptOf(UINT id)
-{
-    const CResourceFile* res = AfxGetResourceFile();
-    if (res == nullptr)
-        return {};
-    const std::string text = res->LoadString(id).value_or(std::string {});
-    return text.substr(0, text.find('\n'));
-}
-
-DWORD SideOfDockBar(UINT nDockBarID)
-{
-    switch (nDockBarID) {
-    case AFX_IDW_DOCKBAR_TOP: return CBRS_ALIGN_TOP;
-    case AFX_IDW_DOCKBAR_BOTTOM: return CBRS_ALIGN_BOTTOM;
-    case AFX_IDW_DOCKBAR_LEFT: return CBRS_ALIGN_LEFT;
-    case AFX_IDW_DOCKBAR_RIGHT: return CBRS_ALIGN_RIGHT;
-    default: return nDockBarID & CBRS_ALIGN_ANY;
-    }
-}
-
-// The order in which sides take their bars, outermost first.
-constexpr DWORD kSides[] = { CBRS_ALIGN_TOP, CBRS_ALIGN_BOTTOM, CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT };
+CRect ToRect(const QRect& r) { return CRect { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() }; }
 
 // A menu about to open asks the frame's routing for each command item.
 void UpdateMenu(CFrameWnd& frame, QMenu* menu)
@@ -118,72 +97,12 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
-
-BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_SIZE()
-    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
-    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
-END_MESSAGE_MAP()
-
 CFrameWnd::CFrameWnd() : m_impl { std::make_unique<Impl>(*this) } { }
 
 CFrameWnd::~CFrameWnd()
 {
     if (m_hWnd != nullptr)
         DestroyWindow();
-}
-
-BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext*)
-{
-    m_nIDHelp = nIDResource;
-    const CResourceFile* res = AfxGetResourceFile();
-    std::string title = res != nullptr ? res->LoadString(nIDResource).value_or(std::string {}) : std::string {};
-    title = title.substr(0, title.find('\n'));
-
-    // The class the frame would get, asked of PreCreateWindow once. On Windows
-    // the loader registers a copy carrying icon nIDResource; on Linux a window's
-    // icon is the program's (see AfxWinInit), so the class is taken as it is.
-    CREATESTRUCT probe;
-    probe.style = static_cast<LONG>(dwDefaultStyle);
-    if (!PreCreateWindow(probe))
-        return FALSE;
-
-    const CRect defaultRect { CW_USEDEFAULT, CW_USEDEFAULT, 0, 0 };
-    // A failure destroys the window and deletes this object: nothing of it is
-    // touched after a FALSE.
-    if (!CreateEx(0, probe.lpszClass, title.c_str(), dwDefaultStyle, defaultRect, pParentWnd, 0))
-        return FALSE;
-    RecalcLayout();
-    return TRUE;
-}
-
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
-{
-    if (cs.lpszClass == nullptr)
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
-            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    if (cs.style & FWS_ADDTOTITLE)
-        cs.style |= FWS_PREFIXTITLE;
-    cs.dwExStyle |= WS_EX_CLIENTEDGE;
-    return TRUE;
-}
-
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
-    // A frame without documents never has an active view: its own maps first,
-    // then the application's.
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    CWinApp* app = AfxGetApp();
-    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -282,22 +201,6 @@ void CFrameWnd::OnDestroy()
     m_impl->miniFrames.clear();
 }
 
-void CFrameWnd::PostNcDestroy()
-{
-    // The main window going ends the message loop.
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
-        app->m_pMainWnd = nullptr;
-        AfxPostQuitMessage(0);
-    }
-    delete this;
-}
-
-void CFrameWnd::OnSize(UINT nType, int cx, int cy)
-{
-    CWnd::OnSize(nType, cx, cy);
-    RecalcLayout();
-}
-
 std::vector<CControlBar*> CFrameWnd::ControlBars() const
 {
     std::vector<CControlBar*> bars;
@@ -313,42 +216,12 @@ std::vector<CControlBar*> CFrameWnd::ControlBars() const
     return bars;
 }
 
-CControlBar* CFrameWnd::GetControlBar(UINT nID) const
-{
-    for (CControlBar* bar : ControlBars()) {
-        if (static_cast<UINT>(bar->GetDlgCtrlID()) == nID)
-            return bar;
-    }
-    return nullptr;
-}
-
-CWnd* CFrameWnd::GetMessageBar() const { return GetControlBar(AFX_IDW_STATUS_BAR); }
-
-void CFrameWnd::SetMessageText(LPCTSTR lpszText)
-{
-    if (auto* bar = dynamic_cast<CStatusBar*>(GetMessageBar()); bar != nullptr)
-        bar->SetPaneText(0, lpszText);
-}
-
-void CFrameWnd::SetMessageText(UINT nID) { SetMessageText(PromptOf(nID).c_str()); }
-
-void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
-
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
 {
     if (pBar == nullptr || pBar->m_hWnd == nullptr)
         return;
-    DWORD side = SideOfDockBar(nDockBarID);
-    if (side == 0) {
-        // The first side, in the frame's order, that the bar names.
-        for (DWORD candidate : kSides) {
-            if (pBar->GetBarStyle() & candidate) {
-                side = candidate;
-                break;
-            }
-        }
-    }
-    if (side == 0 || !(m_dwDockStyle & side) || !(pBar->GetDockStyle() & side))
+    const DWORD side = afx::ChooseDockSide(nDockBarID, pBar->GetBarStyle(), pBar->GetDockStyle(), m_dwDockStyle);
+    if (side == 0)
         return;
     const bool wasVisible = pBar->IsVisible() != FALSE;
     if (pBar->IsFloating()) {
@@ -410,48 +283,23 @@ void CFrameWnd::RecalcLayout(BOOL)
     std::vector<CControlBar*> bars = ControlBars();
     // Bars that do not dock (the status bar) are outermost, then each side's bars.
     std::stable_sort(bars.begin(), bars.end(), [](const CControlBar* a, const CControlBar* b) {
-        const auto rank = [](const CControlBar* bar) {
-            if (bar->GetDockStyle() == 0)
-                return 0;
-            const DWORD side = bar->GetDockedSide();
-            for (int i = 0; i < 4; ++i) {
-                if (side == kSides[i])
-                    return 1 + i;
-            }
-            return 5;
-        };
-        return rank(a) < rank(b);
+        return afx::LayoutRank(a->GetDockStyle(), a->GetDockedSide())
+            < afx::LayoutRank(b->GetDockStyle(), b->GetDockedSide());
     });
+    CRect remaining = ToRect(r);
     for (CControlBar* bar : bars) {
         if (bar->IsFloating() || bar->m_hWnd->isHidden())
             continue;
         const DWORD side = bar->GetDockedSide();
         const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
-        const CSize size = bar->CalcFixedLayout(FALSE, horz);
-        switch (side) {
-        case CBRS_ALIGN_TOP:
-            bar->m_hWnd->setGeometry(r.left(), r.top(), r.width(), size.cy);
-            r.setTop(r.top() + size.cy);
-            break;
-        case CBRS_ALIGN_BOTTOM:
-            bar->m_hWnd->setGeometry(r.left(), r.bottom() + 1 - size.cy, r.width(), size.cy);
-            r.setBottom(r.bottom() - size.cy);
-            break;
-        case CBRS_ALIGN_LEFT:
-            bar->m_hWnd->setGeometry(r.left(), r.top(), size.cx, r.height());
-            r.setLeft(r.left() + size.cx);
-            break;
-        case CBRS_ALIGN_RIGHT:
-            bar->m_hWnd->setGeometry(r.right() + 1 - size.cx, r.top(), size.cx, r.height());
-            r.setRight(r.right() - size.cx);
-            break;
-        default:
-            break;
-        }
+        const CRect place = afx::PlaceBar(remaining, side, bar->CalcFixedLayout(FALSE, horz));
+        if (side & CBRS_ALIGN_ANY)
+            bar->m_hWnd->setGeometry(place.left, place.top, place.Width(), place.Height());
     }
     if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane != nullptr) {
         const QPoint origin = m_hWnd->ClientRect().topLeft();
-        pane->MoveWindow(r.left() - origin.x(), r.top() - origin.y(), std::max(0, r.width()), std::max(0, r.height()));
+        pane->MoveWindow(remaining.left - origin.x(), remaining.top - origin.y(), std::max(0, remaining.Width()),
+            std::max(0, remaining.Height()));
     }
 }
 
@@ -463,58 +311,5 @@ DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
     if (m_impl->menuBar)
         area.setTop(m_impl->menuBar->geometry().bottom() + 1);
     const QPoint p = m_hWnd->mapFromGlobal(QPoint { screenPoint.x, screenPoint.y });
-    // Within this distance of a side (or beyond it, still over the frame) a
-    // dropped bar docks there; further in, or off the frame, it floats.
-    constexpr int kBand = 24;
-    if (!area.adjusted(-kBand, -kBand, kBand, kBand).contains(p))
-        return 0;
-    const DWORD allowed = m_dwDockStyle & pBar->GetDockStyle();
-    if (p.y() < area.top() + kBand && (allowed & CBRS_ALIGN_TOP))
-        return CBRS_ALIGN_TOP;
-    if (p.y() > area.bottom() - kBand && (allowed & CBRS_ALIGN_BOTTOM))
-        return CBRS_ALIGN_BOTTOM;
-    if (p.x() < area.left() + kBand && (allowed & CBRS_ALIGN_LEFT))
-        return CBRS_ALIGN_LEFT;
-    if (p.x() > area.right() - kBand && (allowed & CBRS_ALIGN_RIGHT))
-        return CBRS_ALIGN_RIGHT;
-    return 0;
-}
-
-void CFrameWnd::OnIdleUpdateCmdUI()
-{
-    for (CControlBar* bar : ControlBars()) {
-        if (bar->IsVisible())
-            bar->OnUpdateCmdUI(this, TRUE);
-    }
-}
-
-BOOL CFrameWnd::OnBarCheck(UINT nID)
-{
-    CControlBar* bar = GetControlBar(nID);
-    if (bar == nullptr)
-        return FALSE;
-    ShowControlBar(bar, !bar->IsVisible(), FALSE);
-    return TRUE;
-}
-
-void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
-{
-    CControlBar* bar = GetControlBar(pCmdUI->m_nID);
-    if (bar == nullptr) {
-        pCmdUI->m_bContinueRouting = TRUE;
-        return;
-    }
-    pCmdUI->SetCheck(bar->IsVisible() ? 1 : 0);
-}
-
-void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
-{
-    int key = 0;
-    switch (pCmdUI->m_nID) {
-    case ID_INDICATOR_CAPS: key = VK_CAPITAL; break;
-    case ID_INDICATOR_NUM: key = VK_NUMLOCK; break;
-    case ID_INDICATOR_SCRL: key = VK_SCROLL; break;
-    default: pCmdUI->m_bContinueRouting = TRUE; return;
-    }
-    pCmdUI->Enable((GetKeyState(key) & 1) != 0);
+    return afx::DockSideAt(ToRect(area), CPoint { p.x(), p.y() }, m_dwDockStyle & pBar->GetDockStyle());
 }

@@ -1,6 +1,7 @@
 #include "framework/GdiObject.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -59,14 +60,22 @@ std::shared_ptr<GdiHandle> StockHandle(int fnObject)
         }();
         return systemFont;
     }
+    case DEFAULT_GUI_FONT: {
+        // The font of menus, bars and dialogs: the desktop's own.
+        static const auto guiFont = [] {
+            auto handle = std::make_shared<GdiHandle>(GdiHandle::Kind::Font);
+            return handle;
+        }();
+        // Taken afresh: the desktop's font may change while the program runs.
+        guiFont->font = QGuiApplication::font();
+        return guiFont;
+    }
     default:
         return nullptr;
     }
 }
 
 } // namespace afx
-
-HGDIOBJ GetStockObject(int fnObject) { return afx::StockHandle(fnObject).get(); }
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include "framework/AfxRes.h"
 
 #include <algorithm>
 #include <array>
@@ -92,19 +91,19 @@ QImage DecodeIconImage(ResourceBytes data)
 
 QImage LoadBitmap(const CResourceFile& res, std::uint16_t id)
 {
-    const auto data = res.Find(RT_BITMAP, id);
+    const auto data = res.Find(ResType::kBitmap, id);
     return data ? DecodeBitmap(*data) : QImage();
 }
 
 std::vector<IconImage> LoadIconGroup(const CResourceFile& res, std::uint16_t id)
 {
-    const auto group = res.Find(RT_GROUP_ICON, id);
+    const auto group = res.Find(ResType::kGroupIcon, id);
     const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
     if (!entries)
         return { };
     std::vector<IconImage> images;
     for (const auto& entry : *entries) {
-        const auto data = res.Find(RT_ICON, entry.iconId);
+        const auto data = res.Find(ResType::kIcon, entry.iconId);
         if (!data)
             return { };
         IconImage image { entry, IsPng(*data), DecodeIconImage(*data) };
@@ -117,7 +116,7 @@ std::vector<IconImage> LoadIconGroup(const CResourceFile& res, std::uint16_t id)
 
 QImage LoadIcon(const CResourceFile& res, std::uint16_t id, int size)
 {
-    const auto group = res.Find(RT_GROUP_ICON, id);
+    const auto group = res.Find(ResType::kGroupIcon, id);
     const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
     if (!entries || entries->empty())
         return { };
@@ -131,6 +130,6 @@ QImage LoadIcon(const CResourceFile& res, std::uint16_t id, int size)
     };
     const auto best = std::min_element(entries->begin(), entries->end(),
         [&](const IconGroupEntry& a, const IconGroupEntry& b) { return rank(a) < rank(b); });
-    const auto data = res.Find(RT_ICON, best->iconId);
+    const auto data = res.Find(ResType::kIcon, best->iconId);
     return data ? DecodeIconImage(*data) : QImage();
 }

@@ -1,9 +1,9 @@
 #include "framework/StatusBar.h"
+#include "framework/Dc.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 
-#include "framework/qt/BarPaint.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
 #include "framework/ResourceFile.h"
@@ -145,19 +145,22 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     }
 }
 
-void CStatusBar::DrawBar()
+void CStatusBar::DrawBar(CDC* pDC)
 {
-    QPainter* painter = m_hWnd->Painter();
-    painter->setFont(QApplication::font());
+    pDC->SelectStockObject(DEFAULT_GUI_FONT);
+    pDC->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    pDC->SetBkMode(TRANSPARENT);
     for (int i = 0; i < GetCount(); ++i) {
         CRect r;
         GetItemRect(i, &r);
-        const QRect box { r.left, r.top, r.Width(), r.Height() };
-        // The message pane has no border of its own.
+        // The message pane has no border of its own. The sunken frame leaves
+        // the pane's last row and column to the bar.
         if (i != 0 || m_panes[0].id != ID_SEPARATOR)
-            afx::DrawEdge3d(*painter, box.adjusted(0, 0, -1, -1), true);
-        painter->setPen(QApplication::palette().color(QPalette::WindowText));
-        painter->drawText(box.adjusted(kTextPad, 0, -kTextPad, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QString::fromStdString(GetPaneText(i)));
+            pDC->Draw3dRect(r.left, r.top, r.Width() - 1, r.Height() - 1, GetSysColor(COLOR_BTNSHADOW),
+                GetSysColor(COLOR_BTNHIGHLIGHT));
+        const CRect text { static_cast<int>(r.left) + kTextPad, static_cast<int>(r.top),
+            static_cast<int>(r.right) - kTextPad, static_cast<int>(r.bottom) };
+        const std::string pane = GetPaneText(i);
+        pDC->DrawText(pane.c_str(), static_cast<int>(pane.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
 }

@@ -1,11 +1,11 @@
 #include "framework/ToolBar.h"
+#include "framework/Dc.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
 
-#include "framework/qt/BarPaint.h"
 #include "framework/CmdUI.h"
 #include "framework/qt/QtCmdUI.h"
 #include "framework/FrameWnd.h"
@@ -291,9 +291,10 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     }
 }
 
-void CToolBar::DrawBar()
+void CToolBar::DrawBar(CDC* pDC)
 {
-    QPainter* painter = m_hWnd->Painter();
+    const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
     const bool horz = Horizontal();
     if (m_dwStyle & CBRS_GRIPPER) {
         // Two raised ridges along the bar's short side.
@@ -303,7 +304,7 @@ void CToolBar::DrawBar()
             const int offset = kBorder + 1 + 3 * k;
             const QRect ridge = horz ? QRect { offset, kBorder, 3, client.Height() - 2 * kBorder - 1 }
                                      : QRect { kBorder, offset, client.Width() - 2 * kBorder - 1, 3 };
-            afx::DrawEdge3d(*painter, ridge, false);
+            pDC->Draw3dRect(ridge.x(), ridge.y(), ridge.width(), ridge.height(), light, dark);
         }
     }
     // Separators of a flat bar are etched lines.
@@ -319,7 +320,7 @@ void CToolBar::DrawBar()
         const int mid = at + kSeparator / 2 - 1;
         const QRect line = horz ? QRect { mid, kBorder, 1, button.height() - 1 }
                                 : QRect { kBorder, mid, button.width() - 1, 1 };
-        afx::DrawEdge3d(*painter, line, true);
+        pDC->Draw3dRect(line.x(), line.y(), line.width(), line.height(), dark, light);
         at += kSeparator;
     }
 }

@@ -6,18 +6,13 @@
 #include <QSessionManager>
 #include <QAbstractEventDispatcher>
 
-#include "framework/FrameWnd.h"
-#include "framework/Ole.h"
 #include "framework/Platform.h"
+#include "framework/Wnd.h"
+#include "framework/qt/WndWidget.h"
 #include "framework/ResourceFile.h"
 #include "framework/qt/ResourceImages.h"
-#include "framework/TestHooks.h"
-#include "framework/qt/WndWidget.h"
 
 namespace {
-
-CWinApp* s_app = nullptr;
-int s_exitInstanceCount = 0;
 
 std::string LoadText(UINT id)
 {
@@ -28,37 +23,6 @@ std::string LoadText(UINT id)
 }
 
 } // namespace
-
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
-END_MESSAGE_MAP()
-
-CWinApp::CWinApp(LPCTSTR lpszAppName)
-{
-    s_app = this;
-    if (lpszAppName != nullptr) {
-        m_appName = lpszAppName;
-        m_pszAppName = m_appName.c_str();
-    }
-}
-
-CWinApp::~CWinApp()
-{
-    if (s_app == this)
-        s_app = nullptr;
-}
-
-void CWinApp::AfxInitAppName()
-{
-    // The resources register themselves during static initialisation too, in an
-    // order C++ does not fix, so the name is taken here and not in the constructor.
-    if (m_pszAppName == nullptr) {
-        m_appName = LoadText(AFX_IDS_APP_TITLE);
-        m_pszAppName = m_appName.c_str();
-    }
-    if (m_pszProfileName == nullptr)
-        m_pszProfileName = m_pszAppName;
-}
 
 BOOL CWinApp::InitInstance()
 {
@@ -85,54 +49,13 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance()
-{
-    ++s_exitInstanceCount;
-    return m_nExitCode;
-}
-
-BOOL CWinApp::OnIdle(LONG)
-{
-    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame != nullptr && frame->GetSafeHwnd() != nullptr)
-        frame->OnIdleUpdateCmdUI();
-    return FALSE;
-}
-
-void CWinApp::SetAppID(LPCTSTR lpcszAppID)
-{
-    m_appID = lpcszAppID != nullptr ? lpcszAppID : "";
-    m_pszAppID = m_appID.c_str();
-}
-
-void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
-{
-    m_registryKey = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
-    m_pszRegistryKey = m_registryKey.c_str();
-}
-
-BOOL CWinApp::EnableTaskbarInteraction(BOOL bEnable)
-{
-    m_bTaskbarInteraction = bEnable;
-    return TRUE;
-}
-
-void CWinApp::OnAppExit()
-{
-    if (m_pMainWnd != nullptr)
-        m_pMainWnd->SendMessage(WM_CLOSE);
-}
-
-CWinApp* AfxGetApp() { return s_app; }
-
 void AfxPostQuitMessage(int nExitCode)
 {
     // Qt remembers an exit asked for outside any loop and ends the next loop
     // at once; the quit is for Run's loop only.
-    if (s_app != nullptr && s_app->IsRunning())
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->IsRunning())
         QApplication::exit(nExitCode);
 }
-
-LPCTSTR AfxGetAppName() { return s_app != nullptr ? s_app->m_pszAppName : nullptr; }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
 {
@@ -179,7 +102,7 @@ void AfxWinInit()
     if (const CResourceFile* res = AfxGetResourceFile(); res != nullptr) {
         QIcon icon;
         for (const ResourceEntry& entry : res->Entries()) {
-            if (!entry.type.IsOrdinal(RT_GROUP_ICON) || !entry.name.isOrdinal)
+            if (!entry.type.IsOrdinal(ResType::kGroupIcon) || !entry.name.isOrdinal)
                 continue;
             // The first icon group is the one the desktop shows for the file.
             for (const IconImage& image : LoadIconGroup(*res, entry.name.ordinal))
@@ -191,19 +114,6 @@ void AfxWinInit()
     }
 }
 
-int AfxRunApp()
-{
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return -1;
-    if (!app->InitInstance()) {
-        if (app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr)
-            app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
-    }
-    return app->Run();
-}
-
 int AfxWinMain(int argc, char** argv)
 {
     // The program takes no arguments, and neither does the window system's
@@ -213,32 +123,3 @@ int AfxWinMain(int argc, char** argv)
     AfxWinInit();
     return AfxRunApp();
 }
-
-namespace {
-bool s_oleInitialised = false;
-bool s_failOleInit = false;
-bool s_controlContainer = false;
-} // namespace
-
-BOOL AfxOleInit()
-{
-    if (s_failOleInit)
-        return FALSE;
-    s_oleInitialised = true;
-    return TRUE;
-}
-
-void AfxOleTerm(BOOL) { s_oleInitialised = false; }
-
-void AfxEnableControlContainer() { s_controlContainer = true; }
-
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
-{
-    return picce != nullptr && picce->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
-}
-
-bool afx::OleInitialized() { return s_oleInitialised; }
-
-void AfxTestHookFailOleInit(bool fail) { s_failOleInit = fail; }
-
-int AfxTestHookExitInstanceCount() { return s_exitInstanceCount; }

@@ -20,11 +20,11 @@ struct WndClassInfo {
     HICON icon { nullptr };
 };
 
+// Registers the class under its name, in place of any class of that name.
+LPCTSTR AddWndClass(WndClassInfo info);
+
 // The registered class of that name, or null.
 const WndClassInfo* FindWndClass(LPCTSTR name);
-
-// The class that windows get when their creator names none.
-LPCTSTR DefaultWndClass();
 
 // The colour a class background paints with, or false for no background.
 bool BackgroundColour(HBRUSH background, COLORREF& colour);

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "framework/Dc.h"
-#include "framework/WndAccess.h"
+#include "framework/core/Backend.h"
 
 namespace afx {
 
@@ -123,7 +123,7 @@ LRESULT WndWidget::Send(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_owner == nullptr)
         return 0;
-    return WndAccess::WindowProc(*m_owner, message, wParam, lParam);
+    return Deliver(m_owner, message, wParam, lParam);
 }
 
 void WndWidget::DrawEdges(QPainter& painter) const

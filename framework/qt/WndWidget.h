@@ -6,6 +6,7 @@
 #include <map>
 
 #include "framework/Wnd.h"
+#include "framework/core/Backend.h"
 #include "framework/qt/WndClassRegistry.h"
 
 namespace afx {
@@ -65,8 +66,5 @@ private:
     QPainter* m_painter { nullptr };
     std::map<UINT_PTR, Timer> m_timers;
 };
-
-// A message is being handled: a widget must not be deleted under a handler then.
-bool Dispatching();
 
 } // namespace afx

@@ -59,12 +59,26 @@
 
 /* System colours, cursors, raster operations, pens, stock objects */
 #define COLOR_WINDOW 5
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_BTNTEXT 18
+#define COLOR_BTNHIGHLIGHT 20
 #define IDC_ARROW 32512
 #define SRCCOPY 0x00CC0020L
 #define PS_SOLID 0
 #define WHITE_BRUSH 0
 #define BLACK_PEN 7
 #define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define DT_TOP 0x0000
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_RIGHT 0x0002
+#define DT_VCENTER 0x0004
+#define DT_BOTTOM 0x0008
+#define DT_SINGLELINE 0x0020
 #define CLR_INVALID 0xFFFFFFFF
 
 /* Common controls */

@@ -1,0 +1,27 @@
+#pragma once
+
+// Inside the framework only: what a backend may call of the core. A backend
+// turns each native event into a window message and hands it over here, and
+// nowhere else, so that every message passes the window's message map, its
+// WindowProc overrides and the bookkeeping that Default() relies on.
+
+#include "framework/Wnd.h"
+
+namespace afx {
+
+// Sends the message to the window's WindowProc; null windows get 0.
+LRESULT Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Whether a message handler is running on this thread: a window destroyed
+// from inside one must not free what the handler's callers still use.
+bool Dispatching();
+// Around every handler that WindowProc runs, however the message came.
+void EnterDispatch();
+void LeaveDispatch();
+
+// Implemented by the backend.
+
+// The class that windows get when their creator names none.
+LPCTSTR DefaultWndClass();
+
+} // namespace afx

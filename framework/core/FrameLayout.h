@@ -1,0 +1,29 @@
+#pragma once
+
+// Inside the framework only: the frame's layout and docking decisions, apart
+// from any window so that every backend makes the same ones.
+
+#include "framework/Rect.h"
+
+namespace afx {
+
+// The side a bar docks on when DockControlBar names nDockBarID (a dock bar's
+// id, a CBRS_ALIGN_* bit, or 0 for the first side the bar's own style names),
+// or 0 when the frame or the bar does not allow that side.
+DWORD ChooseDockSide(UINT nDockBarID, DWORD barStyle, DWORD barDockStyle, DWORD frameDockStyle);
+
+// Where a bar is laid out, outermost first: bars that do not dock (the status
+// bar), then the top, bottom, left and right sides, then anything else.
+int LayoutRank(DWORD barDockStyle, DWORD dockedSide);
+
+// The rectangle a bar of that size takes at that side of what is left of the
+// client area, which shrinks by it. Other sides take nothing.
+CRect PlaceBar(CRect& remaining, DWORD side, CSize size);
+
+// The side a bar dropped at point (frame client coordinates) docks on: within
+// kDockBand of a side of the area the bars may use, or beyond it but no
+// further than the band, and allowed by both the frame and the bar; 0 floats.
+constexpr int kDockBand = 24;
+DWORD DockSideAt(const CRect& area, CPoint point, DWORD allowed);
+
+} // namespace afx

@@ -1,0 +1,71 @@
+#include "framework/AfxTypes.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include "framework/qt/GdiPrivate.h"
+#include "framework/qt/WndClassRegistry.h"
+
+// X11's headers define macros (None, Bool, Status) that clash with Qt's: they
+// come last and only here.
+#include <X11/XKBlib.h>
+
+namespace {
+
+const afx::Cursor s_arrow { IDC_ARROW };
+
+} // namespace
+
+// Linux has no common controls library to load: the bars and dialogs are the
+// backend's own, so only the caller's structure is checked.
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
+{
+    return picce != nullptr && picce->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
+}
+
+HCURSOR LoadCursor(HINSTANCE hInstance, int nIDCursor)
+{
+    if (hInstance == nullptr && nIDCursor == IDC_ARROW)
+        return &s_arrow;
+    return nullptr;
+}
+
+COLORREF GetSysColor(int nIndex)
+{
+    // The colours the program and the bars ask for, from the desktop's
+    // palette. Others have no counterpart here and read as black.
+    QPalette::ColorRole role = QPalette::Base;
+    switch (nIndex) {
+    case COLOR_WINDOW: role = QPalette::Base; break;
+    case COLOR_BTNFACE: role = QPalette::Button; break;
+    case COLOR_BTNSHADOW: role = QPalette::Dark; break;
+    case COLOR_BTNTEXT: role = QPalette::WindowText; break;
+    case COLOR_BTNHIGHLIGHT: role = QPalette::Light; break;
+    default: return RGB(0, 0, 0);
+    }
+    if (QCoreApplication::instance() == nullptr)
+        return nIndex == COLOR_BTNTEXT || nIndex == COLOR_BTNSHADOW ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    return afx::ToColorRef(QApplication::palette().color(QPalette::Active, role));
+}
+
+HGDIOBJ GetStockObject(int fnObject) { return afx::StockHandle(fnObject).get(); }
+
+short GetKeyState(int nVirtKey)
+{
+    const char* indicator = nullptr;
+    switch (nVirtKey) {
+    case VK_CAPITAL: indicator = "Caps Lock"; break;
+    case VK_NUMLOCK: indicator = "Num Lock"; break;
+    case VK_SCROLL: indicator = "Scroll Lock"; break;
+    default: return 0;
+    }
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr)
+        return 0;
+    const Atom name = XInternAtom(display, indicator, True);
+    int on = 0;
+    if (name == 0 || !XkbGetNamedIndicator(display, name, nullptr, &on, nullptr, nullptr))
+        return 0;
+    return on ? 1 : 0;
+}
