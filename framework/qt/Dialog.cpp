@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QWindow>
 
 #include "framework/ResourceFile.h"
 #include "framework/qt/ResourceImages.h"
@@ -184,10 +185,24 @@ INT_PTR CDialog::DoModal()
     if (!m_impl->ended) {
         widget->show();
         widget->activateWindow();
+        // The owner is disabled while the box runs: activating it, by a click
+        // on its frame say, activates the box instead, so that the keyboard
+        // stays with the box.
+        const QMetaObject::Connection keepFocus = QObject::connect(qApp, &QGuiApplication::focusWindowChanged,
+            widget, [self](QWindow* focused) {
+                if (!self || !self->isVisible() || focused == nullptr || focused == self->windowHandle())
+                    return;
+                if (focused->transientParent() == self->windowHandle() || focused->type() == Qt::Popup
+                    || focused->type() == Qt::ToolTip)
+                    return;
+                self->raise();
+                self->activateWindow();
+            });
         QEventLoop loop;
         m_impl->loop = &loop;
         loop.exec(QEventLoop::DialogExec);
         m_impl->loop = nullptr;
+        QObject::disconnect(keepFocus);
     }
     if (m_hWnd != nullptr)
         DestroyWindow();

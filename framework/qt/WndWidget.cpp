@@ -181,6 +181,17 @@ void WndWidget::resizeEvent(QResizeEvent*)
 
 void WndWidget::showEvent(QShowEvent*) { m_erasePending = true; }
 
+void WndWidget::moveEvent(QMoveEvent*)
+{
+    // Qt repaints a moved child in full at its new place but keeps no picture
+    // of it, so whatever the window does not paint itself would show what lay
+    // there before (a bar docked elsewhere): erase it like a newly exposed area.
+    if (m_style & WS_CHILD) {
+        m_erasePending = true;
+        update();
+    }
+}
+
 bool WndWidget::MouseMessage(QMouseEvent* event, UINT message)
 {
     event->accept();
