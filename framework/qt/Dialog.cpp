@@ -2,6 +2,7 @@
 #include "framework/Dc.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QLabel>
@@ -139,10 +140,14 @@ INT_PTR CDialog::DoModal()
         if (item.windowClass.IsOrdinal(kStaticClass)) {
             auto* label = new QLabel(widget);
             if ((item.style & kStaticTypeMask) == SS_ICON) {
-                // An icon control takes the size of the icon, 32 pixels square.
-                const QImage icon = item.title.isOrdinal ? LoadIcon(*res, item.title.ordinal, 32) : QImage {};
+                // An icon control takes the size of the system's icons: 32
+                // pixels square at 96 dpi, more on a denser screen.
+                const int size = std::max(32, (32 * widget->logicalDpiY() + 48) / 96);
+                QImage icon = item.title.isOrdinal ? LoadIcon(*res, item.title.ordinal, size) : QImage {};
+                if (!icon.isNull() && icon.width() != size)
+                    icon = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 label->setPixmap(QPixmap::fromImage(icon));
-                label->setGeometry(r.x(), r.y(), 32, 32);
+                label->setGeometry(r.x(), r.y(), size, size);
             } else {
                 label->setTextFormat(Qt::PlainText);
                 label->setText(QString::fromStdString(item.title.text));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,6 +100,21 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
         // default activation does; the frame's WM_SETFOCUS may pass it on.
         m_frame.m_hWnd->setFocus(Qt::ActiveWindowFocusReason);
         return false;
+    }
+    if (watched == m_frame.m_hWnd && event->type() == QEvent::KeyPress && menuBar) {
+        // F10 does what a lone Alt does: the menu bar takes the keyboard, or
+        // gives it back. The menu bar watches its window for a lone Alt, so it
+        // is shown one: pressed and released with nothing between.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier)
+            return false;
+        QKeyEvent over { QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier };
+        QCoreApplication::sendEvent(m_frame.m_hWnd, &over);
+        QKeyEvent press { QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier };
+        QCoreApplication::sendEvent(m_frame.m_hWnd, &press);
+        QKeyEvent release { QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier };
+        QCoreApplication::sendEvent(m_frame.m_hWnd, &release);
+        return true;
     }
     if (event->type() == QEvent::Close && watched != m_frame.m_hWnd) {
         // The close box of a floating bar's small frame hides the bar.
