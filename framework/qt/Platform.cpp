@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,24 +39,49 @@ struct HeldMessage {
     QString text;
 };
 std::vector<HeldMessage> g_held;
+bool g_starting { true };
+QtMessageHandler g_forward { nullptr };
 const char* g_programName = "tesselo";
+
+[[noreturn]] void Fail(const char* missing, const std::string& detail)
+{
+    if (detail.empty())
+        std::fprintf(stderr, "%s: %s\n", g_programName, missing);
+    else
+        std::fprintf(stderr, "%s: %s (%s)\n", g_programName, missing, detail.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Qt's words for an allocation or a thread it could not have. It carries on
+// after them, with a window that never paints or a loop that never wakes;
+// the program instead says what is missing and ends.
+bool OutOfMemory(const QString& message)
+{
+    return message.contains(QLatin1String("out of memory"), Qt::CaseInsensitive)
+        || message.startsWith(QLatin1String("QThread::start: Thread creation error"));
+}
 
 // Qt reports a window system it cannot reach with a fatal message of several
 // lines and then aborts. The program instead names what is missing, in one
 // line, and ends with a plain failure.
-void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    if (OutOfMemory(message))
+        Fail("not enough memory", message.toStdString());
+    if (!g_starting) {
+        g_forward(type, context, message);
+        return;
+    }
     if (type != QtFatalMsg) {
         g_held.push_back({ type, message });
         return;
     }
     const bool named = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    std::string reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    if (named)
-        reason = g_held.empty() ? message.section('\n', 0, 0).toStdString() : g_held.front().text.toStdString();
-    std::fprintf(stderr, "%s: no usable display: %s\n", g_programName, reason.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
+    if (!named)
+        Fail("no usable display", "neither DISPLAY nor WAYLAND_DISPLAY is set");
+    Fail("no usable display",
+        g_held.empty() ? message.section('\n', 0, 0).toStdString() : g_held.front().text.toStdString());
 }
 
 // Settings of the environment that Qt reads once, at start.
@@ -72,6 +99,33 @@ void PrepareEnvironment()
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+// Qt does not check every allocation it makes while it creates and paints a
+// window (the window icon's pixels, the backing store), and under a tight
+// limit it crashes there or paints nothing. What a window of the screen's size
+// and the canvas need, with room to spare, is asked for once before any
+// window exists; without it the program says so and ends.
+void RequireMemory(std::size_t needed, const char* what)
+{
+    void* probe = std::malloc(needed);
+    if (probe == nullptr)
+        Fail("not enough memory", "no room for the " + std::to_string(needed >> 20) + " MB " + what);
+    std::free(probe);
+}
+
+void RequireMemoryForWindows()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->size() : QSize { 1920, 1080 };
+    constexpr std::size_t kCanvas = 1024 * 768 * 4;
+    constexpr std::size_t kSpare = 24u << 20;
+    RequireMemory(std::size_t(size.width()) * std::size_t(size.height()) * 4 + kCanvas + kSpare,
+        "that opening the window takes");
+}
+
+// Qt's connection to the display starts a thread (with its stack) and, when
+// it cannot finish connecting, waits for that thread for ever.
+constexpr std::size_t kWindowSystemStart = 40u << 20;
+
 } // namespace
 
 struct CPlatform::Impl {
@@ -88,12 +142,20 @@ CPlatform::CPlatform(int& argc, char** argv)
         name = path.substr(path.find_last_of('/') + 1);
         g_programName = name.c_str();
     }
-    const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
+    // A failed allocation ends the program with one line, wherever it happens
+    // (in Qt too), rather than with a crash.
+    std::set_new_handler([] { Fail("not enough memory", {}); });
+    RequireMemory(kWindowSystemStart, "that connecting to the window system takes");
+    g_starting = true;
+    const QtMessageHandler previous = qInstallMessageHandler(Messages);
+    if (previous != Messages)
+        g_forward = previous;
     m_impl = std::make_unique<Impl>(argc, argv);
-    qInstallMessageHandler(previous);
+    g_starting = false;
     for (const HeldMessage& held : g_held)
-        qt_message_output(held.type, QMessageLogContext {}, held.text);
+        g_forward(held.type, QMessageLogContext {}, held.text);
     g_held.clear();
+    RequireMemoryForWindows();
     // One style everywhere, so that the system colours are the same on every
     // desktop.
     QApplication::setStyle(new PlatformStyle { QStyleFactory::create("Fusion") });
