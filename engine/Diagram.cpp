@@ -2,7 +2,6 @@
 
 #include "engine/Kernels.h"
 #include "engine/RaySelection.h"
-#include "engine/SimdPath.h"
 
 #include <cmath>
 
@@ -138,134 +137,6 @@ void SumAreas(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges,
     }
 }
 
-// The crossing of edges i < j as the plain pair test computes it, appended when
-// both parameters lie in [0, 1].
-void TestPair(const EdgeRec& e1, const EdgeRec& e2, std::vector<Vec2>& vertices)
-{
-    Vec2 a1 = e1.a;
-    Vec2 b1 = e1.b;
-    Vec2 a2 = e2.a;
-    Vec2 b2 = e2.b;
-    double d1x = b1.x - a1.x;
-    double d1y = b1.y - a1.y;
-    double d2x = b2.x - a2.x;
-    double d2y = b2.y - a2.y;
-    double den = d2y * d1x - d1y * d2x;
-    if (den == 0.0)
-        return;
-    double gx = a2.x - a1.x;
-    double gy = a2.y - a1.y;
-    double t = (gx * d2y - gy * d2x) / den;
-    double u = (gx * d1y - gy * d1x) / den;
-    if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
-        return;
-    vertices.push_back({ d1x * t + a1.x, d1y * t + a1.y });
-}
-
-// Four lanes of doubles; every operation on them is the IEEE operation per lane.
-// The helpers taking and returning them are always inlined into ScreenPairs, so
-// no call passes them by value and the warning about that calling convention
-// (given for the baseline copy) does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef double Lanes __attribute__((vector_size(32)));
-typedef long long Masks __attribute__((vector_size(32)));
-
-constexpr long long kNoSign = 0x7fffffffffffffffLL;
-
-// |v| by clearing the sign bits; a cast between vector types keeps the bits.
-[[gnu::always_inline]] inline Lanes Abs(const Lanes& v) { return (Lanes)((Masks)v & Masks { kNoSign, kNoSign, kNoSign, kNoSign }); }
-
-// All ones where num / den, rounded, is surely outside [0, 1], decided without
-// the division. |num| > 2 |den| makes |num / den| > 2. Opposite signs with
-// |num| > |den| 2^-20 make num / den <= -2^-20, which rounds to a negative number;
-// |den| > 2^-900 keeps |den| 2^-20 exact. 2 |den| is exact. Every comparison
-// with a NaN is false, so NaNs are never rejected here and go to the full test.
-// The result goes out through a reference: clang refuses to return a 32-byte
-// vector by value in the baseline copy, even from an always-inlined helper.
-[[gnu::always_inline]] inline void SurelyOutside(const Lanes& num, const Lanes& den, Masks& result)
-{
-    Lanes an = Abs(num);
-    Lanes ad = Abs(den);
-    Lanes two = { 2.0, 2.0, 2.0, 2.0 };
-    Lanes small = { 0x1p-20, 0x1p-20, 0x1p-20, 0x1p-20 };
-    Lanes tiny = { 0x1p-900, 0x1p-900, 0x1p-900, 0x1p-900 };
-    Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
-    Masks far = an > two * ad;
-    Masks negative = (num * den < zero) & (an > ad * small) & (ad > tiny);
-    result = far | negative;
-}
-
-// All ones where edge 1 (start x1, y1, direction u1, v1) and the edge in the
-// lane surely make no vertex: parallel (den is 0), or t or u surely outside
-// [0, 1]. The operations of TestPair up to the numerators, in its order.
-[[gnu::always_inline]] inline void SurelyApart(const Lanes& x1, const Lanes& y1, const Lanes& u1, const Lanes& v1,
-    const Lanes& d2x, const Lanes& d2y, const Lanes& a2x, const Lanes& a2y, Masks& out)
-{
-    Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
-    Lanes den = d2y * u1 - v1 * d2x;
-    Lanes gx = a2x - x1;
-    Lanes gy = a2y - y1;
-    Lanes nt = gx * d2y - gy * d2x;
-    Lanes nu = gx * v1 - gy * u1;
-    Masks outT, outU;
-    SurelyOutside(nt, den, outT);
-    SurelyOutside(nu, den, outU);
-    out = (den == zero) | outT | outU;
-}
-
-// For edge 1 against edges q = first .. last - 1 (as starts and direction vectors):
-// appends to `maybe`, in increasing order, every q whose pair may have a vertex.
-// The same operations as TestPair up to t's and u's numerators, so the same
-// bits, four pairs at a time. Inlined into one copy per instruction set.
-[[gnu::always_inline]] inline void ScreenPairsLanes(double a1x, double a1y, double d1x, double d1y,
-    const double* ax, const double* ay, const double* dx, const double* dy, std::size_t first, std::size_t last,
-    std::vector<std::uint32_t>& maybe)
-{
-    std::size_t q = first;
-    Lanes x1 = { a1x, a1x, a1x, a1x };
-    Lanes y1 = { a1y, a1y, a1y, a1y };
-    Lanes u1 = { d1x, d1x, d1x, d1x };
-    Lanes v1 = { d1y, d1y, d1y, d1y };
-    for (; q + 4 <= last; q += 4) {
-        Lanes d2x, d2y, a2x, a2y;
-        __builtin_memcpy(&d2x, dx + q, sizeof d2x);
-        __builtin_memcpy(&d2y, dy + q, sizeof d2y);
-        __builtin_memcpy(&a2x, ax + q, sizeof a2x);
-        __builtin_memcpy(&a2y, ay + q, sizeof a2y);
-        Masks out;
-        SurelyApart(x1, y1, u1, v1, d2x, d2y, a2x, a2y, out);
-        if ((out[0] & out[1] & out[2] & out[3]) != 0)
-            continue;
-        for (int k = 0; k < 4; ++k) {
-            if (out[k] == 0)
-                maybe.push_back(std::uint32_t(q) + std::uint32_t(k));
-        }
-    }
-    for (; q < last; ++q) {
-        Lanes d2x = { dx[q] }, d2y = { dy[q] }, a2x = { ax[q] }, a2y = { ay[q] };
-        Masks out;
-        SurelyApart(x1, y1, u1, v1, d2x, d2y, a2x, a2y, out);
-        if (out[0] == 0)
-            maybe.push_back(std::uint32_t(q));
-    }
-}
-
-__attribute__((target("avx2"))) void ScreenPairsAvx2(double a1x, double a1y, double d1x, double d1y,
-    const double* ax, const double* ay, const double* dx, const double* dy, std::size_t first, std::size_t last,
-    std::vector<std::uint32_t>& maybe)
-{
-    ScreenPairsLanes(a1x, a1y, d1x, d1y, ax, ay, dx, dy, first, last, maybe);
-}
-
-void ScreenPairs(double a1x, double a1y, double d1x, double d1y, const double* ax, const double* ay,
-    const double* dx, const double* dy, std::size_t first, std::size_t last, std::vector<std::uint32_t>& maybe)
-{
-    if (simd::UseAvx2())
-        ScreenPairsAvx2(a1x, a1y, d1x, d1y, ax, ay, dx, dy, first, last, maybe);
-    else
-        ScreenPairsLanes(a1x, a1y, d1x, d1y, ax, ay, dx, dy, first, last, maybe);
-}
-
 } // namespace
 
 void RotateSegment(EdgeRec& segment, double angle) { Rotate(segment, TurnOf(angle)); }
@@ -287,37 +158,4 @@ void Diagram::Compute()
     Trim(sites, edges, scratch);
     edges.swap(scratch);
     SumAreas(sites, edges, areas);
-}
-
-// Every pair of kept edges is still looked at, in (i, j) order, but most are
-// rejected on den, t's and u's numerators alone (SurelyOutside), computed with the
-// same operations as the full test, so they are the same bits. Only pairs that
-// survive pay for the divisions.
-void Diagram::FindVertices()
-{
-    vertices.clear();
-    std::int32_t count = Count(edges.size());
-    if (count < 2)
-        return;
-    std::vector<std::int32_t> kept;
-    for (std::int32_t k = 0; k < count; ++k) {
-        if (edges[k].kept != 0)
-            kept.push_back(k);
-    }
-    std::size_t m = kept.size();
-    std::vector<double> ax(m), ay(m), dx(m), dy(m);
-    for (std::size_t k = 0; k < m; ++k) {
-        const EdgeRec& e = edges[kept[k]];
-        ax[k] = e.a.x;
-        ay[k] = e.a.y;
-        dx[k] = e.b.x - e.a.x;
-        dy[k] = e.b.y - e.a.y;
-    }
-    std::vector<std::uint32_t> maybe;
-    for (std::size_t p = 0; p + 1 < m; ++p) {
-        maybe.clear();
-        ScreenPairs(ax[p], ay[p], dx[p], dy[p], ax.data(), ay.data(), dx.data(), dy.data(), p + 1, m, maybe);
-        for (std::uint32_t q : maybe)
-            TestPair(edges[kept[p]], edges[kept[q]], vertices);
-    }
 }

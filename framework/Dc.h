@@ -58,13 +58,14 @@ protected:
     void AttachState(HDC state);
 };
 
-// The context for painting a window in its WM_PAINT handler. Linux draws into a
-// window only while the window system asks it to paint: outside that, drawing
-// through this context does nothing.
+// The context for painting a window in its WM_PAINT handler, between the
+// system's BeginPaint and EndPaint.
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
+
+    PAINTSTRUCT m_ps {};
 
 protected:
     CWnd* m_pWnd;

@@ -462,18 +462,6 @@ int CDC::SetBkMode(int nBkMode)
     return wasOpaque ? OPAQUE : TRANSPARENT;
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd { pWnd }
-{
-    auto state = afx::NewDcState(afx::DcState::Surface::WindowPaint);
-    if (pWnd != nullptr && pWnd->m_hWnd != nullptr) {
-        state->painter = pWnd->m_hWnd->Painter();
-        state->clientSize = pWnd->m_hWnd->ClientRect().size();
-    }
-    AttachState(state.release());
-}
-
-CPaintDC::~CPaintDC() = default;
-
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
     if (nWidth <= 0 || nHeight <= 0)

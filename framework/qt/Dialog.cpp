@@ -1,5 +1,4 @@
 #include "framework/Dialog.h"
-#include "framework/Dc.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -69,20 +68,6 @@ struct CDialog::Impl {
     int defaultId { IDOK };
 };
 
-IMPLEMENT_DYNAMIC(CDialog, CWnd)
-IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
-
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_WM_CLOSE()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_COMMAND(IDOK, OnIdOk)
-    ON_COMMAND(IDCANCEL, OnIdCancel)
-END_MESSAGE_MAP()
-
-BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
-END_MESSAGE_MAP()
-
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate { nIDTemplate }
     , m_pParentWnd { pParentWnd }
@@ -131,7 +116,7 @@ INT_PTR CDialog::DoModal()
     QPointer<afx::WndWidget> self { widget };
     const auto send = [self](UINT id) {
         if (self && self->Owner() != nullptr)
-            self->Owner()->SendMessage(WM_COMMAND, id, 0);
+            afx::Deliver(self->Owner(), WM_COMMAND, id, 0);
     };
     QWidget* firstTabStop = nullptr;
     for (const DialogItem& item : tmpl->items) {
@@ -226,27 +211,4 @@ void CDialog::EndDialog(int nResult)
         m_hWnd->hide();
     if (m_impl->loop != nullptr)
         m_impl->loop->exit();
-}
-
-BOOL CDialog::OnInitDialog() { return TRUE; }
-
-void CDialog::OnOK() { EndDialog(IDOK); }
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::OnIdOk() { OnOK(); }
-
-void CDialog::OnIdCancel() { OnCancel(); }
-
-// The close box means Cancel.
-void CDialog::OnClose() { OnCancel(); }
-
-BOOL CDialog::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDialog::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(0, 0, client.Width(), client.Height(), GetSysColor(COLOR_BTNFACE));
 }

@@ -171,7 +171,7 @@ void CFrameWnd::BuildMenu()
             action->setData(id);
             QObject::connect(action, &QAction::triggered, menu, [frameWidget, id] {
                 if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                    frame->SendMessage(WM_COMMAND, id, 0);
+                    afx::Deliver(frame, WM_COMMAND, id, 0);
             });
         }
         QObject::connect(menu, &QMenu::aboutToShow, menu, [frameWidget, menu] {
@@ -219,7 +219,7 @@ void CFrameWnd::BuildAccelerators()
         const UINT id = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [frameWidget, id] {
             if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                frame->SendMessage(WM_COMMAND, id, 0);
+                afx::Deliver(frame, WM_COMMAND, id, 0);
         });
     }
 }

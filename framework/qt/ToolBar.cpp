@@ -252,7 +252,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
             // The bar may be gone by the time the click is delivered.
             auto* bar = barWidget ? dynamic_cast<CToolBar*>(barWidget->Owner()) : nullptr;
             if (bar != nullptr && bar->GetDockingFrame() != nullptr)
-                bar->GetDockingFrame()->SendMessage(WM_COMMAND, command, 0);
+                afx::Deliver(bar->GetDockingFrame(), WM_COMMAND, command, 0);
         });
         button->show();
         m_impl->items.push_back({ command, button });

@@ -50,6 +50,30 @@ COLORREF GetSysColor(int nIndex)
     return afx::ToColorRef(QApplication::palette().color(QPalette::Active, role));
 }
 
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
+{
+    if (lpPaint == nullptr)
+        return nullptr;
+    *lpPaint = PAINTSTRUCT {};
+    auto state = afx::NewDcState(afx::DcState::Surface::WindowPaint);
+    if (hWnd != nullptr) {
+        // The painter the window's paint event set up, moved to the client area.
+        state->painter = hWnd->Painter();
+        state->clientSize = hWnd->ClientRect().size();
+        lpPaint->rcPaint = RECT { 0, 0, state->clientSize.width(), state->clientSize.height() };
+    }
+    lpPaint->hdc = state.release();
+    return lpPaint->hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint)
+{
+    if (lpPaint == nullptr)
+        return FALSE;
+    delete lpPaint->hdc;
+    return TRUE;
+}
+
 HGDIOBJ GetStockObject(int fnObject) { return afx::StockHandle(fnObject).get(); }
 
 short GetKeyState(int nVirtKey)

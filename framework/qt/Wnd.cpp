@@ -76,7 +76,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
         widget->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
     }
 
-    if (WindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    if (afx::Deliver(this, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow();
         return FALSE;
     }
@@ -96,7 +96,7 @@ BOOL CWnd::DestroyWindow()
     // WM_DESTROY to the window first, then to its children.
     for (const auto& w : windows) {
         if (w && w->Owner() != nullptr)
-            w->Owner()->WindowProc(WM_DESTROY, 0, 0);
+            afx::Deliver(w->Owner(), WM_DESTROY, 0, 0);
     }
     // Children are done before their parents; this window comes last.
     std::vector<CWnd*> owners;

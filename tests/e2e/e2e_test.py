@@ -5,6 +5,11 @@
 
 Three sites by double-click, a drag, a right double-click, Caps Lock on and
 off, File > Exit; screenshots checked pixel by pixel and kept in OUTPUT_DIR.
+Where the drawing rules fix pixels exactly (the frame, the box of a site's
+circle, the corner of a label's text cell, the cleared canvas) the check is
+exact; only where the edges fall, which the ray casting decides, is it a
+neighbourhood. Three sites' edges meet at their trimmed ends, where rounding
+decides whether the crossing counts, so no vertex circle is looked for.
 There is no window manager: the window sits at the top-left of the screen
 without a title bar, and the program activates it itself on showing.
 """
@@ -33,13 +38,47 @@ def is_red(p):
     return p[0] > 200 and p[1] < 80 and p[2] < 80
 
 
+def bounds(pixels):
+    """The smallest box (left, top, right, bottom), all included, holding the pixels."""
+    if not pixels:
+        return None
+    xs, ys = [x for x, _ in pixels], [y for _, y in pixels]
+    return (min(xs), min(ys), max(xs), max(ys))
+
+
+def black_box(shot, x0, y0, x1, y1):
+    """The box of the black pixels within x0..x1 - 1, y0..y1 - 1."""
+    return bounds([(x, y) for y in range(y0, y1) for x in range(x0, x1) if shot.at(x, y) == BLACK])
+
+
 def check_site(shot, origin, site, name):
-    """A site is a small circle: a black ring with white inside."""
+    """A site at canvas pixel (x, y) is the circle of box (x - 2, y - 2) to
+    (x + 2, y + 2), right and bottom excluded: its black outline fills exactly
+    that box, nothing else is black around it, and it is white inside."""
     x, y = origin[0] + site[0], origin[1] + site[1]
-    ring = near(shot, x, y, lambda p: p == BLACK)
-    inside = near(shot, x, y, lambda p: p == WHITE, radius=1)
-    assert len(ring) >= 6, "{}: no circle at canvas {} (black pixels {})".format(name, site, ring)
-    assert inside, "{}: the circle at canvas {} is not white inside".format(name, site)
+    box = black_box(shot, x - 6, y - 6, x + 6, y + 6)
+    assert box == (x - 2, y - 2, x + 1, y + 1), "{}: the circle at canvas {} has the black box {}".format(name, site, box)
+    inside = [shot.at(x + dx, y + dy) for dx in (-1, 0) for dy in (-1, 0)]
+    assert inside == [WHITE] * 4, "{}: the circle at canvas {} is {} inside".format(name, site, inside)
+
+
+def check_label(shot, origin, site, name):
+    """A site's label is text whose cell has its top-left corner at (x - 10, y + 20)."""
+    x, y = origin[0] + site[0], origin[1] + site[1]
+    dark = text_pixels(shot, x - 30, x + 60, y + 10, y + 50)
+    assert dark, "{}: no label under canvas {}".format(name, site)
+    box = bounds(dark)
+    assert box[0] >= x - 10 and box[1] >= y + 20, \
+        "{}: the label of canvas {} reaches {} past its cell's corner {}".format(name, site, box, (x - 10, y + 20))
+
+
+def check_frame(shot, origin):
+    """The canvas's outermost rows and columns are its black frame, where no
+    edge (red) crosses them."""
+    x0, y0 = origin
+    frame = [(x, y) for x in range(1024) for y in (0, 767)] + [(x, y) for y in range(768) for x in (0, 1023)]
+    wrong = [(x, y) for x, y in frame if shot.at(x0 + x, y0 + y) not in (BLACK, RED)]
+    assert not wrong, "frame pixels neither black nor an edge's red: {}".format(wrong[:5])
 
 
 def check_edge_between(shot, origin, a, b, name):
@@ -85,6 +124,7 @@ def run(program, out):
             try:
                 for name, site in (("a", a), ("b", b), ("c", c)):
                     check_site(shot, origin, site, name)
+                    check_label(shot, origin, site, name)
                 for p, q in ((a, b), (b, c), (a, c)):
                     check_edge_between(shot, origin, p, q, "three sites")
             except AssertionError:
@@ -95,6 +135,7 @@ def run(program, out):
         # The frame stays (edges that reach it may overwrite some of its pixels).
         corners = [shot.at(origin[0] + dx, origin[1] + dy) for dx in (0, 1023) for dy in (0, 767)]
         assert corners == [BLACK] * 4, "the canvas frame's corners are {}".format(corners)
+        check_frame(shot, origin)
 
         # Drag b to b2: the circle follows, the edges with it.
         b2 = (260, 600)
@@ -104,13 +145,15 @@ def run(program, out):
         def dragged(shot):
             try:
                 check_site(shot, origin, b2, "dragged")
+                check_label(shot, origin, b2, "dragged")
                 check_edge_between(shot, origin, a, b2, "after the drag")
                 check_edge_between(shot, origin, b2, c, "after the drag")
             except AssertionError:
                 return False
             return not near(shot, origin[0] + b[0], origin[1] + b[1], lambda p: p == BLACK)
         screen.wait_for(dragged, what="the dragged site", keep=os.path.join(out, "failed-drag.png"))
-        screen.screenshot(os.path.join(out, "2-dragged.png"))
+        shot = screen.screenshot(os.path.join(out, "2-dragged.png"))
+        check_frame(shot, origin)
 
         # A right double-click clears the canvas to white inside its frame.
         screen.double_click(origin[0] + 500, origin[1] + 400, button=3)

@@ -1,21 +1,35 @@
 // The fast engine against the plain one on site lists made from the fuzzer's
 // bytes, bit for bit, plus the invariants every caller relies on.
 //
-// Input: one mode byte, then four bytes per site (x and y as little-endian
-// 16-bit numbers). The mode picks the area the sites fall in (the canvas, or
-// -2000 to 3000 on both axes so that far-apart sites and sites off the canvas are
-// common) and a grid step the coordinates snap to (1, 7, 50 or 250), so that
-// coincident and collinear sites are common rather than rare.
+// Input: one mode byte, then four bytes per site record (x and y as
+// little-endian 16-bit numbers). Bits 0 to 2 of the mode pick the area the sites
+// fall in (the canvas, or -2000 to 3000 on both axes so that far-apart sites and
+// sites off the canvas are common) and a grid step the coordinates snap to (1,
+// 7, 50 or 250), so that coincident and collinear sites are common rather than
+// rare. With bits 3 to 5 all clear, each record is one such site.
+//
+// Bits 3 to 5 turn on the inputs that the engine's pruned search hands to its
+// exhaustive one, or that stress how it drops equal sites: bit 3 wild
+// coordinates (NaN, infinities, and coordinates just or far beyond +-8192), bit
+// 4 near twins (a site a few units in the last place, or less than about 1/64,
+// from an earlier one), bit 5 repeats (a site again, twice or three times, or a
+// whole run of sites again). Then the top three bits of a record's y choose what
+// it is: 0 to 3 a site as above from the rest of the bits, 4 a wild site, 5 a
+// twin, 6 a repeated site, 7 a repeated run; a choice whose mode bit is clear
+// is a site as above.
 
 #include "engine/Diagram.h"
+#include "engine/SimdPath.h"
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/SiteLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,22 +42,96 @@ struct Area {
     int x0, y0, width, height;
 };
 
+constexpr unsigned kWild = 1u << 3;
+constexpr unsigned kTwins = 1u << 4;
+constexpr unsigned kRepeats = 1u << 5;
+
+// x or y of a wild site: NaN, an infinity, the range's bound itself, or a
+// number beyond it, from a few units in the last place past it to near the
+// largest double.
+double WildCoordinate(unsigned raw)
+{
+    const double sign = (raw & 0x8000) != 0 ? -1.0 : 1.0;
+    const unsigned kind = raw & 7;
+    if (kind == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (kind == 1)
+        return sign * std::numeric_limits<double>::infinity();
+    if (kind == 2) {
+        double c = 8192.0;
+        for (unsigned k = 0; k <= ((raw >> 3) & 7); ++k)
+            c = std::nextafter(c, 1e300);
+        return sign * c;
+    }
+    if (kind == 7)
+        return sign * 8192.0;
+    static constexpr int kShifts[] = { 0, 6, 40, 1000 };
+    return sign * std::ldexp(8193.0 + double((raw >> 3) & 0x7ff), kShifts[kind - 3]);
+}
+
 std::vector<Vec2> SitesFrom(const std::uint8_t* data, std::size_t size)
 {
     std::vector<Vec2> sites;
     if (size == 0)
         return sites;
+    const unsigned mode = data[0];
     static constexpr int kSteps[] = { 1, 7, 50, 250 };
-    const int step = kSteps[data[0] & 3];
-    const Area area = (data[0] & 4) != 0 ? Area { -2000, -2000, 5001, 5001 } : Area { 0, 0, 1024, 768 };
+    const int step = kSteps[mode & 3];
+    const Area area = (mode & 4) != 0 ? Area { -2000, -2000, 5001, 5001 } : Area { 0, 0, 1024, 768 };
     auto coordinate = [step](unsigned raw, int origin, int span) {
         int c = static_cast<int>(raw % static_cast<unsigned>(span));
         return static_cast<double>(origin + c - c % step);
     };
+    const bool kinds = (mode & (kWild | kTwins | kRepeats)) != 0;
     for (std::size_t at = 1; at + 4 <= size && sites.size() < kMaxSites; at += 4) {
         const unsigned x = data[at] | (data[at + 1] << 8);
         const unsigned y = data[at + 2] | (data[at + 3] << 8);
-        sites.push_back({ coordinate(x, area.x0, area.width), coordinate(y, area.y0, area.height) });
+        if (!kinds) {
+            sites.push_back({ coordinate(x, area.x0, area.width), coordinate(y, area.y0, area.height) });
+            continue;
+        }
+        const unsigned choice = y >> 13;
+        const unsigned rest = y & 0x1fff;
+        const Vec2 plain { coordinate(x, area.x0, area.width), coordinate(rest, area.y0, area.height) };
+        const auto count = static_cast<unsigned>(sites.size());
+        if (choice == 4 && (mode & kWild) != 0) {
+            // Which coordinates are wild; the other keeps its plain value.
+            const unsigned which = rest & 3;
+            const unsigned wy = (rest >> 2) | (x & 0x8000);
+            sites.push_back({ which != 1 ? WildCoordinate(x) : plain.x, which != 0 ? WildCoordinate(wy) : plain.y });
+        } else if (choice == 5 && (mode & kTwins) != 0 && count > 0) {
+            Vec2 t = sites[rest % count];
+            const double sx = (x & 0x4000) != 0 ? -1.0 : 1.0;
+            const double sy = (x & 0x8000) != 0 ? -1.0 : 1.0;
+            if ((x & 3) == 3) {
+                // Less than 1/64 apart or a little more, in steps of 1/4096.
+                t.x += sx * double((x >> 2) & 63) / 4096.0;
+                t.y += sy * double((x >> 8) & 63) / 4096.0;
+            } else {
+                // 1 to 16 units in the last place, in x, in y or in both.
+                const unsigned ulps = 1 + ((x >> 2) & 15);
+                for (unsigned k = 0; k < ulps; ++k) {
+                    if ((x & 3) != 1)
+                        t.x = std::nextafter(t.x, sx * 1e300);
+                    if ((x & 3) != 0)
+                        t.y = std::nextafter(t.y, sy * 1e300);
+                }
+            }
+            sites.push_back(t);
+        } else if (choice == 6 && (mode & kRepeats) != 0 && count > 0) {
+            // The same site once or twice more: a pair or a triple.
+            const Vec2 again = sites[x % count];
+            for (unsigned k = 0; k <= (rest & 1) && sites.size() < kMaxSites; ++k)
+                sites.push_back(again);
+        } else if (choice == 7 && (mode & kRepeats) != 0 && count > 0) {
+            // A whole run of earlier sites again, in their order.
+            const unsigned first = (x >> 3) % count;
+            const unsigned length = std::min(1 + (x & 7), count - first);
+            for (unsigned k = 0; k < length && sites.size() < kMaxSites; ++k)
+                sites.push_back(sites[first + k]);
+        } else {
+            sites.push_back(plain);
+        }
     }
     return sites;
 }
@@ -52,7 +140,7 @@ std::vector<Vec2> SitesFrom(const std::uint8_t* data, std::size_t size)
 {
     std::fprintf(stderr, "engine fuzzer: %s\nsites:", what.c_str());
     for (Vec2 s : sites)
-        std::fprintf(stderr, " (%g, %g)", s.x, s.y);
+        std::fprintf(stderr, " (%.17g, %.17g)", s.x, s.y);
     std::fprintf(stderr, "\n");
     std::abort();
 }
@@ -87,13 +175,13 @@ std::int64_t CandidateIndex(std::int64_t n, std::int64_t i, std::int64_t j)
     return i * n - i * (i + 1) / 2 + (j - i - 1);
 }
 
-void CheckInvariants(const std::vector<Vec2>& sites, const Diagram& d)
+void CheckInvariants(const std::vector<Vec2>& sites, const Diagram& d, const std::string& on)
 {
     const auto n = static_cast<std::int32_t>(sites.size());
     std::int64_t previous = -1;
     for (std::size_t k = 0; k < d.edges.size(); ++k) {
         const EdgeRec& e = d.edges[k];
-        const std::string at = "edge " + std::to_string(k) + ": ";
+        const std::string at = "edge " + std::to_string(k) + on + ": ";
         if (e.kept == 0)
             Fail(sites, at + "not kept");
         if (!(0 <= e.siteA && e.siteA < e.siteB && e.siteB < n))
@@ -111,36 +199,57 @@ void CheckInvariants(const std::vector<Vec2>& sites, const Diagram& d)
             Fail(sites, at + "longer than its untrimmed candidate");
     }
     if (d.areas.size() != sites.size())
-        Fail(sites, "areas sized " + std::to_string(d.areas.size()));
+        Fail(sites, "areas sized " + std::to_string(d.areas.size()) + on);
     const std::size_t m = d.edges.size();
     if (d.vertices.size() > (m < 2 ? 0 : m * (m - 1) / 2))
-        Fail(sites, "more vertices than pairs of edges");
+        Fail(sites, "more vertices than pairs of edges" + on);
 }
+
+// Every copy of the engine's four-lane loops this processor can run, so that
+// the baseline copy is checked on machines that would pick the AVX2 one.
+std::vector<SimdPath> RunnablePaths()
+{
+    std::vector<SimdPath> paths;
+    for (SimdPath path : { SimdPath::Baseline, SimdPath::Avx2 }) {
+        if (SimdPathAvailable(path))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+const char* NameOf(SimdPath path) { return path == SimdPath::Avx2 ? "AVX2" : "baseline"; }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const std::vector<SimdPath> paths = RunnablePaths();
     const std::vector<Vec2> sites = SitesFrom(data, size);
-
-    Diagram fast;
-    fast.sites = sites;
-    // Compute neither reads nor changes the vertices.
-    const std::vector<Vec2> earlier { { 1.5, -2.25 }, { 1e300, -0.0 } };
-    fast.vertices = earlier;
-    fast.Compute();
-    if (fast.vertices.size() != earlier.size() || !sitelists::Same(fast.vertices[0], earlier[0])
-        || !sitelists::Same(fast.vertices[1], earlier[1]))
-        Fail(sites, "Compute changed the vertices");
-    fast.FindVertices();
-    CheckInvariants(sites, fast);
 
     Diagram plain;
     plain.sites = sites;
     PlainCompute(plain);
     PlainFindVertices(plain);
-    const std::string difference = sitelists::FirstDifference(plain, fast);
-    if (!difference.empty())
-        Fail(sites, "plain and fast differ: " + difference);
+
+    const SimdPath chosen = ActiveSimdPath();
+    for (SimdPath path : paths) {
+        SelectSimdPath(path);
+        const std::string on = std::string(" (") + NameOf(path) + " path)";
+        Diagram fast;
+        fast.sites = sites;
+        // Compute neither reads nor changes the vertices.
+        const std::vector<Vec2> earlier { { 1.5, -2.25 }, { 1e300, -0.0 } };
+        fast.vertices = earlier;
+        fast.Compute();
+        if (fast.vertices.size() != earlier.size() || !sitelists::Same(fast.vertices[0], earlier[0])
+            || !sitelists::Same(fast.vertices[1], earlier[1]))
+            Fail(sites, "Compute changed the vertices" + on);
+        fast.FindVertices();
+        CheckInvariants(sites, fast, on);
+        const std::string difference = sitelists::FirstDifference(plain, fast);
+        if (!difference.empty())
+            Fail(sites, "plain and fast differ" + on + ": " + difference);
+    }
+    SelectSimdPath(chosen);
     return 0;
 }

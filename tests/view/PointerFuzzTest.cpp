@@ -5,24 +5,36 @@
 // messages sent straight to the view with any 16-bit coordinates, negative ones
 // included. After every step the view must agree with a model of its state
 // table: the same sites bit for bit, the same drag state, a drag index that is
-// -1 or names a site, and rebuild, vertex search and redraw run exactly when the
-// table says so, observed through sentinels left in the lists and marker pixels
-// left in the canvas. A redrawn canvas keeps its frame.
+// -1 or names a site, and rebuild, vertex search and redraw run exactly as often
+// as the table says, counted at the calls and seen in sentinels left in the
+// lists and marker pixels left in the canvas. A redrawn canvas keeps its frame,
+// and at sampled steps it is, pixel for pixel, the picture the drawing rules
+// make of the model's lists (tests/view/RuleCanvas.h). The site count grows in
+// rounds towards a few hundred before a clear.
 //
-// A fixed seed runs in the test suites. For a longer run with a new seed:
-//   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=50000 build/default/tests/view/pointer_fuzz_tests
+// A fixed seed runs in the test suites. For a longer run with a new seed,
+// comparing the whole canvas after every redraw:
+//   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=50000 TESSELO_POINTER_FUZZ_COMPARE_EVERY=1
+//   (then) build/default/tests/view/pointer_fuzz_tests
 
 #include "tests/oracle/SiteLists.h"
+#include "tests/view/CallCounts.h"
+#include "tests/view/EditingModel.h"
+#include "tests/view/FuzzEnvironment.h"
+#include "tests/view/MessageLog.h"
+#include "tests/view/RuleCanvas.h"
 #include "tests/view/ViewFixture.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,92 +43,6 @@ namespace {
 
 using sitelists::Rng;
 using sitelists::Same;
-
-struct Message {
-    UINT id;
-    CPoint point;
-};
-
-// What one step should have run, by the state table.
-struct Calls {
-    bool compute { false };
-    bool findVertices { false };
-    bool clear { false };
-    bool draw { false };
-};
-
-// The state table of pointer editing, on a diagram of its own.
-class EditingModel {
-public:
-    void Apply(const Message& m, Calls& calls)
-    {
-        switch (m.id) {
-        case WM_LBUTTONDBLCLK:
-            diagram.sites.push_back(ToDiagram(m.point));
-            diagram.Compute();
-            diagram.FindVertices();
-            calls.compute = calls.findVertices = calls.draw = true;
-            break;
-        case WM_RBUTTONDBLCLK:
-            diagram.sites.clear();
-            diagram.edges.clear();
-            diagram.vertices.clear();
-            // This view ends a drag when its site goes with the others.
-            dragIndex = -1;
-            dragging = false;
-            calls.clear = calls.draw = true;
-            break;
-        case WM_LBUTTONDOWN:
-            for (std::size_t i = 0; i < diagram.sites.size(); ++i) {
-                // Sites and points are whole numbers here, so the pick is exact
-                // in 64-bit integers: dx^2 + dy^2 < 64.
-                const Vec2 p = ToDiagram(m.point);
-                const auto dx = static_cast<std::int64_t>(diagram.sites[i].x - p.x);
-                const auto dy = static_cast<std::int64_t>(diagram.sites[i].y - p.y);
-                if (dx * dx + dy * dy < 64) {
-                    dragIndex = static_cast<int>(i);
-                    break;
-                }
-            }
-            dragging = true;
-            break;
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONUP:
-            if (!dragging || dragIndex == -1)
-                break;
-            diagram.sites[dragIndex] = ToDiagram(m.point);
-            diagram.Compute();
-            calls.compute = true;
-            calls.draw = true;
-            if (m.id == WM_LBUTTONUP) {
-                dragIndex = -1;
-                dragging = false;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    static Vec2 ToDiagram(CPoint p) { return { double(p.x), double(768 - p.y) }; }
-
-    Diagram diagram;
-    int dragIndex { -1 };
-    bool dragging { false };
-};
-
-std::string Describe(const Message& m)
-{
-    const char* name = m.id == WM_LBUTTONDOWN ? "LBUTTONDOWN"
-        : m.id == WM_LBUTTONUP                ? "LBUTTONUP"
-        : m.id == WM_LBUTTONDBLCLK            ? "LBUTTONDBLCLK"
-        : m.id == WM_RBUTTONDOWN              ? "RBUTTONDOWN"
-        : m.id == WM_RBUTTONUP                ? "RBUTTONUP"
-        : m.id == WM_RBUTTONDBLCLK            ? "RBUTTONDBLCLK"
-        : m.id == WM_MOUSEMOVE                ? "MOUSEMOVE"
-                                              : "?";
-    return std::string(name) + "(" + std::to_string(m.point.x) + "," + std::to_string(m.point.y) + ")";
-}
 
 // Values no rebuild, vertex search or drawing ever produces.
 const double kAreaSentinel = std::bit_cast<double>(std::uint64_t { 0x7ff8dead0000beefULL });
@@ -154,10 +80,14 @@ protected:
         clientRect = QRect { AfxClientToWindow(view, { 0, 0 }), QSize { client.Width(), client.Height() } };
         ASSERT_GT(clientRect.width(), 1024);
         ASSERT_GT(clientRect.height(), 768);
+        WatchCalls(&view.m_diagram, &view.m_memDC);
+        messages = std::make_unique<MessageLog>(AfxWidgetOf(view), view);
     }
 
     void TearDown() override
     {
+        messages.reset();
+        WatchCalls(nullptr, nullptr);
         // QtTest remembers held buttons across tests.
         if (held & Qt::LeftButton)
             QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint { kHostWidth + 50, 5 });
@@ -263,19 +193,40 @@ protected:
         }
         case 3: {
             static constexpr int kExtremes[] = { -32768, -32767, -1, 0, 767, 768, 1023, 1024, 32766, 32767 };
-            return { kExtremes[rng.Range(0, 9)], kExtremes[rng.Range(0, 9)] };
+            const CPoint p { kExtremes[rng.Range(0, 9)], kExtremes[rng.Range(0, 9)] };
+            return Tame(p);
         }
         default:
-            return { rng.Range(-32768, 32767), rng.Range(-32768, 32767) };
+            return Tame({ rng.Range(-32768, 32767), rng.Range(-32768, 32767) });
         }
+    }
+
+    // Far sites slow every rebuild down (beyond 8192 pixels the engine takes
+    // its exhaustive search), which at a few hundred sites costs tens of
+    // milliseconds a step: rounds that grow large keep their far points within
+    // 2000 pixels, small ones get the whole 16 bits.
+    CPoint Tame(CPoint p) const
+    {
+        if (RoundSize() <= kWideRangeSites)
+            return p;
+        return { std::clamp(p.x, -2000, 2000), std::clamp(p.y, -2000, 2000) };
     }
 
     // One step: real window-system events, or one message sent to the view.
     // Returns what reached the view, in order, and a line for the log.
     std::vector<Message> Step(std::string& what)
     {
-        const bool growing = model.diagram.sites.size() < kMaxSites;
+        const bool growing = model.diagram.sites.size() < RoundSize();
         std::vector<Message> out;
+        // On the way to a round's size, additions come often, so that large
+        // diagrams are dragged, picked and cleared within a short run.
+        if (growing && rng.Range(0, 99) < 40) {
+            const CPoint q { rng.Range(0, 1023), rng.Range(0, 767) };
+            out.push_back({ WM_LBUTTONDBLCLK, q });
+            what = "send " + Describe(out.back());
+            view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(q.x, q.y));
+            return out;
+        }
         const int kind = rng.Range(0, 99);
         if (kind < 35) {
             // A message carries 16-bit coordinates: the model gets what arrives.
@@ -284,8 +235,8 @@ protected:
             static constexpr UINT kIds[] = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
                 WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN };
             UINT id = kIds[rng.Range(0, 7)];
-            // Clears are kept rare, so that a few dozen sites are often alive.
-            if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && rng.Range(0, 3) != 0))
+            // Additions stop and clears come once a round's size is reached.
+            if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && (growing || rng.Range(0, 1) != 0)))
                 id = WM_MOUSEMOVE;
             out.push_back({ id, p });
             what = "send " + Describe(out.back());
@@ -311,7 +262,7 @@ protected:
                 ModelPress(p, Qt::LeftButton, WM_LBUTTONDOWN, out);
                 QTest::mousePress(window, Qt::LeftButton, {}, p);
             }
-        } else if (held == Qt::NoButton && (kind < 93 ? growing : rng.Range(0, 4) == 0)) {
+        } else if (held == Qt::NoButton && (kind < 93 ? growing : !growing && rng.Range(0, 2) == 0)) {
             // A double-click is press, release, double-click, release.
             const bool left = kind < 93;
             line << (left ? "left" : "right") << " double-click";
@@ -356,7 +307,7 @@ protected:
     {
         auto& d = view.m_diagram;
         const bool areasKept = !d.areas.empty() && Same(d.areas.back(), kAreaSentinel);
-        ASSERT_EQ(!areasKept, want.compute) << where << ": rebuild " << (areasKept ? "did not run" : "ran");
+        ASSERT_EQ(!areasKept, want.Rebuilt()) << where << ": rebuild " << (areasKept ? "did not run" : "ran");
         // A clear leaves the areas of the last rebuild, which may have run in
         // this same step (a move, then a right double-click): the model's are
         // the ones to match, not the current site count.
@@ -366,26 +317,60 @@ protected:
             ASSERT_EQ(d.areas.size(), model.diagram.areas.size()) << where;
 
         const bool verticesKept = !d.vertices.empty() && Same(d.vertices.back(), kVertexSentinel);
-        ASSERT_EQ(!verticesKept, want.findVertices || want.clear) << where << ": vertex search " << (verticesKept ? "did not run" : "ran");
+        ASSERT_EQ(!verticesKept, want.Searched() || want.clear) << where << ": vertex search " << (verticesKept ? "did not run" : "ran");
         if (verticesKept)
             d.vertices.pop_back();
 
         const bool edgesKept = !d.edges.empty() && d.edges.back().siteA == -7 && d.edges.back().siteB == -3;
-        ASSERT_EQ(!edgesKept, want.compute || want.clear)
+        ASSERT_EQ(!edgesKept, want.Rebuilt() || want.clear)
             << where << ": edges " << (edgesKept ? "kept" : "replaced");
         if (edgesKept)
             d.edges.pop_back();
 
         if (!canvasWasReady) {
-            ASSERT_EQ(view.m_canvasReady, want.draw) << where << ": the first redraw creates the canvas";
+            ASSERT_EQ(view.m_canvasReady, want.Drawn()) << where << ": the first redraw creates the canvas";
             return;
         }
         for (std::size_t k = 0; k < std::size(kMarkers); ++k) {
             const bool marked = view.m_memDC.GetPixel(kMarkers[k].x, kMarkers[k].y) == kMarker;
-            ASSERT_EQ(!marked, want.draw) << where << ": redraw " << (marked ? "did not run" : "ran");
+            ASSERT_EQ(!marked, want.Drawn()) << where << ": redraw " << (marked ? "did not run" : "ran");
             if (marked)
                 view.m_memDC.FillSolidRect(kMarkers[k].x, kMarkers[k].y, 1, 1, saved[k]);
         }
+    }
+
+    // A message sent straight to the view must run what the table gives it.
+    // The window system's events must make exactly the messages the model
+    // predicts, each running exactly its own rebuilds, vertex searches and
+    // redraws, and the events that make no message nothing.
+    void CheckCounts(bool sent, const std::vector<Message>& delivered, const std::vector<CallCounts>& perMessage,
+        const std::string& where)
+    {
+        const std::vector<LoggedMessage> log = messages->Take();
+        const CallCounts unattributed = messages->TakeUnattributed();
+        if (sent) {
+            ASSERT_TRUE(log.empty()) << where;
+            ASSERT_EQ(unattributed, perMessage.at(0)) << where << ": the message ran " << unattributed.compute
+                                                      << " rebuilds, " << unattributed.findVertices
+                                                      << " vertex searches, " << unattributed.redraws << " redraws";
+            return;
+        }
+        ASSERT_EQ(unattributed, CallCounts {}) << where << ": ran with no message";
+        std::size_t k = 0;
+        for (const LoggedMessage& entry : log) {
+            const std::string ran = Describe(entry.message) + " ran " + std::to_string(entry.ran.compute) + " rebuilds, "
+                + std::to_string(entry.ran.findVertices) + " vertex searches, " + std::to_string(entry.ran.redraws)
+                + " redraws";
+            if (entry.message.id == 0) {
+                ASSERT_EQ(entry.ran, CallCounts {}) << where << "\nan event outside the client area: " << ran;
+                continue;
+            }
+            ASSERT_LT(k, delivered.size()) << where << "\nnot predicted: " << ran;
+            ASSERT_EQ(Describe(entry.message), Describe(delivered[k])) << where;
+            ASSERT_EQ(entry.ran, perMessage[k]) << where << "\n" << ran;
+            ++k;
+        }
+        ASSERT_EQ(k, delivered.size()) << where << ": messages predicted but not made";
     }
 
     // Every pixel of the canvas's outermost rows and columns is the frame's
@@ -449,10 +434,15 @@ protected:
         ASSERT_EQ(sitelists::FirstDifference(model.diagram, d), "") << where;
     }
 
-    static constexpr std::size_t kMaxSites = 20;
+    static constexpr std::size_t kWideRangeSites = 40;
+    // The sizes the rounds grow to, in turn; each ends with a clear.
+    static constexpr std::size_t kRoundSizes[] = { 12, 60, 3, 250, 25, 40, 8, 150, 20, 100 };
+    std::size_t RoundSize() const { return kRoundSizes[round % std::size(kRoundSizes)]; }
+    std::size_t round { 0 };
 
     CWnd host;
     CTestView view;
+    std::unique_ptr<MessageLog> messages;
     QWindow* window { nullptr };
     QRect viewRect;
     QRect clientRect;
@@ -466,22 +456,6 @@ protected:
     QPoint last { -100000, -100000 };
 };
 
-std::uint64_t SeedFromEnvironment(std::uint64_t fixed)
-{
-    const char* text = std::getenv("TESSELO_POINTER_FUZZ_SEED");
-    if (text == nullptr || *text == '\0')
-        return fixed;
-    if (std::string(text) == "random")
-        return std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    return std::strtoull(text, nullptr, 0);
-}
-
-int StepsFromEnvironment(int fixed)
-{
-    const char* text = std::getenv("TESSELO_POINTER_FUZZ_STEPS");
-    return text == nullptr || *text == '\0' ? fixed : std::atoi(text);
-}
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSteps = 600;
 #else
@@ -491,7 +465,14 @@ constexpr int kSteps = 2500;
 TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
 {
     const std::uint64_t seed = SeedFromEnvironment(0x90147e5);
-    const int steps = StepsFromEnvironment(kSteps);
+    const int steps = IntFromEnvironment("TESSELO_POINTER_FUZZ_STEPS", kSteps);
+    // The whole canvas is compared after every so many redraws, and after
+    // every clear.
+    const int compareEvery = std::max(1, IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 25));
+    RuleCanvas rules;
+    int redraws = 0;
+    int compared = 0;
+    std::size_t mostSites = 0;
     rng = Rng { seed };
     std::deque<std::string> recent;
     for (int step = 0; step < steps; ++step) {
@@ -500,8 +481,16 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         std::string what;
         const std::vector<Message> delivered = Step(what);
         Calls want;
-        for (const Message& m : delivered)
-            model.Apply(m, want);
+        std::vector<CallCounts> perMessage;
+        for (const Message& m : delivered) {
+            Calls one;
+            model.Apply(m, one);
+            perMessage.push_back(one.counts);
+            want.counts.compute += one.counts.compute;
+            want.counts.findVertices += one.counts.findVertices;
+            want.counts.redraws += one.counts.redraws;
+            want.clear = want.clear || one.clear;
+        }
 
         recent.push_back(what);
         if (recent.size() > 12)
@@ -513,18 +502,32 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         for (const std::string& r : recent)
             where += "\n  " + r;
 
+        CheckCounts(what.starts_with("send "), delivered, perMessage, where);
+        if (HasFatalFailure())
+            return;
         CheckCalls(want, canvasWasReady, where);
         if (HasFatalFailure())
             return;
         CheckState(where);
         if (HasFatalFailure())
             return;
-        if (want.draw)
+        if (want.Drawn())
             CheckFrame(where);
         if (HasFailure())
             return;
+        mostSites = std::max(mostSites, model.diagram.sites.size());
+        redraws += want.counts.redraws;
+        if (want.Drawn() && (want.clear || redraws >= compareEvery)) {
+            redraws = 0;
+            ++compared;
+            ASSERT_EQ(rules.Compare(model.diagram, view.m_memDC), "") << where;
+        }
+        if (want.clear)
+            ++round;
     }
-    std::printf("seed %llu: %d steps agree with the state table\n", static_cast<unsigned long long>(seed), steps);
+    std::printf("seed %llu: %d steps agree with the state table, up to %zu sites, %d rounds; %d canvases are the "
+                "rules' picture\n",
+        static_cast<unsigned long long>(seed), steps, mostSites, int(round), compared);
 }
 
 } // namespace

@@ -41,7 +41,13 @@ HCURSOR LoadCursor(HINSTANCE hInstance, int nIDCursor);
 // application palette of the window system's style.
 COLORREF GetSysColor(int nIndex);
 
-// Stock objects (WHITE_BRUSH, BLACK_PEN, SYSTEM_FONT).
+// Painting a window. Linux draws into a window only while the window system
+// asks it to paint: a context begun outside that has no surface, and drawing
+// through it does nothing. EndPaint frees the context.
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
+
+// Stock objects (WHITE_BRUSH, BLACK_PEN, SYSTEM_FONT, DEFAULT_GUI_FONT).
 HGDIOBJ GetStockObject(int fnObject);
 
 // Common controls: the framework's bars and dialog controls are always

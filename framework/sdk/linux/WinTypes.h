@@ -106,3 +106,15 @@ struct CREATESTRUCT {
     DWORD dwExStyle { 0 };
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
+
+// What BeginPaint hands out for one paint of a window: the context that draws
+// into it and the part to paint.
+struct PAINTSTRUCT {
+    HDC hdc { nullptr };
+    BOOL fErase { FALSE };
+    RECT rcPaint;
+    BOOL fRestore { FALSE };
+    BOOL fIncUpdate { FALSE };
+    BYTE rgbReserved[32] {};
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;

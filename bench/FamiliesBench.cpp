@@ -1,0 +1,114 @@
+// Compute and FindVertices on each input family at 1000 and 5000 sites, with an
+// exact sweep construction of the same sites' diagram (Boost.Polygon's
+// construct_voronoi) timed beside them as the yardstick. The sweep takes integer
+// coordinates only, so the real-valued family has no sweep entry.
+//   taskset -c <core> build/default/bench/families_bench --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true
+#include "engine/Diagram.h"
+#include "tests/oracle/SiteFamilies.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/polygon/voronoi.hpp>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using sitefamilies::Family;
+using sitefamilies::Sites;
+
+constexpr int kSizes[] = { 1000, 5000 };
+
+Sites Draw(const Family& family, int n)
+{
+    sitefamilies::Rng rng { 20261224 };
+    return family.generator.make(rng, n);
+}
+
+// FindVertices reads what Compute leaves, and Compute on the slow families takes
+// long: each family's diagram is computed once for all the benchmarks that need it.
+const Diagram& Computed(const Family& family, int n)
+{
+    static std::map<std::pair<std::string, int>, Diagram> cache;
+    auto key = std::make_pair(std::string(family.generator.name), n);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        Diagram d;
+        d.sites = Draw(family, n);
+        d.Compute();
+        it = cache.emplace(key, std::move(d)).first;
+    }
+    return it->second;
+}
+
+void SiteCounters(benchmark::State& state, const Sites& sites)
+{
+    state.counters["sites"] = double(sites.size());
+    state.counters["repeats"] = double(sitefamilies::Repeats(sites));
+}
+
+void Compute(benchmark::State& state, Family family, int n)
+{
+    Diagram d;
+    d.sites = Draw(family, n);
+    for (auto _ : state) {
+        d.Compute();
+        benchmark::DoNotOptimize(d.edges.data());
+    }
+    SiteCounters(state, d.sites);
+    state.counters["edges"] = double(d.edges.size());
+}
+
+void FindVertices(benchmark::State& state, Family family, int n)
+{
+    Diagram d = Computed(family, n);
+    for (auto _ : state) {
+        d.FindVertices();
+        benchmark::DoNotOptimize(d.vertices.data());
+    }
+    SiteCounters(state, d.sites);
+    state.counters["edges"] = double(d.edges.size());
+    state.counters["vertices"] = double(d.vertices.size());
+}
+
+void Sweep(benchmark::State& state, Family family, int n)
+{
+    Sites sites = Draw(family, n);
+    std::vector<boost::polygon::point_data<int>> points;
+    for (Vec2 s : sites)
+        points.emplace_back(int(s.x), int(s.y));
+    boost::polygon::voronoi_diagram<double> vd;
+    for (auto _ : state) {
+        // The builder appends to the diagram it is given.
+        vd.clear();
+        boost::polygon::construct_voronoi(points.begin(), points.end(), &vd);
+        benchmark::DoNotOptimize(vd.vertices().data());
+    }
+    SiteCounters(state, sites);
+    state.counters["vertices"] = double(vd.num_vertices());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (const Family& family : sitefamilies::Families()) {
+        for (int n : kSizes) {
+            std::string suffix = std::string("/") + family.generator.name + "/" + std::to_string(n);
+            benchmark::RegisterBenchmark(("Compute" + suffix).c_str(), Compute, family, n)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("FindVertices" + suffix).c_str(), FindVertices, family, n)
+                ->Unit(benchmark::kMillisecond);
+            if (family.integer)
+                benchmark::RegisterBenchmark(("Sweep" + suffix).c_str(), Sweep, family, n)->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
