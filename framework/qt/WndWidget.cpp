@@ -221,12 +221,14 @@ bool WndWidget::MouseMessage(QMouseEvent* event, UINT message)
     auto* under = dynamic_cast<WndWidget*>(QApplication::widgetAt(global));
     if (under == nullptr || under == this || under->window() != window())
         return false;
-    const QRect underClient = under->ClientRect();
     const QPoint q = under->mapFromGlobal(global);
-    if (!underClient.contains(q))
+    if (!under->ClientRect().contains(q))
         return false;
-    const QPoint c = q - underClient.topLeft();
-    under->Send(message, KeyFlags(event), MAKELPARAM(c.x(), c.y()));
+    // Handed over as the event it would have been, so that the other window
+    // takes it in as it takes in its own.
+    QMouseEvent handed { event->type(), QPointF { q }, event->globalPosition(), event->button(), event->buttons(),
+        event->modifiers() };
+    QApplication::sendEvent(under, &handed);
     return true;
 }
 
