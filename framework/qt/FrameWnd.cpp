@@ -96,6 +96,10 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == m_frame.m_hWnd && event->type() == QEvent::WindowActivate) {
+        // A frame disabled under a modal box takes no focus: the box is
+        // activated instead (its modal loop sees to that).
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != m_frame.m_hWnd)
+            return false;
         // Activation gives the focus to the frame itself, as the platform's
         // default activation does; the frame's WM_SETFOCUS may pass it on.
         m_frame.m_hWnd->setFocus(Qt::ActiveWindowFocusReason);
