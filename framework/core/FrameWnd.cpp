@@ -47,7 +47,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     // The class the frame would get, asked of PreCreateWindow once. On Windows
     // the loader registers a copy carrying icon nIDResource; on Linux a window's
     // icon is the program's (see AfxWinInit), so the class is taken as it is.
-    CREATESTRUCT probe;
+    CREATESTRUCT probe {};
     probe.style = static_cast<LONG>(dwDefaultStyle);
     if (!PreCreateWindow(probe))
         return FALSE;
