@@ -14,8 +14,8 @@
 namespace {
 
 // The platform's behaviours that Qt's styles leave off: greyed menu items can
-// be highlighted (and so show their prompts), and a lone Alt, or F10, puts the
-// keyboard on the menu bar, where Esc from an open menu goes back to.
+// be highlighted (and so show their prompts), and a lone Alt puts the keyboard
+// on the menu bar, which Esc from an open menu goes back to.
 class PlatformStyle final : public QProxyStyle {
 public:
     explicit PlatformStyle(QStyle* base) : QProxyStyle { base } { }
