@@ -7,7 +7,7 @@
 
 namespace rays {
 
-void Neighbourhood::Gather(const SiteGrid& g, std::int32_t u, Vec2 s, int rings)
+void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings)
 {
     // A site in a cell more than `rings` columns or rows away differs from s by
     // at least rings cells in that coordinate, less rounding of the cell steps.
@@ -28,13 +28,16 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t u, Vec2 s, int rings)
     if (m_gathered.size() < scanned)
         m_gathered.resize(scanned);
     std::size_t kept = 0;
+    // Near twins are left out with the site's own group: their candidates are
+    // offered on every ray, outside the bounds the list serves.
+    double twin2 = kMinSeparation * kMinSeparation;
     for (int y = y0; y <= y1; ++y) {
         for (std::int32_t p = g.start[y * g.nx + x0]; p < g.start[y * g.nx + x1 + 1]; ++p) {
             double dx = g.xs[p] - s.x;
             double dy = g.ys[p] - s.y;
             double d2 = dx * dx + dy * dy;
             m_gathered[kept] = { 0.0, d2, dx, dy, 0.0, g.ids[p] };
-            kept += g.ids[p] != u && (dx != 0.0 || dy != 0.0) && d2 < m_cover2;
+            kept += g.ids[p] != group && (dx != 0.0 || dy != 0.0) && !(d2 < twin2) && d2 < m_cover2;
         }
     }
     // Nearly in order of distance, by bands of d2: a band's entries are not

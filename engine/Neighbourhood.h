@@ -15,9 +15,9 @@ namespace rays {
 constexpr int kRings = 3;
 constexpr int kBands = 16;
 
-// The sites near one site, in bands of distance, relative to it: every site closer than
-// `cover` is listed. Equal sites are left out, as their candidate is all NaN and
-// never wins.
+// The groups of sites near one site, in bands of distance, relative to it: every
+// group closer than `cover` is listed. Equal sites are left out, as their
+// candidate is all NaN and never wins; so are near twins.
 struct Neighbour {
     // No later entry of the list is nearer than sqrt(floor2).
     double floor2;
@@ -26,13 +26,14 @@ struct Neighbour {
     double dy;
     // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (B, in RunSettling.h).
     double runLimit;
+    // The group.
     std::int32_t v;
 };
 
 class Neighbourhood {
 public:
-    // Lists the sites within `rings` cells of site u at s, nearest bands first.
-    void Gather(const SiteGrid& g, std::int32_t u, Vec2 s, int rings);
+    // Lists the groups within `rings` cells of the group at s, nearest bands first.
+    void Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings);
 
     std::size_t Columns() const { return m_cx.size(); }
     const double* Xs() const { return m_cx.data(); }

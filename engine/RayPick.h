@@ -74,7 +74,9 @@ inline bool InDisk(const Disk& disk, double dx, double dy)
     return ex * ex + ey * ey <= disk.r2;
 }
 
-// One ray's pick. The previous ray's pick usually wins again: it is tested first,
+// One ray's pick among the site's candidates but for those of its near twins and
+// of sites out of range (bounds 0 to 4 hold for the others only; the driver
+// offers those itself). The previous ray's pick usually wins again: it is tested first,
 // and its acceptance alone (tr, not yet the distance) bounds the disk. Sites are
 // then offered nearest first from the neighbour list, and from the grid beyond it
 // if the disk reaches past the list; every better pick shrinks the disk. Only when
@@ -91,9 +93,10 @@ public:
     void StartSite(std::int32_t u)
     {
         m_u = u;
+        m_group = m_grid.groupOf[u];
         m_s = m_sites[u];
         m_held = -1;
-        m_near.Gather(m_grid, u, m_s, kRings);
+        m_near.Gather(m_grid, m_group, m_s, kRings);
     }
 
     const EdgeRec& HeldCandidate() const { return m_heldCandidate; }
@@ -126,8 +129,8 @@ public:
                 break;
             if (nb.d2 > m_disk.reach2)
                 continue;
-            if (nb.v != m_held && InDisk(m_disk, nb.dx, nb.dy))
-                Offer(nb.v);
+            if (InDisk(m_disk, nb.dx, nb.dy))
+                OfferGroup(nb.v);
         }
         // The list holds every site nearer than its cover, and some beyond it.
         if (!m_near.CoversReach(m_disk.reach2))
@@ -151,6 +154,22 @@ private:
             return false;
         tr = x.tr;
         return !(x.tc < 0.0 || x.tc > 1.0 || x.tr < 0.0 || x.tr > 1.0);
+    }
+
+    // A group in the disk: the lowest member of each kind stands for the kind
+    // (SiteGrid::LowestBelow); the held pick is offered with the first of them.
+    void OfferGroup(std::int32_t group)
+    {
+        if (m_grid.Single(group)) {
+            std::int32_t v = m_grid.members[m_grid.memberStart[group]];
+            if (v != m_held)
+                Offer(v);
+            return;
+        }
+        for (std::int32_t v : { m_grid.LowestBelow(group, m_u), m_grid.LowestAbove(group, m_u) }) {
+            if (v != -1 && v != m_held)
+                Offer(v);
+        }
     }
 
     // A site in the disk: the full comparison, the held pick's distance included.
@@ -178,17 +197,18 @@ private:
         double radius = std::sqrt(m_disk.r2);
         int rowLo = g.FirstRow(m_s.y + m_disk.cy, radius);
         int rowHi = g.LastRow(m_s.y + m_disk.cy, radius);
-        for (int row = rowLo; row <= rowHi; ++row) {
+        for (int row = rowLo; row <= rowHi; row = g.NextRow(row)) {
             auto [first, last] = g.RowSlots(row, m_s.x + m_disk.cx, m_s.y + m_disk.cy, m_disk.r2);
             for (std::int32_t p = first; p < last; ++p) {
                 std::int32_t v = g.ids[p];
                 double dx = g.xs[p] - m_s.x;
                 double dy = g.ys[p] - m_s.y;
-                // Listed sites were offered already; offering one twice changes nothing.
-                if (v == m_u || v == m_held || (dx == 0.0 && dy == 0.0) || m_near.Listed(dx, dy))
+                // Listed groups were offered already; offering one twice changes
+                // nothing. Near twins are nearer than the list's cover.
+                if (v == m_group || (dx == 0.0 && dy == 0.0) || m_near.Listed(dx, dy))
                     continue;
                 if (InDisk(m_disk, dx, dy))
-                    Offer(v);
+                    OfferGroup(v);
             }
         }
     }
@@ -197,6 +217,7 @@ private:
     const SiteGrid& m_grid;
     Turn m_quarter;
     std::int32_t m_u { -1 };
+    std::int32_t m_group { -1 };
     Vec2 m_s;
     std::int32_t m_held { -1 };
     EdgeRec m_heldCandidate;

@@ -40,32 +40,31 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::size_t n)
     keys.swap(sorted);
 }
 
-// The rays of one site, walking all of its candidates: the reference behaviour,
-// used where the pruning's bounds were not derived.
-void SelectExhaustive(const std::vector<Vec2>& sites, Turn step, Turn quarter, std::vector<std::uint64_t>& keys)
+// The rays of site u, walking all of its candidates: the reference behaviour,
+// for a site out of the range the pruning's bounds were derived for.
+void SelectExhaustive(const std::vector<Vec2>& sites, std::int32_t u, Turn step, Turn quarter,
+    std::vector<EdgeRec>& own, std::vector<std::uint64_t>& keys)
 {
     std::int32_t n = Count(sites.size());
-    std::vector<EdgeRec> own(sites.size());
-    for (std::int32_t u = 0; u < n; ++u) {
+    own.resize(sites.size());
+    for (std::int32_t v = 0; v < n; ++v) {
+        if (v != u)
+            own[v] = CandidateOf(sites, u, v, quarter);
+    }
+    Vec2 s = sites[u];
+    Vec2 e { s.x, s.y + kRayLength };
+    for (int ray = 0; ray < kRaysPerSite; ++ray) {
+        double rdx = e.x - s.x;
+        double rdy = e.y - s.y;
+        RayChoice choice;
         for (std::int32_t v = 0; v < n; ++v) {
             if (v != u)
-                own[v] = CandidateOf(sites, u, v, quarter);
+                choice.Offer(RayCrossing(s, rdx, rdy, own[v]), v);
         }
-        Vec2 s = sites[u];
-        Vec2 e { s.x, s.y + kRayLength };
-        for (int ray = 0; ray < kRaysPerSite; ++ray) {
-            double rdx = e.x - s.x;
-            double rdy = e.y - s.y;
-            RayChoice choice;
-            for (std::int32_t v = 0; v < n; ++v) {
-                if (v != u)
-                    choice.Offer(RayCrossing(s, rdx, rdy, own[v]), v);
-            }
-            if (choice.other != -1)
-                Mark(keys, u, choice.other);
-            e.x = (rdx * step.c - rdy * step.s) + s.x;
-            e.y = (rdx * step.s + rdy * step.c) + s.y;
-        }
+        if (choice.other != -1)
+            Mark(keys, u, choice.other);
+        e.x = (rdx * step.c - rdy * step.s) + s.x;
+        e.y = (rdx * step.s + rdy * step.c) + s.y;
     }
 }
 
@@ -76,7 +75,8 @@ enum class RunEnd { Settled, NotProved, None };
 
 // The rays of one site after ray 0, walked by three named steps: settle a run of
 // rays that repeat the held pick, hand over to the likely taker in one proved
-// ray, or pick the next ray in full. Each ray's pick is marked once it is known.
+// ray, or pick the next ray in full. Each ray's pick among the sites the bounds
+// cover is noted; Finish then settles what the bounds leave open and marks.
 class SiteWalk {
 public:
     SiteWalk(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn quarter, RayPicker& picker,
@@ -93,15 +93,55 @@ public:
     void Start(std::int32_t u, const double* xs, const double* ys)
     {
         m_u = u;
+        m_group = m_grid.groupOf[u];
         m_s = m_sites[u];
         m_xs = xs;
         m_ys = ys;
         m_picker.StartSite(u);
+        m_spans.clear();
         m_ray = 0;
         Picked(m_picker.Pick(Rdx(0), Rdy(0)));
     }
 
     bool RaysLeft() const { return m_ray + 1 < kRaysPerSite; }
+
+    // The rays' picks among the covered sites, as spans of rays from `first` to
+    // the next span's first, and whether a proof found them.
+    struct Span {
+        int first;
+        std::int32_t v;
+        bool proved;
+    };
+    const std::vector<Span>& Spans() const { return m_spans; }
+
+    // The rays of site u, whose group's first member was walked to `spans`. Its
+    // rays are the same bits and its candidates the same segments, some with
+    // their ends swapped where a member of another group stands between the two
+    // in index order. A proof is of positions alone (B in RunSettling.h), so a
+    // proved span holds for u too, with the kind taken from u (Finish); a ray
+    // picked in full is picked again for u.
+    void Replay(std::int32_t u, const double* xs, const double* ys, const std::vector<Span>& spans)
+    {
+        m_u = u;
+        m_group = m_grid.groupOf[u];
+        m_s = m_sites[u];
+        m_xs = xs;
+        m_ys = ys;
+        m_picker.StartSite(u);
+        m_spans.clear();
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            Span span = spans[k];
+            int end = k + 1 < spans.size() ? spans[k + 1].first : kRaysPerSite;
+            if (span.proved) {
+                std::int32_t group = m_grid.groupOf[span.v];
+                std::int32_t v = m_grid.LowestBelow(group, u);
+                Note(span.first, v != -1 ? v : m_grid.LowestAbove(group, u), true);
+                continue;
+            }
+            for (int ray = span.first; ray < end; ++ray)
+                Note(ray, m_picker.Pick(Rdx(ray), Rdy(ray)), false);
+        }
+    }
 
     // Skips the rays proved to pick the held candidate again, from a guess of
     // where its run ends, retrying nearer when the proof fails.
@@ -111,8 +151,8 @@ public:
         if (!m_anchored)
             return RunEnd::None;
         while (RaysLeft()) {
-            int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, m_held, m_picker.Near(), m_xs, m_ys, m_ray,
-                m_px, m_py, m_taker);
+            int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, m_grid.groupOf[m_held], m_picker.Near(), m_xs,
+                m_ys, m_ray, m_px, m_py, m_taker);
             int stride = std::max(guess - m_ray, 0);
             if (stride == 0)
                 return RunEnd::Settled;
@@ -122,11 +162,24 @@ public:
                 if (ProveRun(to)) {
                     // A guess short of the longest run found the run's end.
                     if (guessed && to - m_ray < kLongestRun) {
-                        m_ray = to;
+                        Proved(to, m_held);
                         return RunEnd::Settled;
                     }
-                    m_ray = to;
+                    Proved(to, m_held);
                     break;
+                }
+                if (m_blocker != -1) {
+                    // A site beyond the list ended the run: retry short of it,
+                    // and it likely takes over.
+                    int before = GuessBeforeBlocker(m_picker.HeldCandidate(), m_s, m_grid, m_blocker, m_xs, m_ys, m_ray);
+                    if (before < to) {
+                        m_taker = m_grid.ids[m_blocker];
+                        if (before <= m_ray)
+                            return RunEnd::Settled;
+                        stride = before - m_ray;
+                        guessed = true;
+                        continue;
+                    }
                 }
                 // A guess is seldom more than a ray too far.
                 stride = guessed ? to - m_ray - 1 : (to - m_ray) / 2;
@@ -146,15 +199,22 @@ public:
     {
         if (m_taker == -1)
             return false;
-        EdgeRec taker = CandidateOf(m_sites, m_u, m_taker, m_quarter);
+        // Either kind of the group's members has the same segment (Finish decides).
+        std::int32_t v = m_grid.LowestBelow(m_taker, m_u);
+        if (v == -1)
+            v = m_grid.LowestAbove(m_taker, m_u);
+        // Only the site's own group has no member of either kind.
+        if (v == -1)
+            return false;
+        EdgeRec taker = CandidateOf(m_sites, m_u, v, m_quarter);
+        m_blocker = -1;
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy)
-            || !ClearRun(m_picker.Near(), m_grid, m_u, m_s, m_taker, qx, qy, qx, qy))
+            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_taker, qx, qy, qx, qy, m_blocker))
             return false;
-        ++m_ray;
-        Mark(m_keys, m_u, m_taker);
-        m_held = m_taker;
-        m_picker.Hold(m_taker, taker);
+        Proved(m_ray + 1, v);
+        m_held = v;
+        m_picker.Hold(v, taker);
         m_px = qx;
         m_py = qy;
         return true;
@@ -166,25 +226,83 @@ public:
         Picked(m_picker.Pick(Rdx(m_ray), Rdy(m_ray)));
     }
 
+    // Every ray's pick among all candidates, and the marks. A proved ray may
+    // pick the other kind of its group (d in RunSettling.h), and the candidates
+    // in `wild`, near twins and sites out of range, may beat any pick; both are
+    // decided by the full comparison of the few candidates concerned.
+    void Finish(const std::vector<std::int32_t>& wild, const std::vector<EdgeRec>& wildCandidates)
+    {
+        std::int32_t last = -1;
+        for (std::size_t k = 0; k < m_spans.size(); ++k) {
+            Span span = m_spans[k];
+            int end = k + 1 < m_spans.size() ? m_spans[k + 1].first : kRaysPerSite;
+            std::int32_t v = span.v;
+            std::int32_t other = -1;
+            if (v != -1 && span.proved && !m_grid.Single(m_grid.groupOf[v]))
+                other = m_grid.OtherKind(v, m_u);
+            if (other == -1 && wild.empty()) {
+                if (v != -1 && v != last)
+                    Mark(m_keys, m_u, v);
+                last = v == -1 ? last : v;
+                continue;
+            }
+            EdgeRec pickCandidate, otherCandidate;
+            if (v != -1)
+                pickCandidate = CandidateOf(m_sites, m_u, v, m_quarter);
+            if (other != -1)
+                otherCandidate = CandidateOf(m_sites, m_u, other, m_quarter);
+            for (int ray = span.first; ray < end; ++ray) {
+                double rdx = Rdx(ray), rdy = Rdy(ray);
+                RayChoice choice;
+                if (v != -1)
+                    choice.Offer(RayCrossing(m_s, rdx, rdy, pickCandidate), v);
+                if (other != -1)
+                    choice.Offer(RayCrossing(m_s, rdx, rdy, otherCandidate), other);
+                for (std::size_t w = 0; w < wild.size(); ++w)
+                    choice.Offer(RayCrossing(m_s, rdx, rdy, wildCandidates[w]), wild[w]);
+                if (choice.other != -1 && choice.other != last) {
+                    Mark(m_keys, m_u, choice.other);
+                    last = choice.other;
+                }
+            }
+        }
+    }
+
 private:
     double Rdx(int ray) const { return m_xs[std::size_t(ray) * kGroup]; }
     double Rdy(int ray) const { return m_ys[std::size_t(ray) * kGroup]; }
 
+    // Rays from `ray` on pick v, found in full or by a proof, until the next span.
+    void Note(int ray, std::int32_t v, bool proved)
+    {
+        if (m_spans.empty() || m_spans.back().v != v || m_spans.back().proved != proved)
+            m_spans.push_back({ ray, v, proved });
+    }
+
     void Picked(std::int32_t v)
     {
-        if (v != -1 && (m_ray == 0 || v != m_held))
-            Mark(m_keys, m_u, v);
+        Note(m_ray, v, false);
         m_held = v;
         m_anchored = v != -1 && DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(m_ray), Rdy(m_ray), m_px, m_py);
     }
 
-    // Rays after the current one up to ray `to` all pick the held candidate,
-    // which is marked already; on success ray `to` becomes the current one's anchor.
+    // Rays after the current one up to `to` proved to pick v's group; `to`
+    // becomes the current ray.
+    void Proved(int to, std::int32_t v)
+    {
+        Note(m_ray + 1, v, true);
+        m_ray = to;
+    }
+
+    // Rays after the current one up to ray `to` all pick the held candidate's
+    // group; on success ray `to` becomes the current one's anchor.
     bool ProveRun(int to)
     {
+        m_blocker = -1;
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy)
-            || !ClearRun(m_picker.Near(), m_grid, m_u, m_s, m_held, m_px, m_py, qx, qy))
+            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], m_px, m_py, qx, qy,
+                m_blocker))
             return false;
         m_px = qx;
         m_py = qy;
@@ -197,6 +315,7 @@ private:
     RayPicker& m_picker;
     std::vector<std::uint64_t>& m_keys;
     std::int32_t m_u { -1 };
+    std::int32_t m_group { -1 };
     Vec2 m_s;
     const double* m_xs { nullptr };
     const double* m_ys { nullptr };
@@ -206,31 +325,89 @@ private:
     bool m_anchored { false };
     double m_px { 0.0 };
     double m_py { 0.0 };
-    // The site whose candidate likely takes over after the run, or -1.
+    // The group whose candidate likely takes over after the run, or -1.
     std::int32_t m_taker { -1 };
+    // The slot in the grid of the site that failed the last proof, when not listed.
+    std::int32_t m_blocker { -1 };
+    std::vector<Span> m_spans;
 };
+
+// The candidates the bounds do not cover for site u: those with its near twins
+// and with the sites out of range.
+void WildOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u, Turn quarter,
+    std::vector<std::int32_t>& wild, std::vector<EdgeRec>& candidates)
+{
+    wild.clear();
+    candidates.clear();
+    std::int32_t group = grid.groupOf[u];
+    for (std::int32_t t = grid.twinStart[group]; t < grid.twinStart[group + 1]; ++t) {
+        std::int32_t twin = grid.twins[t];
+        for (std::int32_t m = grid.memberStart[twin]; m < grid.memberStart[twin + 1]; ++m)
+            wild.push_back(grid.members[m]);
+    }
+    wild.insert(wild.end(), grid.outside.begin(), grid.outside.end());
+    for (std::int32_t v : wild)
+        candidates.push_back(CandidateOf(sites, u, v, quarter));
+}
 
 void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn step, Turn quarter,
     std::vector<std::uint64_t>& keys)
 {
-    std::int32_t n = Count(sites.size());
+    std::vector<std::int32_t> inside;
+    std::vector<Vec2> at;
+    for (std::int32_t u = 0; u < Count(sites.size()); ++u) {
+        if (grid.groupOf[u] != -1) {
+            inside.push_back(u);
+            at.push_back(sites[u]);
+        }
+    }
+    std::int32_t n = Count(inside.size());
     RayPicker picker(sites, grid, quarter);
     SiteWalk walk(sites, grid, quarter, picker, keys);
     std::vector<double> xs(std::size_t(kRaysPerSite) * kGroup);
     std::vector<double> ys(std::size_t(kRaysPerSite) * kGroup);
+    std::vector<std::int32_t> wild;
+    std::vector<EdgeRec> wildCandidates;
+    // The first of the keys marked by the last site walked or copied.
+    std::size_t before = 0;
+    // The spans of the first member of each group of more than one site.
+    std::vector<std::vector<SiteWalk::Span>> firstSpans(grid.xs.size());
     for (std::int32_t u0 = 0; u0 < n; u0 += kGroup) {
         int lanes = std::min(kGroup, n - u0);
-        TraceRays(sites.data() + u0, lanes, step, xs.data(), ys.data());
+        TraceRays(at.data() + u0, lanes, step, xs.data(), ys.data());
         for (int lane = 0; lane < lanes; ++lane) {
-            walk.Start(u0 + lane, xs.data() + lane, ys.data() + lane);
-            while (walk.RaysLeft()) {
-                RunEnd end = walk.SettleRun();
-                if (!walk.RaysLeft())
-                    break;
-                if (end == RunEnd::Settled && walk.TakeOver())
-                    continue;
-                walk.PickNext();
+            std::int32_t u = inside[u0 + lane];
+            if (u > 0 && grid.groupOf[u - 1] == grid.groupOf[u]) {
+                // Site u - 1 has the same bits, and no other site stands between
+                // them in index order, so every candidate of u is that of u - 1
+                // with the same other site and the same place in candidate
+                // order: each ray picks the same other site for both.
+                std::size_t end = keys.size();
+                for (std::size_t k = before; k < end; ++k)
+                    Mark(keys, u, KeyFirst(keys[k]) == u - 1 ? KeySecond(keys[k]) : KeyFirst(keys[k]));
+                before = end;
+                continue;
             }
+            before = keys.size();
+            std::int32_t group = grid.groupOf[u];
+            bool single = grid.Single(group);
+            if (!single && grid.members[grid.memberStart[group]] != u) {
+                walk.Replay(u, xs.data() + lane, ys.data() + lane, firstSpans[group]);
+            } else {
+                walk.Start(u, xs.data() + lane, ys.data() + lane);
+                while (walk.RaysLeft()) {
+                    RunEnd end = walk.SettleRun();
+                    if (!walk.RaysLeft())
+                        break;
+                    if (end == RunEnd::Settled && walk.TakeOver())
+                        continue;
+                    walk.PickNext();
+                }
+                if (!single)
+                    firstSpans[group] = walk.Spans();
+            }
+            WildOf(sites, grid, u, quarter, wild, wildCandidates);
+            walk.Finish(wild, wildCandidates);
         }
     }
 }
@@ -243,16 +420,11 @@ std::vector<std::uint64_t> SelectByRays(const std::vector<Vec2>& sites)
         return keys;
     Turn step = TurnOf(kRayStep);
     Turn quarter = TurnOf(kQuarterTurn);
-    bool pruned = false;
-    if (InRange(sites)) {
-        SiteGrid grid = BuildGrid(sites);
-        if (!HasNearPair(grid)) {
-            SelectPruned(sites, grid, step, quarter, keys);
-            pruned = true;
-        }
-    }
-    if (!pruned)
-        SelectExhaustive(sites, step, quarter, keys);
+    SiteGrid grid = BuildGrid(sites);
+    SelectPruned(sites, grid, step, quarter, keys);
+    std::vector<EdgeRec> own;
+    for (std::int32_t u : grid.outside)
+        SelectExhaustive(sites, u, step, quarter, own, keys);
     SortKeys(keys, sites.size());
     return keys;
 }

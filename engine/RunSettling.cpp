@@ -11,42 +11,57 @@ namespace rays {
 // the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
 // |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs
 // |V - P| < |P| + 3 kRunMargin. The cells meeting that disk about P, widened for
-// rounding as in RayPicker::SearchGrid, hold every site that can fail.
+// rounding as in RayPicker::SearchGrid, hold every site that can fail. When the
+// two disks lie close, one disk about their midpoint holding both (triangle
+// inequality) is searched instead, each site in it tested for both points.
 bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x, double p1y, double p2x,
-    double p2y)
+    double p2y, std::int32_t& blocker)
 {
-    for (Vec2 p : { Vec2 { p1x, p1y }, Vec2 { p2x, p2y } }) {
-        double r = std::sqrt(p.x * p.x + p.y * p.y) * (1.0 + kMargin) + 3.0 * kRunMargin + kCellMargin;
-        double cx = s.x + p.x;
-        double cy = s.y + p.y;
+    auto clearOfDisk = [&](double cx, double cy, double r) {
         int rowLo = g.FirstRow(cy, r);
         int rowHi = g.LastRow(cy, r);
-        for (int row = rowLo; row <= rowHi; ++row) {
+        for (int row = rowLo; row <= rowHi; row = g.NextRow(row)) {
             auto [first, last] = g.RowSlots(row, cx, cy, r * r);
             for (std::int32_t q = first; q < last; ++q) {
                 std::int32_t v = g.ids[q];
                 double vx = g.xs[q] - s.x;
                 double vy = g.ys[q] - s.y;
-                if (v == u || v == w || (vx == 0.0 && vy == 0.0))
-                    continue;
                 double d2 = vx * vx + vy * vy;
+                // Near twins of the site are compared on every ray instead (d);
+                // left out here, they never name a taker the bounds do not cover.
+                if (v == u || v == w || (vx == 0.0 && vy == 0.0) || d2 < kMinSeparation * kMinSeparation)
+                    continue;
                 double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
-                if (!(2.0 * (p1x * vx + p1y * vy) < limit && 2.0 * (p2x * vx + p2y * vy) < limit))
+                if (!(2.0 * (p1x * vx + p1y * vy) < limit && 2.0 * (p2x * vx + p2y * vy) < limit)) {
+                    blocker = q;
                     return false;
+                }
             }
         }
+        return true;
+    };
+    auto radius = [](double px, double py) {
+        return std::sqrt(px * px + py * py) * (1.0 + kMargin) + 3.0 * kRunMargin + kCellMargin;
+    };
+    double r1 = radius(p1x, p1y);
+    double r2 = radius(p2x, p2y);
+    double apart = std::sqrt((p2x - p1x) * (p2x - p1x) + (p2y - p1y) * (p2y - p1y));
+    if (apart < 0.5 * std::max(r1, r2)) {
+        double r = 0.5 * apart * (1.0 + kMargin) + std::max(r1, r2) + kCellMargin;
+        return clearOfDisk(s.x + 0.5 * (p1x + p2x), s.y + 0.5 * (p1y + p2y), r);
     }
-    return true;
+    return clearOfDisk(s.x + p1x, s.y + p1y, r1) && clearOfDisk(s.x + p2x, s.y + p2y, r2);
 }
 
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
-    double p1y, double p2x, double p2y)
+    double p1y, double p2x, double p2y, std::int32_t& blocker)
 {
+    blocker = -1;
     double far2 = std::max(p1x * p1x + p1y * p1y, p2x * p2x + p2y * p2y);
     double reach = 2.0 * (std::sqrt(far2) + kRunMargin) + kCellMargin;
     double reach2 = reach * reach * (1.0 + kMargin);
     if (!near.CoversReach(reach2))
-        return ClearOfGrid(g, u, s, w, p1x, p1y, p2x, p2y);
+        return ClearOfGrid(g, u, s, w, p1x, p1y, p2x, p2y, blocker);
     return ClearOfAll(p1x, p1y, p2x, p2y, double(w), reach2, near.Xs(), near.Ys(), near.D2s(), near.Limits(),
         near.Ids(), near.Columns());
 }
@@ -79,10 +94,14 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
             next = -1;
         }
     }
-    double qx = ax + t * dx;
-    double qy = ay + t * dy;
-    // The last ray j <= k + kLongestRun with Q still counter-clockwise of it: the
-    // rays turn by kRayStep each, to far better than a ray's width here.
+    return LastRayBefore(ax + t * dx, ay + t * dy, xs, ys, k);
+}
+
+// The last ray j <= k + kLongestRun with the point q (relative to the site) still
+// counter-clockwise of it: the rays turn by kRayStep each, to far better than a
+// ray's width here.
+int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int k)
+{
     double rx = xs[std::size_t(k) * kGroup];
     double ry = ys[std::size_t(k) * kGroup];
     double angle = std::atan2(rx * qy - ry * qx, rx * qx + ry * qy);
@@ -90,6 +109,26 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
         return k;
     double steps = std::min(angle / kRayStep, double(kLongestRun));
     return std::min(k + int(steps), kRaysPerSite - 1);
+}
+
+int GuessBeforeBlocker(const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs,
+    const double* ys, int k)
+{
+    double ax = c.a.x - s.x;
+    double ay = c.a.y - s.y;
+    double dx = c.b.x - c.a.x;
+    double dy = c.b.y - c.a.y;
+    double vx = g.xs[blocker] - s.x;
+    double vy = g.ys[blocker] - s.y;
+    double d2 = vx * vx + vy * vy;
+    double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+    // Along c, 2 P(t).v = a + t b reaches the blocker's limit at t.
+    double a = 2.0 * (ax * vx + ay * vy);
+    double b = 2.0 * (dx * vx + dy * vy);
+    double t = (limit - a) / b;
+    if (!std::isfinite(t))
+        return k;
+    return LastRayBefore(ax + t * dx, ay + t * dy, xs, ys, k);
 }
 
 } // namespace rays

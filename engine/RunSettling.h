@@ -14,7 +14,7 @@ using namespace kernels;
 
 // The margin, in pixels and in crossing parameters, by which a run of rays must
 // clear everything it is proved against (see the proof below).
-constexpr double kRunMargin = 1e-3;
+constexpr double kRunMargin = 1e-4;
 constexpr double kRunParamMargin = 1e-8;
 
 // Settling whole runs of rays at once. Consecutive rays of a site mostly pick the
@@ -57,19 +57,25 @@ constexpr double kRunParamMargin = 1e-8;
 //    that: Y_j is within 3.6e-5 of V's bisector (bound 1, plus 2e-7 of overshoot)
 //    and no more than 2e-7 behind S along the ray. The ray from S to X_j lies in
 //    the triangle, so Y_j is past X_j, by at least the change of distance to the
-//    bisector, kRunMargin - 2e-7 - 3.6e-5 > 9e-4. c' computes a dist of at least
+//    bisector, kRunMargin - 2e-7 - 3.6e-5 > 6e-5. c' computes a dist of at least
 //    |Y_j - S| - 1.1e-6 > |X_j - S| + 1.1e-6: it neither wins nor ties with c.
 // d. A site farther than 2 (max |X| + kRunMargin) from S has its bisector farther
 //    than max |X| + kRunMargin from S, clear of the triangle as c needs, so with a
 //    list that reaches that far only listed sites need the test; ClearRun's reach
 //    adds kCellMargin for |X| - |P|. Sites equal to S are left out: their
-//    candidate is NaN, never accepted. A site equal to w is tested and fails, c's
-//    crossings lying on its bisector, so a run where two candidates coincide is
-//    never settled.
+//    candidate is NaN, never accepted. So are the sites of w's group: their
+//    candidates are c, or c with its ends swapped, whose exact line is c's, so
+//    by b each ray of the run accepts the swapped one too, at a dist within
+//    1.1e-6 of |X_j - S|, which c' does not reach either. Which of the two a
+//    ray picks is decided by their computed dists (SiteWalk::Finish). Near
+//    twins of u and sites out of range are not covered by the bounds and are
+//    offered on every ray by the driver; what B says of them is not relied on.
 // e. The test's own rounding: 2 P.d and the limit are a few products and sums of
 //    numbers no larger than |d| max(|d|, 2 |P|) <= 23171^2 (coordinates within
 //    kMaxCoord, |P| <= kReach), so together wrong by under 1e-6, against a margin
-//    2 kRunMargin |d| >= 3e-5 (|d| >= kMinSeparation).
+//    2 kRunMargin |d| >= 3.1e-6 (|d| >= kMinSeparation). The margin is kept this
+//    small so that sites a thousandth apart, each beyond the other's twin range,
+//    still leave runs to settle between their bisectors.
 // Ray l itself is covered by the same argument with j = l, X_j = X_l; with k = l
 // it proves the pick of a single ray.
 constexpr int kLongestRun = 120;
@@ -92,9 +98,11 @@ inline bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, doubl
     return true;
 }
 
-// B for crossing points P1 and P2 of the rays of site u at s on the candidate of u and w.
+// B for crossing points P1 and P2 of the rays of a site at s, of group u, on its
+// candidate with a site of group w.
+// When a site beyond the list fails it, blocker is its slot in the grid, else -1.
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
-    double p1y, double p2x, double p2y);
+    double p1y, double p2x, double p2y, std::int32_t& blocker);
 
 // A guess, for speed only, of the last ray after ray k that still picks c: the
 // point Q where c's crossing leaves the part of c that ClearRun would pass, then
@@ -104,5 +112,13 @@ bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
 // the run, or -1.
 int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs,
     const double* ys, int k, double px, double py, std::int32_t& next);
+
+// A guess, for speed only, like GuessRunEnd's, of the last ray after ray k whose
+// crossing with c stays clear of the blocker (a slot in the grid) that failed a
+// proof.
+int GuessBeforeBlocker(const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs,
+    const double* ys, int k);
+
+int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int k);
 
 } // namespace rays

@@ -2,66 +2,30 @@
 
 #include "engine/Kernels.h"
 
+#include <bit>
+
 using namespace kernels;
 
 namespace rays {
 
-SiteGrid BuildGrid(const std::vector<Vec2>& sites)
+namespace {
+
+// False for NaN, as every comparison with it is.
+bool InRange(Vec2 s) { return std::fabs(s.x) <= kMaxCoord && std::fabs(s.y) <= kMaxCoord; }
+
+bool SameBits(Vec2 p, Vec2 q)
 {
-    SiteGrid g;
-    double x1 = sites[0].x, y1 = sites[0].y;
-    g.x0 = x1;
-    g.y0 = y1;
-    for (Vec2 s : sites) {
-        g.x0 = std::min(g.x0, s.x);
-        g.y0 = std::min(g.y0, s.y);
-        x1 = std::max(x1, s.x);
-        y1 = std::max(y1, s.y);
-    }
-    double w = x1 - g.x0;
-    double h = y1 - g.y0;
-    std::int32_t n = Count(sites.size());
-    // About one site per cell; never finer than the separation check needs, and
-    // never more than about 4096 cells along a side.
-    double size = std::sqrt(std::max(w * h, 1e-300) / double(n));
-    size = std::max({ size, std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
-    g.size = size;
-    g.inverse = 1.0 / size;
-    g.nx = int(w * g.inverse) + 1;
-    g.ny = int(h * g.inverse) + 1;
-    std::vector<std::int32_t> cellOf(sites.size());
-    g.start.assign(std::size_t(g.nx) * std::size_t(g.ny) + 1, 0);
-    for (std::int32_t k = 0; k < n; ++k) {
-        cellOf[k] = g.Cell(sites[k]);
-        ++g.start[cellOf[k] + 1];
-    }
-    for (std::size_t c = 1; c < g.start.size(); ++c)
-        g.start[c] += g.start[c - 1];
-    g.ids.resize(sites.size());
-    g.xs.resize(sites.size());
-    g.ys.resize(sites.size());
-    std::vector<std::int32_t> fill(g.start.begin(), g.start.end() - 1);
-    for (std::int32_t k = 0; k < n; ++k) {
-        std::int32_t slot = fill[cellOf[k]]++;
-        g.ids[slot] = k;
-        g.xs[slot] = sites[k].x;
-        g.ys[slot] = sites[k].y;
-    }
-    return g;
+    return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x)
+        && std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y);
 }
 
-bool InRange(const std::vector<Vec2>& sites)
-{
-    for (Vec2 s : sites) {
-        if (!(std::fabs(s.x) <= kMaxCoord && std::fabs(s.y) <= kMaxCoord))
-            return false;
-    }
-    return true;
-}
-
-bool HasNearPair(const SiteGrid& g)
+// The groups nearer than kMinSeparation to each group. Cells are wider than that,
+// so such a pair sits in one cell or in two neighbouring ones.
+void FindTwins(SiteGrid& g)
 {
     double limit = kMinSeparation * kMinSeparation;
+    std::int32_t groups = Count(g.xs.size());
+    g.twinStart.assign(std::size_t(groups) + 1, 0);
     for (int cy = 0; cy < g.ny; ++cy) {
         for (int cx = 0; cx < g.nx; ++cx) {
             int c = cy * g.nx + cx;
@@ -73,14 +37,126 @@ bool HasNearPair(const SiteGrid& g)
                             double dx = g.xs[q] - g.xs[p];
                             double dy = g.ys[q] - g.ys[p];
                             if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < limit)
-                                return true;
+                                g.twins.push_back(q);
                         }
                     }
                 }
+                g.twinStart[p + 1] = Count(g.twins.size());
             }
         }
     }
-    return false;
+}
+
+// Sites per occupied cell of a grid of cells of the given size over the box.
+double Crowding(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& inside, double x0, double y0,
+    double w, double h, double size)
+{
+    double inverse = 1.0 / size;
+    int nx = int(w * inverse) + 1;
+    int ny = int(h * inverse) + 1;
+    std::vector<unsigned char> seen(std::size_t(nx) * std::size_t(ny), 0);
+    std::size_t occupied = 0;
+    for (std::int32_t k : inside) {
+        std::size_t c = std::size_t(CellOf(sites[k].y, y0, inverse, ny)) * std::size_t(nx)
+            + std::size_t(CellOf(sites[k].x, x0, inverse, nx));
+        occupied += seen[c] == 0;
+        seen[c] = 1;
+    }
+    return double(inside.size()) / double(occupied);
+}
+
+} // namespace
+
+SiteGrid BuildGrid(const std::vector<Vec2>& sites)
+{
+    SiteGrid g;
+    std::int32_t n = Count(sites.size());
+    g.groupOf.assign(sites.size(), -1);
+    std::vector<std::int32_t> inside;
+    for (std::int32_t k = 0; k < n; ++k)
+        (InRange(sites[k]) ? inside : g.outside).push_back(k);
+    if (inside.empty()) {
+        g.memberStart.assign(1, 0);
+        g.start.assign(2, 0);
+        g.twinStart.assign(1, 0);
+        g.nextRow.assign(2, 1);
+        return g;
+    }
+    double x1 = sites[inside[0]].x, y1 = sites[inside[0]].y;
+    g.x0 = x1;
+    g.y0 = y1;
+    for (std::int32_t k : inside) {
+        Vec2 s = sites[k];
+        g.x0 = std::min(g.x0, s.x);
+        g.y0 = std::min(g.y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    double w = x1 - g.x0;
+    double h = y1 - g.y0;
+    // About one site per cell; never finer than the twin search needs, and
+    // never more than about 4096 cells along a side.
+    double area = std::max(w * h, 1e-300);
+    double size = std::sqrt(area / double(inside.size()));
+    size = std::max({ size, std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
+    // Where the sites crowd into a part of the box (clusters, a curve), about one
+    // site per occupied cell instead, within 16 cells per site in all.
+    double crowd = Crowding(sites, inside, g.x0, g.y0, w, h, size);
+    if (crowd > 2.0)
+        size = std::max({ size / std::sqrt(crowd), std::sqrt(area / (16.0 * double(inside.size()))),
+            std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
+    g.size = size;
+    g.inverse = 1.0 / size;
+    g.nx = int(w * g.inverse) + 1;
+    g.ny = int(h * g.inverse) + 1;
+    std::size_t cells = std::size_t(g.nx) * std::size_t(g.ny);
+    std::vector<std::int32_t> cellOf(sites.size());
+    std::vector<std::int32_t> siteStart(cells + 1, 0);
+    for (std::int32_t k : inside) {
+        cellOf[k] = g.Cell(sites[k]);
+        ++siteStart[cellOf[k] + 1];
+    }
+    for (std::size_t c = 1; c < siteStart.size(); ++c)
+        siteStart[c] += siteStart[c - 1];
+    // Sites cell by cell, and within a cell sorted by their bits, then by index:
+    // each group's members stand together, in increasing order.
+    g.members.resize(inside.size());
+    std::vector<std::int32_t> fill(siteStart.begin(), siteStart.end() - 1);
+    for (std::int32_t k : inside)
+        g.members[fill[cellOf[k]]++] = k;
+    auto byBits = [&sites](std::int32_t l, std::int32_t r) {
+        std::uint64_t lx = std::bit_cast<std::uint64_t>(sites[l].x), rx = std::bit_cast<std::uint64_t>(sites[r].x);
+        std::uint64_t ly = std::bit_cast<std::uint64_t>(sites[l].y), ry = std::bit_cast<std::uint64_t>(sites[r].y);
+        return lx != rx ? lx < rx : ly != ry ? ly < ry : l < r;
+    };
+    g.start.assign(cells + 1, 0);
+    g.ids.reserve(inside.size());
+    g.xs.reserve(inside.size());
+    g.ys.reserve(inside.size());
+    g.memberStart.reserve(inside.size() + 1);
+    for (std::size_t c = 0; c < cells; ++c) {
+        std::int32_t first = siteStart[c], last = siteStart[c + 1];
+        if (last - first > 1)
+            std::sort(g.members.begin() + first, g.members.begin() + last, byBits);
+        g.start[c] = Count(g.xs.size());
+        for (std::int32_t p = first; p < last; ++p) {
+            Vec2 s = sites[g.members[p]];
+            if (p == first || !SameBits(s, sites[g.members[p - 1]])) {
+                g.memberStart.push_back(p);
+                g.ids.push_back(Count(g.xs.size()));
+                g.xs.push_back(s.x);
+                g.ys.push_back(s.y);
+            }
+            g.groupOf[g.members[p]] = Count(g.xs.size()) - 1;
+        }
+    }
+    g.start[cells] = Count(g.xs.size());
+    g.memberStart.push_back(Count(g.members.size()));
+    FindTwins(g);
+    g.nextRow.assign(std::size_t(g.ny) + 1, g.ny);
+    for (int row = g.ny - 1; row >= 0; --row)
+        g.nextRow[row] = g.start[(row + 1) * g.nx] > g.start[row * g.nx] ? row : g.nextRow[row + 1];
+    return g;
 }
 
 } // namespace rays

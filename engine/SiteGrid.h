@@ -12,9 +12,12 @@
 
 namespace rays {
 
-// The pruned ray selection rests on bounds derived for sites that are finite, no
-// farther than kMaxCoord from the origin in either coordinate, and either equal or
-// at least kMinSeparation apart. Any other input takes the exhaustive search.
+// The pruned ray selection rests on bounds derived for pairs of sites that are
+// finite, no farther than kMaxCoord from the origin in either coordinate, and
+// either equal or at least kMinSeparation apart. A site outside that range has its
+// rays walked over every candidate; its candidates, and those of a ray's site with
+// its near twins (closer than kMinSeparation but not equal), are offered on every
+// ray of the sites concerned, outside the bounds (RaySelection.cpp).
 constexpr double kMaxCoord = 8192.0;
 constexpr double kMinSeparation = 1.0 / 64.0;
 
@@ -37,8 +40,11 @@ inline int CellOf(double coordinate, double origin, double inverseSize, int cell
     return int(q);
 }
 
-// A uniform grid of cells over the sites' bounding box, the sites listed cell by
-// cell with their coordinates beside them.
+// A uniform grid of cells over the bounding box of the sites in range, listing
+// groups of sites cell by cell with their coordinates beside them. A group is
+// the sites whose coordinates have the same bits: the candidate of a ray's site
+// and any member is the same bits too, up to the order of its ends, so a group
+// is searched and tested once (ids are group numbers).
 struct SiteGrid {
     double x0 { 0.0 };
     double y0 { 0.0 };
@@ -50,6 +56,43 @@ struct SiteGrid {
     std::vector<std::int32_t> ids;
     std::vector<double> xs;
     std::vector<double> ys;
+    // Group of each site, -1 for a site out of range; members of each group in
+    // increasing order, cut at memberStart[group].
+    std::vector<std::int32_t> groupOf;
+    std::vector<std::int32_t> memberStart;
+    std::vector<std::int32_t> members;
+    // The groups nearer to each group than kMinSeparation, not at distance 0,
+    // cut at twinStart[group]; and the sites out of range.
+    std::vector<std::int32_t> twinStart;
+    std::vector<std::int32_t> twins;
+    std::vector<std::int32_t> outside;
+    // The first row from each row on that holds a group (ny when none does), so
+    // that searches pass over the empty rows between clusters at once.
+    std::vector<int> nextRow;
+
+    // A ray's site u sees a group's members in two kinds: below u, whose pair puts
+    // the member first, and above u. Within a kind the candidates are the same
+    // bits and the lowest index wins a tie, so the kind's lowest member stands for
+    // it. -1 where the kind is empty.
+    std::int32_t LowestBelow(std::int32_t group, std::int32_t u) const
+    {
+        std::int32_t m = members[memberStart[group]];
+        return m < u ? m : -1;
+    }
+    std::int32_t LowestAbove(std::int32_t group, std::int32_t u) const
+    {
+        const std::int32_t* first = members.data() + memberStart[group];
+        const std::int32_t* last = members.data() + memberStart[group + 1];
+        const std::int32_t* above = std::upper_bound(first, last, u);
+        return above == last ? -1 : *above;
+    }
+    // The group's member of the other kind than v, as seen from u, or -1.
+    std::int32_t OtherKind(std::int32_t v, std::int32_t u) const
+    {
+        std::int32_t group = groupOf[v];
+        return v < u ? LowestAbove(group, u) : LowestBelow(group, u);
+    }
+    bool Single(std::int32_t group) const { return memberStart[group + 1] - memberStart[group] == 1; }
 
     int CellX(double x) const { return CellOf(x, x0, inverse, nx); }
     int CellY(double y) const { return CellOf(y, y0, inverse, ny); }
@@ -58,7 +101,8 @@ struct SiteGrid {
     // The rows and, row by row, the slots of every site in a cell that can meet
     // the disk about (cx, cy) of radius r. Band edges and cell numbers round, so
     // every bound is widened by kCellMargin, far above that rounding.
-    int FirstRow(double cy, double r) const { return CellY(cy - (r + kCellMargin)); }
+    int FirstRow(double cy, double r) const { return nextRow[CellY(cy - (r + kCellMargin))]; }
+    int NextRow(int row) const { return nextRow[row + 1]; }
     int LastRow(double cy, double r) const { return CellY(cy + (r + kCellMargin)); }
     // An empty range where the row's band misses the disk. Always inlined: it
     // sits in the search loops, where a call measurably slows Compute.
@@ -75,13 +119,7 @@ struct SiteGrid {
     }
 };
 
+// The grid of the sites in range, with their groups and near twins.
 SiteGrid BuildGrid(const std::vector<Vec2>& sites);
-
-// True when every site is finite and within kMaxCoord.
-bool InRange(const std::vector<Vec2>& sites);
-
-// True when two sites that are not equal lie closer than kMinSeparation. Cells are
-// wider than that, so such a pair sits in one cell or in two neighbouring ones.
-bool HasNearPair(const SiteGrid& g);
 
 } // namespace rays

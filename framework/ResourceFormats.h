@@ -24,6 +24,8 @@ constexpr std::uint16_t kDialog = 5;
 constexpr std::uint16_t kString = 6;
 constexpr std::uint16_t kAccelerator = 9;
 constexpr std::uint16_t kGroupIcon = 14;
+constexpr std::uint16_t kVersion = 16;
+constexpr std::uint16_t kManifest = 24;
 constexpr std::uint16_t kToolbar = 241;
 } // namespace ResType
 

@@ -6,12 +6,11 @@
 #include <utility>
 
 #include "framework/qt/GdiPrivate.h"
+#include "framework/qt/Raster.h"
 #include "framework/Wnd.h"
 #include "framework/qt/WndWidget.h"
 
 namespace {
-
-__extension__ using Int128 = __int128;
 
 // Where a context's drawing lands, and its extent in the context's coordinates.
 struct Target {
@@ -19,6 +18,19 @@ struct Target {
     QPainter* painter { nullptr };
     QRect bounds;
 };
+
+// Set by tests: memory contexts draw each primitive with a painter of its own
+// and lines through these pixels, the way the framework drew before it wrote
+// into bitmaps straight, so that the two pictures can be compared.
+afx::LinePixelsFunction g_paintEachPrimitive { nullptr };
+
+// Drawing into the target's bitmap without a painter, when its format allows.
+bool Straight(const Target& target)
+{
+    return target.image != nullptr && g_paintEachPrimitive == nullptr && afx::Raster::Takes(*target.image);
+}
+
+QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 bool TargetOf(afx::DcState* dc, Target& target)
 {
@@ -76,88 +88,6 @@ bool Touches(const QRect& bounds, std::int64_t x1, std::int64_t y1, std::int64_t
 {
     return x1 < bounds.left() + std::int64_t { bounds.width() } && x2 > bounds.left()
         && y1 < bounds.top() + std::int64_t { bounds.height() } && y2 > bounds.top();
-}
-
-Int128 FloorDiv(Int128 a, Int128 b)
-{
-    Int128 q = a / b;
-    if (a % b != 0 && a < 0)
-        --q;
-    return q;
-}
-
-// The pixels of the line from p0, included, to p1, excluded, that lie inside
-// the bounds, without visiting the ones outside: the ends may lie anywhere in
-// the 32-bit range. The minor coordinate at step i is the exact line's value
-// rounded half up.
-QPolygon LinePixels(const QRect& bounds, QPoint p0, QPoint p1)
-{
-    const std::int64_t dx = std::int64_t { p1.x() } - p0.x();
-    const std::int64_t dy = std::int64_t { p1.y() } - p0.y();
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const std::int64_t major0 = xMajor ? p0.x() : p0.y();
-    const std::int64_t minor0 = xMajor ? p0.y() : p0.x();
-    const std::int64_t dMajor = xMajor ? dx : dy;
-    const std::int64_t dMinor = xMajor ? dy : dx;
-    const std::int64_t steps = std::llabs(dMajor);
-    if (steps == 0)
-        return {};
-    const std::int64_t majorLo = xMajor ? bounds.left() : bounds.top();
-    const std::int64_t majorHi = majorLo + (xMajor ? bounds.width() : bounds.height()); // excluded
-    const std::int64_t minorLo = xMajor ? bounds.top() : bounds.left();
-    const std::int64_t minorHi = minorLo + (xMajor ? bounds.height() : bounds.width()); // excluded
-    const std::int64_t sign = dMajor > 0 ? 1 : -1;
-
-    // Steps whose major coordinate is inside.
-    std::int64_t lo = 0;
-    std::int64_t hi = steps - 1;
-    if (sign > 0) {
-        lo = std::max(lo, majorLo - major0);
-        hi = std::min(hi, majorHi - 1 - major0);
-    } else {
-        lo = std::max(lo, major0 - (majorHi - 1));
-        hi = std::min(hi, major0 - majorLo);
-    }
-    if (lo > hi)
-        return {};
-
-    const auto minorAt = [&](std::int64_t i) {
-        return static_cast<std::int64_t>(
-            minor0 + FloorDiv(Int128 { 2 } * dMinor * i + steps, Int128 { 2 } * steps));
-    };
-    // The minor coordinate is monotone in i, so the steps where it is inside
-    // form one run: find its first and last step by bisection.
-    const bool rising = dMinor >= 0;
-    const auto notYet = [&](std::int64_t i) { return rising ? minorAt(i) < minorLo : minorAt(i) >= minorHi; };
-    const auto stillIn = [&](std::int64_t i) { return rising ? minorAt(i) < minorHi : minorAt(i) >= minorLo; };
-    std::int64_t a = lo;
-    std::int64_t b = hi + 1;
-    while (a < b) {
-        const std::int64_t m = a + (b - a) / 2;
-        if (notYet(m))
-            a = m + 1;
-        else
-            b = m;
-    }
-    const std::int64_t first = a;
-    a = first;
-    b = hi + 1;
-    while (a < b) {
-        const std::int64_t m = a + (b - a) / 2;
-        if (stillIn(m))
-            a = m + 1;
-        else
-            b = m;
-    }
-    const std::int64_t last = a - 1;
-
-    QPolygon pixels;
-    for (std::int64_t i = first; i <= last; ++i) {
-        const auto major = static_cast<int>(major0 + sign * i);
-        const auto minor = static_cast<int>(minorAt(i));
-        pixels.append(xMajor ? QPoint { major, minor } : QPoint { minor, major });
-    }
-    return pixels;
 }
 
 template <class Wrapper>
@@ -277,9 +207,16 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
             target.bounds.top() + std::int64_t { target.bounds.height() } + margin));
     };
     const QRect box { QPoint { clampX(l), clampY(t) }, QPoint { clampX(r) - 1, clampY(b) - 1 } };
+    // The clamped box keeps at least three pixels a side where the box had them,
+    // so its inside is never empty.
+    const bool inside = r - l > 2 && b - t > 2;
+    if (Straight(target)) {
+        afx::Raster { *target.image }.Box(box, inside, pen.rgb(), brush.rgb());
+        return TRUE;
+    }
     Paint(target, [&](QPainter& p) {
         p.fillRect(box, pen);
-        if (r - l > 2 && b - t > 2)
+        if (inside)
             p.fillRect(box.adjusted(1, 1, -1, -1), brush);
     });
     return TRUE;
@@ -295,12 +232,22 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
         return TRUE;
     const QColor pen = afx::ToQColor(m_hDC->pen->colour);
     const QColor brush = afx::ToQColor(m_hDC->brush->colour);
+    // A box may span more than the 32-bit range: its sides are 64-bit.
+    const std::int64_t w = std::int64_t { r } - l, h = std::int64_t { b } - t;
+    const bool fitsQRect = w <= INT32_MAX && h <= INT32_MAX;
+    if (fitsQRect && Straight(target)
+        && afx::Raster { *target.image }.Ellipse(
+            l, t, static_cast<int>(w), static_cast<int>(h), pen.rgb(), brush.rgb()))
+        return TRUE;
     Paint(target, [&](QPainter& p) {
         p.setPen(QPen { pen, 0 });
         p.setBrush(brush);
         // An aliased outline of box (x, y, w, h) covers w + 1 columns, so this
         // leaves out the right and bottom edges of the box.
-        p.drawEllipse(QRect { l, t, r - l - 1, b - t - 1 });
+        if (fitsQRect)
+            p.drawEllipse(QRect { l, t, static_cast<int>(w - 1), static_cast<int>(h - 1) });
+        else
+            p.drawEllipse(QRectF { double(l), double(t), double(w - 1), double(h - 1) });
     });
     return TRUE;
 }
@@ -323,7 +270,14 @@ BOOL CDC::LineTo(int x, int y)
     Target target;
     if (!TargetOf(m_hDC, target))
         return FALSE;
-    const QPolygon pixels = LinePixels(target.bounds, QPoint { from.x, from.y }, QPoint { x, y });
+    if (Straight(target)) {
+        const QRgb pen = ToRgb(m_hDC->pen->colour);
+        afx::Raster { *target.image }.Line(QPoint { from.x, from.y }, QPoint { x, y }, pen);
+        return TRUE;
+    }
+    const afx::LinePixelsFunction linePixels
+        = g_paintEachPrimitive != nullptr ? g_paintEachPrimitive : afx::LinePixels;
+    const QPolygon pixels = linePixels(target.bounds, QPoint { from.x, from.y }, QPoint { x, y });
     if (pixels.isEmpty())
         return TRUE;
     const QColor pen = afx::ToQColor(m_hDC->pen->colour);
@@ -339,6 +293,18 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     Target target;
     if (!TargetOf(m_hDC, target) || lpszString == nullptr || nCount < 0)
         return FALSE;
+    if (Straight(target) && m_hDC->font == afx::StockHandle(SYSTEM_FONT)) {
+        const afx::Raster::TextShape* shape
+            = afx::Raster::ShapeOf(m_hDC->font->font, { lpszString, static_cast<std::size_t>(nCount) });
+        if (shape != nullptr) {
+            const QSize cell = afx::Raster::CellOf(*shape);
+            const std::int64_t right = std::int64_t { x } + cell.width();
+            if (Touches(target.bounds, x, y, right, std::int64_t { y } + cell.height()))
+                afx::Raster { *target.image }.Text(
+                    *shape, x, y, ToRgb(m_hDC->textColour), ToRgb(m_hDC->backColour), m_hDC->opaque);
+            return TRUE;
+        }
+    }
     const QString text = QString::fromUtf8(lpszString, nCount);
     const QFont& font = m_hDC->font->font;
     const QFontMetrics metrics { font };
@@ -481,3 +447,5 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     handle->image = std::move(image);
     return Attach(handle.get());
 }
+
+void AfxTestHookPaintEachPrimitive(afx::LinePixelsFunction linePixels) { g_paintEachPrimitive = linePixels; }

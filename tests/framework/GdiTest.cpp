@@ -88,6 +88,23 @@ TEST_F(GdiTest, EllipseStaysInsideItsBoxLessRightAndBottomAndTouchesAllFourSides
     }
 }
 
+TEST_F(GdiTest, EllipseWiderThanTheIntRangeIsDrawnWithinItsRows)
+{
+    CBrush red(kRed);
+    dc.SelectObject(&red);
+    // Its sides do not fit in an int: the part in the bitmap is the flat middle,
+    // outlined on its first row and on its last or the one above.
+    dc.Ellipse(INT32_MIN, 5, INT32_MAX, 15);
+    const CRect outline = Bounds(kBlack);
+    EXPECT_EQ(outline.left, 0);
+    EXPECT_EQ(outline.top, 5);
+    EXPECT_EQ(outline.right, 40);
+    EXPECT_GE(outline.bottom, 14);
+    EXPECT_LE(outline.bottom, 15);
+    EXPECT_EQ(Bounds(kRed), (CRect { 0, 6, 40, outline.bottom - 1 }));
+    dc.SelectStockObject(WHITE_BRUSH);
+}
+
 TEST_F(GdiTest, LineIncludesItsFirstPixelAndExcludesItsLast)
 {
     struct Case {

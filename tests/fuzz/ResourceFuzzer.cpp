@@ -9,13 +9,36 @@
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
 #include "framework/ResourceFormats.h"
-#include "framework/qt/ResourceImages.h"
+#include "framework/ResourcePixels.h"
+#include "framework/core/PngDecoder.h"
+#include "ImageLoads.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace {
+
+// A mutation inside a PNG breaks a chunk checksum, and the reader stops there;
+// a copy with every checksum made right again takes the damage on into
+// inflate and the row filters.
+void DecodeWithChecksumsRepaired(ResourceBytes bytes)
+{
+    if (!IsPngData(bytes))
+        return;
+    std::vector<std::uint8_t> png(bytes.begin(), bytes.end());
+    for (std::size_t at = 8; png.size() - at >= 12;) {
+        const std::size_t length = (std::size_t { png[at] } << 24) | (std::size_t { png[at + 1] } << 16)
+            | (std::size_t { png[at + 2] } << 8) | png[at + 3];
+        if (length > png.size() - at - 12)
+            break;
+        const std::uint32_t crc = PngChunkCrc(ResourceBytes(png).subspan(at + 4, 4 + length));
+        for (std::size_t k = 0; k < 4; ++k)
+            png[at + 8 + length + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+        at += 12 + length;
+    }
+    (void)DecodeIconPixels(png);
+}
 
 void ParseAsEverything(ResourceBytes bytes)
 {
@@ -28,8 +51,8 @@ void ParseAsEverything(ResourceBytes bytes)
     (void)ParseDib(bytes, true);
     (void)ParseIconGroup(bytes);
     (void)ParseDialogTemplate(bytes);
-    (void)DecodeBitmap(bytes);
-    (void)DecodeIconImage(bytes);
+    DecodeImages(bytes);
+    DecodeWithChecksumsRepaired(bytes);
 }
 
 } // namespace
@@ -55,12 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)file->LoadAccelerators(id);
         (void)file->LoadToolBar(id);
         (void)file->LoadDialog(id);
-        (void)LoadBitmap(*file, id);
-        (void)LoadIconGroup(*file, id);
-        for (int iconSize : { 16, 32, 48 })
-            (void)LoadIcon(*file, id, iconSize);
-        for (std::uint16_t type : { RT_BITMAP, RT_ICON, RT_MENU, RT_DIALOG, RT_STRING, RT_ACCELERATOR,
-                 RT_GROUP_ICON, RT_VERSION, RT_MANIFEST, RT_TOOLBAR })
+        LoadImages(*file, id);
+        for (std::uint16_t type : { ResType::kBitmap, ResType::kIcon, ResType::kMenu, ResType::kDialog, ResType::kString, ResType::kAccelerator,
+                 ResType::kGroupIcon, ResType::kVersion, ResType::kManifest, ResType::kToolbar })
             (void)file->Find(type, id);
     }
     return 0;

@@ -3,9 +3,9 @@
 
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
-#include "framework/qt/ResourceImages.h"
 #include "framework/ResourceReader.h"
 #include "res/resource.h"
+#include "ImageDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(CompiledResources, EveryResourceIsJapaneseButTheManifest)
         if (e.language != 0x0411)
             english.emplace_back(e.type.ordinal, e.language);
     }
-    EXPECT_EQ(english, (std::vector<std::pair<unsigned, unsigned>> { { RT_MANIFEST, 0x0409 } }));
+    EXPECT_EQ(english, (std::vector<std::pair<unsigned, unsigned>> { { ResType::kManifest, 0x0409 } }));
 }
 
 // ---------------------------------------------------------------------------
@@ -121,7 +121,7 @@ TEST(CompiledResources, AcceleratorsAreTheTenVirtualKeyEntriesInOrder)
     for (const auto& e : *table)
         actual.emplace_back(e.flags, e.key, e.command);
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(Raw(RT_ACCELERATOR, IDR_FRAME).size(), 80u);
+    EXPECT_EQ(Raw(ResType::kAccelerator, IDR_FRAME).size(), 80u);
 }
 
 TEST(CompiledResources, ToolBarLayoutIsTheEighteenBytes)
@@ -129,7 +129,7 @@ TEST(CompiledResources, ToolBarLayoutIsTheEighteenBytes)
     const std::vector<std::uint8_t> expected {
         1, 0, 16, 0, 15, 0, 5, 0, 0x23, 0xE1, 0x22, 0xE1, 0x25, 0xE1, 0, 0, 0x40, 0xE1,
     };
-    const auto raw = Raw(RT_TOOLBAR, IDR_FRAME);
+    const auto raw = Raw(ResType::kToolbar, IDR_FRAME);
     EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.end()), expected);
     const auto layout = Resources().LoadToolBar(IDR_FRAME);
     ASSERT_TRUE(layout);
@@ -140,7 +140,7 @@ TEST(CompiledResources, ToolBarLayoutIsTheEighteenBytes)
 
 TEST(CompiledResources, ToolBarBitmapIsSixteenColoursBottomUpWithTheStandardPalette)
 {
-    const auto dib = ParseDib(Raw(RT_BITMAP, IDR_FRAME));
+    const auto dib = ParseDib(Raw(ResType::kBitmap, IDR_FRAME));
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->headerSize, 40u);
     EXPECT_EQ(dib->width, 64);
@@ -151,12 +151,12 @@ TEST(CompiledResources, ToolBarBitmapIsSixteenColoursBottomUpWithTheStandardPale
     EXPECT_EQ(dib->palette, (std::vector<std::uint32_t> {
         0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
         0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF }));
-    EXPECT_EQ(Raw(RT_BITMAP, IDR_FRAME).size(), 40u + 64u + 480u);
+    EXPECT_EQ(Raw(ResType::kBitmap, IDR_FRAME).size(), 40u + 64u + 480u);
 }
 
 TEST(CompiledResources, EachButtonImageIsDrawnOnLightGrey)
 {
-    const QImage bar = LoadBitmap(Resources(), IDR_FRAME);
+    const auto bar = LoadBitmap(Resources(), IDR_FRAME);
     ASSERT_EQ(bar.width(), 64);
     ASSERT_EQ(bar.height(), 15);
     for (int button = 0; button < 4; ++button) {
@@ -164,7 +164,7 @@ TEST(CompiledResources, EachButtonImageIsDrawnOnLightGrey)
         int yellow = 0;
         for (int y = 0; y < 15; ++y) {
             for (int x = 0; x < 16; ++x) {
-                const QRgb c = bar.pixel(button * 16 + x, y) & 0xFFFFFF;
+                const std::uint32_t c = bar.pixel(button * 16 + x, y) & 0xFFFFFF;
                 drawn += c != 0xC0C0C0;
                 yellow += c == 0xFFFF00;
             }
@@ -195,27 +195,27 @@ TEST(CompiledResources, IconGroupHoldsTheThirteenImagesInOrder)
         EXPECT_EQ(icon.entry.colorCount, expected[i].bits == 4 ? 16 : 0);
         EXPECT_EQ(icon.entry.planes, 1);
         EXPECT_EQ(icon.entry.iconId, i + 1);
-        EXPECT_EQ(icon.entry.bytesInRes, Raw(RT_ICON, icon.entry.iconId).size());
+        EXPECT_EQ(icon.entry.bytesInRes, Raw(ResType::kIcon, icon.entry.iconId).size());
         EXPECT_EQ(icon.png, expected[i].size == 256);
         // The rounded corners are (mostly) transparent and the middle is opaque,
         // so the mask or the alpha channel came through the decoder.
         const int s = expected[i].size;
         ASSERT_EQ(icon.image.width(), s);
         ASSERT_EQ(icon.image.height(), s);
-        EXPECT_LT(qAlpha(icon.image.pixel(0, 0)), expected[i].bits == 32 ? 128 : 1);
-        EXPECT_LT(qAlpha(icon.image.pixel(s - 1, s - 1)), expected[i].bits == 32 ? 128 : 1);
-        EXPECT_EQ(qAlpha(icon.image.pixel(s / 2, s / 3)), 255);
+        EXPECT_LT(Alpha(icon.image.pixel(0, 0)), expected[i].bits == 32 ? 128 : 1);
+        EXPECT_LT(Alpha(icon.image.pixel(s - 1, s - 1)), expected[i].bits == 32 ? 128 : 1);
+        EXPECT_EQ(Alpha(icon.image.pixel(s / 2, s / 3)), 255);
     }
     // The 8-bit images carry a full palette; the 4-bit ones the sixteen colours.
-    EXPECT_EQ(ParseDib(Raw(RT_ICON, 1), true)->palette.size(), 16u);
-    EXPECT_EQ(ParseDib(Raw(RT_ICON, 5), true)->palette.size(), 256u);
+    EXPECT_EQ(ParseDib(Raw(ResType::kIcon, 1), true)->palette.size(), 16u);
+    EXPECT_EQ(ParseDib(Raw(ResType::kIcon, 5), true)->palette.size(), 256u);
 }
 
 TEST(CompiledResources, IconBySizePrefersTheExactThenTheNextLarger)
 {
     const std::pair<int, int> cases[] = { { 16, 16 }, { 20, 24 }, { 32, 32 }, { 40, 48 }, { 64, 256 }, { 512, 256 }, { 8, 16 } };
     for (const auto& [asked, given] : cases) {
-        const QImage icon = LoadIcon(Resources(), IDR_FRAME, asked);
+        const auto icon = LoadIcon(Resources(), IDR_FRAME, asked);
         EXPECT_EQ(icon.width(), given) << asked;
         // Of the images of one size the one with the most colours.
         EXPECT_TRUE(icon.hasAlphaChannel()) << asked;
@@ -316,7 +316,7 @@ TEST(CompiledResources, StringTableHasTheThirtySevenTexts)
     // Nothing else: every block's other slots are empty.
     std::size_t present = 0;
     for (const auto& e : Resources().Entries()) {
-        if (!e.type.IsOrdinal(RT_STRING))
+        if (!e.type.IsOrdinal(ResType::kString))
             continue;
         for (unsigned i = 0; i < 16; ++i)
             present += ParseStringBlock(e.data, i).has_value();
@@ -372,7 +372,7 @@ std::string TextValue(const VersionNode& node)
 
 TEST(CompiledResources, VersionRecord)
 {
-    const auto root = ReadVersionNode(Raw(RT_VERSION, VS_VERSION_INFO));
+    const auto root = ReadVersionNode(Raw(ResType::kVersion, VS_VERSION_INFO));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->key, "VS_VERSION_INFO");
 
@@ -417,7 +417,10 @@ TEST(CompiledResources, VersionRecord)
 
 TEST(CompiledResources, ManifestAsksForTheCallersRightsAndDpiAwarenessOnly)
 {
-    const auto raw = Raw(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID, 0x0409);
+    // The id the loader reads a program's manifest from (the system's name for
+    // it is a pointer on Windows).
+    constexpr std::uint16_t kProcessManifest = 1;
+    const auto raw = Raw(ResType::kManifest, kProcessManifest, 0x0409);
     const std::string xml(raw.begin(), raw.end());
     ASSERT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\""));
 

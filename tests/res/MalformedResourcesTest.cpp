@@ -4,8 +4,8 @@
 
 #include "framework/AfxRes.h"
 #include "framework/ResourceFile.h"
-#include "framework/qt/ResourceImages.h"
 #include "res/resource.h"
+#include "ImageDecoder.h"
 #include "ResBlob.h"
 
 #include <gtest/gtest.h>
@@ -74,20 +74,20 @@ TEST(MalformedResources, FindFallsBackToTheSameLanguageThenNeutralThenAny)
 {
     const std::uint8_t us[] { 1 }, jp[] { 2 }, neutral[] { 3 }, sublang[] { 4 };
     ResBlob file = ResFileHeader();
-    AppendResEntry(file, RT_MENU, 1, 0x0409, us);
-    AppendResEntry(file, RT_MENU, 1, 0x0411, jp);
-    AppendResEntry(file, RT_MENU, 2, 0x0409, us);
-    AppendResEntry(file, RT_MENU, 2, 0x0000, neutral);
-    AppendResEntry(file, RT_MENU, 3, 0x0409, us);
-    AppendResEntry(file, RT_MENU, 4, 0x0811, sublang);
-    AppendResEntry(file, RT_MENU, 4, 0x0000, neutral);
+    AppendResEntry(file, ResType::kMenu, 1, 0x0409, us);
+    AppendResEntry(file, ResType::kMenu, 1, 0x0411, jp);
+    AppendResEntry(file, ResType::kMenu, 2, 0x0409, us);
+    AppendResEntry(file, ResType::kMenu, 2, 0x0000, neutral);
+    AppendResEntry(file, ResType::kMenu, 3, 0x0409, us);
+    AppendResEntry(file, ResType::kMenu, 4, 0x0811, sublang);
+    AppendResEntry(file, ResType::kMenu, 4, 0x0000, neutral);
     const auto res = CResourceFile::Parse(file.Span());
     ASSERT_TRUE(res);
     struct Case { std::uint16_t id; std::uint8_t expected; };
     for (const Case c : { Case { 1, 2 }, Case { 2, 3 }, Case { 3, 1 }, Case { 4, 4 } })
-        EXPECT_EQ(res->Find(RT_MENU, c.id)->front(), c.expected) << c.id;
-    EXPECT_FALSE(res->Find(RT_MENU, 5));
-    EXPECT_FALSE(res->Find(RT_DIALOG, 1));
+        EXPECT_EQ(res->Find(ResType::kMenu, c.id)->front(), c.expected) << c.id;
+    EXPECT_FALSE(res->Find(ResType::kMenu, 5));
+    EXPECT_FALSE(res->Find(ResType::kDialog, 1));
 }
 
 TEST(MalformedResources, MissingResourcesGiveNothing)
@@ -109,14 +109,14 @@ TEST(MalformedResources, EveryCutOfACompiledResourceIsRefused)
 {
     struct Case { const char* what; ResourceBytes data; bool (*parses)(ResourceBytes); };
     const Case cases[] = {
-        { "menu", Raw(RT_MENU, IDR_FRAME), [](ResourceBytes b) { return ParseMenu(b).has_value(); } },
-        { "accelerators", Raw(RT_ACCELERATOR, IDR_FRAME), [](ResourceBytes b) { return ParseAccelerators(b).has_value(); } },
-        { "toolbar", Raw(RT_TOOLBAR, IDR_FRAME), [](ResourceBytes b) { return ParseToolBarLayout(b).has_value(); } },
-        { "dialog", Raw(RT_DIALOG, IDD_ABOUT), [](ResourceBytes b) { return ParseDialogTemplate(b).has_value(); } },
-        { "icon group", Raw(RT_GROUP_ICON, IDR_FRAME), [](ResourceBytes b) { return ParseIconGroup(b).has_value(); } },
-        { "bitmap", Raw(RT_BITMAP, IDR_FRAME), [](ResourceBytes b) { return !DecodeBitmap(b).isNull(); } },
-        { "4-bit icon", Raw(RT_ICON, 4), [](ResourceBytes b) { return !DecodeIconImage(b).isNull(); } },
-        { "32-bit icon", Raw(RT_ICON, 13), [](ResourceBytes b) { return !DecodeIconImage(b).isNull(); } },
+        { "menu", Raw(ResType::kMenu, IDR_FRAME), [](ResourceBytes b) { return ParseMenu(b).has_value(); } },
+        { "accelerators", Raw(ResType::kAccelerator, IDR_FRAME), [](ResourceBytes b) { return ParseAccelerators(b).has_value(); } },
+        { "toolbar", Raw(ResType::kToolbar, IDR_FRAME), [](ResourceBytes b) { return ParseToolBarLayout(b).has_value(); } },
+        { "dialog", Raw(ResType::kDialog, IDD_ABOUT), [](ResourceBytes b) { return ParseDialogTemplate(b).has_value(); } },
+        { "icon group", Raw(ResType::kGroupIcon, IDR_FRAME), [](ResourceBytes b) { return ParseIconGroup(b).has_value(); } },
+        { "bitmap", Raw(ResType::kBitmap, IDR_FRAME), [](ResourceBytes b) { return !DecodeBitmap(b).isNull(); } },
+        { "4-bit icon", Raw(ResType::kIcon, 4), [](ResourceBytes b) { return !DecodeIconImage(b).isNull(); } },
+        { "32-bit icon", Raw(ResType::kIcon, 13), [](ResourceBytes b) { return !DecodeIconImage(b).isNull(); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,8 +213,8 @@ TEST(MalformedResources, BitmapHeadersThatLieAreRefused)
 
     ResBlob topDown = BitmapHeader(2, -2, 32, 0);
     topDown.U32(0xFFFF0000).U32(0xFF00FF00).U32(0xFF0000FF).U32(0xFFFFFFFF);
-    const QImage image = DecodeBitmap(topDown.Span());
-    ASSERT_EQ(image.size(), QSize(2, 2));
+    const auto image = DecodeBitmap(topDown.Span());
+    ASSERT_EQ(std::pair(image.width(), image.height()), std::pair(2, 2));
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);   // first row stored is the top
 }
 
@@ -265,9 +265,9 @@ TEST(MalformedResources, IconGroupsPointingAtMissingOrBrokenImagesLoadNothing)
     };
     const std::uint8_t junk[] { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13 };
     ResBlob file = ResFileHeader();
-    AppendResEntry(file, RT_GROUP_ICON, 1, 0x0411, group(5).Span());
-    AppendResEntry(file, RT_GROUP_ICON, 2, 0x0411, group(6).Span());
-    AppendResEntry(file, RT_ICON, 6, 0x0411, junk);
+    AppendResEntry(file, ResType::kGroupIcon, 1, 0x0411, group(5).Span());
+    AppendResEntry(file, ResType::kGroupIcon, 2, 0x0411, group(6).Span());
+    AppendResEntry(file, ResType::kIcon, 6, 0x0411, junk);
     const auto res = CResourceFile::Parse(file.Span());
     ASSERT_TRUE(res);
     EXPECT_TRUE(LoadIconGroup(*res, 1).empty());
