@@ -8,6 +8,7 @@
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
+#include "framework/win32/Dock.h"
 #include "framework/win32/FrameMessages.h"
 #include "framework/win32/Text.h"
 #include "framework/core/FrameLayout.h"
@@ -174,6 +175,8 @@ std::vector<CControlBar*> CFrameWnd::ControlBars() const
         if (bar != nullptr && bar->GetDockingFrame() == this)
             bars.push_back(bar);
     }
+    for (CControlBar* bar : afx::win32::FloatingBars(*this))
+        bars.push_back(bar);
     return bars;
 }
 
@@ -188,19 +191,22 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
     RecalcLayout();
 }
 
-void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint)
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
 {
-    // Floating bars live in a small frame of their own, which the docking
-    // code provides; until then a bar asked to float stays where it is.
-    if (pBar != nullptr)
-        RecalcLayout();
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
+    afx::win32::FloatBar(*this, *pBar, point);
+    RecalcLayout();
 }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
     if (pBar == nullptr || pBar->m_hWnd == nullptr)
         return;
-    ::ShowWindow(pBar->m_hWnd, bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (pBar->IsFloating())
+        afx::win32::ShowFloatingFrame(*pBar, bShow != FALSE);
+    else
+        ::ShowWindow(pBar->m_hWnd, bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     RecalcLayout();
 }
 

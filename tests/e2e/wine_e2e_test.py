@@ -58,6 +58,20 @@ def view_shown(shot):
     return all(shot.at(x, y) == (255, 255, 255) for x, y in ((400, 300), (600, 500), (300, 600)))
 
 
+def message_pane_extent(shot):
+    """How far right the message pane's text reaches: the rightmost dark pixel
+    in the bottom rows of the frame, left of the indicators. Rows dark across
+    (the view's edge, the frame's border) are lines, not text."""
+    background = shot.at(shot.width - 1, shot.height - 1)
+    bottom = next(y for y in range(shot.height // 4, shot.height) if shot.at(300, y) == background)
+    extent = 0
+    for y in range(bottom - 30, bottom - 2):
+        dark = [x for x in range(8, 700) if max(shot.at(x, y)) < 100]
+        if dark and len(dark) < 300:
+            extent = max(extent, dark[-1])
+    return extent
+
+
 def run(tools, prefix, program, out):
     work = tempfile.mkdtemp(prefix="tesselo-wine-e2e-")
     log_path = os.path.join(out, "program.log")
@@ -116,6 +130,20 @@ def run(tools, prefix, program, out):
             return all(shot.row(origin[1] + y, origin[0] + 1, origin[0] + 1023) == white for y in range(1, 767))
         screen.wait_for(empty, what="the empty canvas", keep=os.path.join(out, "failed-clear.png"))
         screen.screenshot(os.path.join(out, "3-cleared.png"))
+
+        # The message pane: idle, then the prompt of the highlighted menu item,
+        # of the program's menu and of the window menu ("準備完了" is four
+        # characters, a prompt more than ten).
+        idle = message_pane_extent(screen.screenshot())
+        for keys, name in (("alt+f", "menu"), ("alt+space", "window-menu")):
+            screen.xdotool("key", keys)
+            screen.wait_for(lambda shot: message_pane_extent(shot) > idle + 60, what="a {} prompt".format(name),
+                            keep=os.path.join(out, "failed-{}-prompt.png".format(name)))
+            screen.xdotool("key", "Escape")
+            screen.xdotool("key", "Escape")
+            screen.wait_for(lambda shot: message_pane_extent(shot) <= idle + 10,
+                            what="the idle prompt after the {}".format(name),
+                            keep=os.path.join(out, "failed-{}-idle.png".format(name)))
 
         # File > Exit through the menu's access keys.
         screen.xdotool("key", "alt+f")

@@ -23,6 +23,7 @@
 #include "tests/view/FuzzEnvironment.h"
 #include "tests/view/MessageLog.h"
 #include "tests/view/RuleCanvas.h"
+#include "tests/view/StepProbe.h"
 #include "tests/view/ViewFixture.h"
 
 #include <QtGlobal>
@@ -44,11 +45,7 @@ namespace {
 using sitelists::Rng;
 using sitelists::Same;
 
-// Values no rebuild, vertex search or drawing ever produces.
-const double kAreaSentinel = std::bit_cast<double>(std::uint64_t { 0x7ff8dead0000beefULL });
-const Vec2 kVertexSentinel { -1.0e7, 1.0e7 + 0.25 };
-constexpr COLORREF kMarker = RGB(0, 255, 0);
-const CPoint kMarkers[] = { { 0, 0 }, { 1023, 767 }, { 512, 0 }, { 0, 400 }, { 600, 300 } };
+constexpr COLORREF kMarker = StepProbe<CTestView>::kMarker;
 
 void QuietOutsideWindowWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
@@ -179,38 +176,7 @@ protected:
         return p.isNull() ? QPoint { 1, 0 } : p;
     }
 
-    CPoint RandomMessagePoint()
-    {
-        switch (rng.Range(0, 4)) {
-        case 0:
-        case 1:
-            return { rng.Range(0, 1023), rng.Range(0, 767) };
-        case 2: {
-            if (model.diagram.sites.empty())
-                return RandomMessagePoint();
-            const Vec2 s = model.diagram.sites[rng.Range(0, int(model.diagram.sites.size()) - 1)];
-            return { int(s.x) + rng.Range(-9, 9), 768 - int(s.y) + rng.Range(-9, 9) };
-        }
-        case 3: {
-            static constexpr int kExtremes[] = { -32768, -32767, -1, 0, 767, 768, 1023, 1024, 32766, 32767 };
-            const CPoint p { kExtremes[rng.Range(0, 9)], kExtremes[rng.Range(0, 9)] };
-            return Tame(p);
-        }
-        default:
-            return Tame({ rng.Range(-32768, 32767), rng.Range(-32768, 32767) });
-        }
-    }
-
-    // Far sites slow every rebuild down (beyond 8192 pixels the engine takes
-    // its exhaustive search), which at a few hundred sites costs tens of
-    // milliseconds a step: rounds that grow large keep their far points within
-    // 2000 pixels, small ones get the whole 16 bits.
-    CPoint Tame(CPoint p) const
-    {
-        if (RoundSize() <= kWideRangeSites)
-            return p;
-        return { std::clamp(p.x, -2000, 2000), std::clamp(p.y, -2000, 2000) };
-    }
+    CPoint RandomMessagePoint() { return ::RandomMessagePoint(rng, model.diagram, RoundSize() <= kWideRangeSites); }
 
     // One step: real window-system events, or one message sent to the view.
     // Returns what reached the view, in order, and a line for the log.
@@ -285,58 +251,11 @@ protected:
 
     // --- observing the view ----------------------------------------------------
 
-    void LeaveSentinels()
-    {
-        view.m_diagram.areas.push_back(kAreaSentinel);
-        view.m_diagram.vertices.push_back(kVertexSentinel);
-        EdgeRec edge;
-        edge.siteA = -7;
-        edge.siteB = -3;
-        edge.kept = 0; // never drawn
-        view.m_diagram.edges.push_back(edge);
-        if (!view.m_canvasReady)
-            return;
-        for (std::size_t k = 0; k < std::size(kMarkers); ++k) {
-            saved[k] = view.m_memDC.GetPixel(kMarkers[k].x, kMarkers[k].y);
-            view.m_memDC.FillSolidRect(kMarkers[k].x, kMarkers[k].y, 1, 1, kMarker);
-        }
-    }
+    void LeaveSentinels() { probe.Leave(view); }
 
-    // Takes the sentinels back out where they were left, and says what ran.
     void CheckCalls(const Calls& want, bool canvasWasReady, const std::string& where)
     {
-        auto& d = view.m_diagram;
-        const bool areasKept = !d.areas.empty() && Same(d.areas.back(), kAreaSentinel);
-        ASSERT_EQ(!areasKept, want.Rebuilt()) << where << ": rebuild " << (areasKept ? "did not run" : "ran");
-        // A clear leaves the areas of the last rebuild, which may have run in
-        // this same step (a move, then a right double-click): the model's are
-        // the ones to match, not the current site count.
-        if (areasKept)
-            d.areas.pop_back();
-        else
-            ASSERT_EQ(d.areas.size(), model.diagram.areas.size()) << where;
-
-        const bool verticesKept = !d.vertices.empty() && Same(d.vertices.back(), kVertexSentinel);
-        ASSERT_EQ(!verticesKept, want.Searched() || want.clear) << where << ": vertex search " << (verticesKept ? "did not run" : "ran");
-        if (verticesKept)
-            d.vertices.pop_back();
-
-        const bool edgesKept = !d.edges.empty() && d.edges.back().siteA == -7 && d.edges.back().siteB == -3;
-        ASSERT_EQ(!edgesKept, want.Rebuilt() || want.clear)
-            << where << ": edges " << (edgesKept ? "kept" : "replaced");
-        if (edgesKept)
-            d.edges.pop_back();
-
-        if (!canvasWasReady) {
-            ASSERT_EQ(view.m_canvasReady, want.Drawn()) << where << ": the first redraw creates the canvas";
-            return;
-        }
-        for (std::size_t k = 0; k < std::size(kMarkers); ++k) {
-            const bool marked = view.m_memDC.GetPixel(kMarkers[k].x, kMarkers[k].y) == kMarker;
-            ASSERT_EQ(!marked, want.Drawn()) << where << ": redraw " << (marked ? "did not run" : "ran");
-            if (marked)
-                view.m_memDC.FillSolidRect(kMarkers[k].x, kMarkers[k].y, 1, 1, saved[k]);
-        }
+        probe.Check(view, model.diagram, want, canvasWasReady, where);
     }
 
     // A message sent straight to the view must run what the table gives it.
@@ -447,7 +366,7 @@ protected:
     QRect viewRect;
     QRect clientRect;
     CSize labelExtent;
-    COLORREF saved[std::size(kMarkers)] {};
+    StepProbe<CTestView> probe;
 
     Rng rng { 0 };
     EditingModel model;

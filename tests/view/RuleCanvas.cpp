@@ -42,10 +42,10 @@ Int128 FloorDiv(Int128 a, Int128 b)
 
 } // namespace
 
-RuleCanvas::RuleCanvas()
+RuleCanvas::RuleCanvas(CDC* like)
 {
-    m_scratch.CreateCompatibleDC(nullptr);
-    m_scratchBitmap.CreateCompatibleBitmap(nullptr, kScratchWidth, kScratchHeight);
+    m_scratch.CreateCompatibleDC(like);
+    m_scratchBitmap.CreateCompatibleBitmap(like, kScratchWidth, kScratchHeight);
     m_scratch.SelectObject(&m_scratchBitmap);
     // The device context's defaults are the ones every draw of the view starts
     // from: black pen, white brush, black text on opaque white, stock font.
@@ -110,9 +110,9 @@ void RuleCanvas::Place(const Stamp& stamp, std::int64_t x, std::int64_t y)
 }
 
 // The minor coordinate at step i of n is the exact line's value there, rounded
-// half up; only the steps whose major coordinate falls on the canvas are
+// half up (or half down); only the steps whose major coordinate falls on the canvas are
 // visited, as the ends may lie anywhere in 32 bits.
-void RuleCanvas::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, COLORREF colour)
+void RuleCanvas::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, COLORREF colour, bool tiesBack)
 {
     const std::int64_t dx = x1 - x0;
     const std::int64_t dy = y1 - y0;
@@ -130,7 +130,9 @@ void RuleCanvas::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
         const std::int64_t i = (major - major0) * step;
         if (i < 0 || i >= n)
             continue;
-        const auto minor = static_cast<std::int64_t>(minor0 + FloorDiv(Int128 { 2 } * i * dMinor + n, Int128 { 2 } * n));
+        const Int128 twice = Int128 { 2 } * i * dMinor;
+        const Int128 rounded = tiesBack ? -FloorDiv(n - twice, Int128 { 2 } * n) : FloorDiv(twice + n, Int128 { 2 } * n);
+        const auto minor = static_cast<std::int64_t>(minor0 + rounded);
         if (xMajor)
             Put(major, minor, colour);
         else
@@ -138,7 +140,7 @@ void RuleCanvas::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
     }
 }
 
-const std::vector<COLORREF>& RuleCanvas::Render(const Diagram& d)
+const std::vector<COLORREF>& RuleCanvas::Render(const Diagram& d, bool tiesBack)
 {
     // Background: black frame, white inside.
     std::fill(m_pixels.begin(), m_pixels.end(), kBlack);
@@ -153,7 +155,7 @@ const std::vector<COLORREF>& RuleCanvas::Render(const Diagram& d)
     }
     for (const EdgeRec& e : d.edges) {
         if (e.kept != 0)
-            Line(PixelX(e.a), PixelY(e.a), PixelX(e.b), PixelY(e.b), kRed);
+            Line(PixelX(e.a), PixelY(e.a), PixelX(e.b), PixelY(e.b), kRed, tiesBack);
     }
     for (const Vec2& v : d.vertices)
         Place(m_vertex, PixelX(v) - 4, PixelY(v) - 4);

@@ -25,10 +25,16 @@ public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
 
-    RuleCanvas();
+    // The scratch bitmap takes the format of like's device (Windows draws
+    // shapes on a bitmap of the screen's format as the canvas has it, not on a
+    // memory context's monochrome one); none is the framework's default.
+    explicit RuleCanvas(CDC* like = nullptr);
 
+    // Where an exact line passes halfway between two pixels, the rules do not
+    // say which of them it takes: this picture takes the one of the larger
+    // minor coordinate, or with tiesBack the smaller.
     // The rules' picture of these lists, row by row.
-    const std::vector<COLORREF>& Render(const Diagram& diagram);
+    const std::vector<COLORREF>& Render(const Diagram& diagram, bool tiesBack = false);
     // Empty when the canvas holds exactly that picture; else where it differs.
     std::string Compare(const Diagram& diagram, const CDC& canvas);
 
@@ -48,7 +54,7 @@ private:
 
     void Put(std::int64_t x, std::int64_t y, COLORREF colour);
     void Place(const Stamp& stamp, std::int64_t x, std::int64_t y);
-    void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, COLORREF colour);
+    void Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, COLORREF colour, bool tiesBack);
 
     CDC m_scratch;
     CBitmap m_scratchBitmap;

@@ -1,0 +1,48 @@
+#pragma once
+
+// The system has no docking of its own. A bar that floats lives in a small
+// tool window its frame owns; a bar dragged by its gripper (or a floating one by
+// its caption) shows where it would land with a tracking rectangle, and lands
+// where the frame decides (CFrameWnd::DockSideAt).
+
+#include <vector>
+
+#include "framework/Point.h"
+#include "framework/Rect.h"
+#include "framework/sdk/WinApi.h"
+
+class CControlBar;
+class CFrameWnd;
+
+namespace afx::win32 {
+
+// Moves the bar into its small frame (made on first use), whose client area
+// takes the bar's top-left at a screen point, and shows it.
+void FloatBar(CFrameWnd& frame, CControlBar& bar, CPoint topLeft);
+// Takes a floating bar back into its frame and closes the small frame.
+void ReturnToFrame(CControlBar& bar);
+// The small frame a floating bar lives in, or null.
+HWND FloatingFrameOf(const CControlBar& bar);
+// Shows or hides the small frame of a floating bar (its close box hides it).
+void ShowFloatingFrame(const CControlBar& bar, bool show);
+// The bars now floating from a frame, for its routing and idle updates.
+std::vector<CControlBar*> FloatingBars(const CFrameWnd& frame);
+
+// The side a bar last docked on, where a double-click sends it back; the bar's
+// own alignment before it ever docks.
+void RememberSide(const CControlBar& bar, DWORD side);
+DWORD LastSide(const CControlBar& bar);
+void ForgetBar(const CControlBar& bar);
+
+// A drag of a bar, from a press on its gripper or its small frame's caption.
+// The window that has the capture feeds it the pointer's screen positions.
+void BeginBarDrag(CControlBar& bar, HWND captureWnd, POINT screen);
+// Whether a drag is running in this window: its mouse messages are the drag's.
+bool DraggingIn(HWND hWnd);
+void MoveBarDrag(POINT screen);
+void EndBarDrag(POINT screen);
+void CancelBarDrag();
+// The tracking rectangle on the screen now; empty while no drag has moved.
+CRect TrackingRect();
+
+} // namespace afx::win32

@@ -1,0 +1,229 @@
+#include "framework/StatusBar.h"
+
+#include <algorithm>
+
+#include "framework/CmdUI.h"
+#include "framework/FrameWnd.h"
+#include "framework/win32/ControlBarStyle.h"
+#include "framework/win32/Text.h"
+#include "framework/win32/WndProc.h"
+
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+// Inside a pane, each side of its text.
+constexpr int kTextPad = 4;
+
+class PaneCmdUI final : public CCmdUI {
+public:
+    explicit PaneCmdUI(CStatusBar& bar) : m_bar { bar } { }
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        m_bar.SetPaneEnabled(static_cast<int>(m_nIndex), bOn != FALSE);
+    }
+    void SetText(LPCTSTR lpszText) override { m_bar.SetPaneText(static_cast<int>(m_nIndex), lpszText); }
+
+private:
+    CStatusBar& m_bar;
+};
+
+HFONT FontOf(HWND hWnd)
+{
+    auto font = reinterpret_cast<HFONT>(SendMessageW(hWnd, WM_GETFONT, 0, 0));
+    return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+// Width of a text in the bar's font.
+int TextWidth(HWND hWnd, const std::string& text)
+{
+    const std::wstring wide = afx::win32::Widen(text.c_str());
+    HDC dc = GetDC(hWnd);
+    HGDIOBJ old = SelectObject(dc, FontOf(hWnd));
+    SIZE size {};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hWnd, dc);
+    return size.cx;
+}
+
+// The panes' right edges: the indicators from the right at their texts'
+// widths, the message pane over what they leave.
+void ApplyParts(HWND hWnd, const std::vector<int>& widths)
+{
+    if (widths.empty())
+        return;
+    RECT client {};
+    GetClientRect(hWnd, &client);
+    int borders[3] {};
+    SendMessageW(hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    std::vector<int> rights(widths.size());
+    int right = client.right - borders[0];
+    for (std::size_t i = widths.size(); i-- > 1;) {
+        rights[i] = right;
+        right -= widths[i] + 2 * kTextPad + borders[2];
+    }
+    rights[0] = std::max(0, right);
+    SendMessageW(hWnd, SB_SETPARTS, rights.size(), reinterpret_cast<LPARAM>(rights.data()));
+}
+
+// Hands every pane's text, as it shows now, to the control.
+void ShowPaneTexts(const CStatusBar& bar)
+{
+    if (bar.m_hWnd == nullptr)
+        return;
+    for (int i = 0; i < bar.GetCount(); ++i) {
+        const std::wstring shown = afx::win32::Widen(bar.GetPaneText(i).c_str());
+        SendMessageW(bar.m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(shown.c_str()));
+    }
+}
+
+LRESULT CALLBACK StatusProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    // The control paints itself, under any painting of the bar's class.
+    if (message == WM_PAINT || message == WM_ERASEBKGND)
+        return CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);
+    const LRESULT result = DefSubclassProc(hWnd, message, wParam, lParam);
+    auto& bar = *reinterpret_cast<CStatusBar*>(data);
+    if (message == WM_SIZE) {
+        // The indicators keep their widths; the message pane takes the rest.
+        std::vector<int> widths;
+        for (int i = 0; i < bar.GetCount(); ++i) {
+            const UINT id = bar.GetItemID(i);
+            widths.push_back(id == ID_SEPARATOR ? 0 : TextWidth(hWnd, afx::win32::LoadResourceString(id)));
+        }
+        ApplyParts(hWnd, widths);
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hWnd, &StatusProc, kSubclassId);
+    }
+    return result;
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+CStatusBar::~CStatusBar() = default;
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    INITCOMMONCONTROLSEX icc { sizeof icc, ICC_BAR_CLASSES };
+    InitCommonControlsEx(&icc);
+    m_dwStyle = dwStyle & afx::win32::kBarStyleBits;
+    m_pDockFrame = dynamic_cast<CFrameWnd*>(pParentWnd);
+    const DWORD windowStyle = afx::win32::BarWindowStyle(dwStyle) | afx::win32::kControlPlacement;
+    if (!CWnd::CreateEx(0, STATUSCLASSNAMEA, nullptr, windowStyle, CRect { 0, 0, 0, 0 }, pParentWnd, nID))
+        return FALSE;
+    SetWindowSubclass(m_hWnd, &StatusProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (m_pDockFrame != nullptr)
+        m_pDockFrame->RecalcLayout();
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+{
+    m_panes.clear();
+    BOOL result = TRUE;
+    for (int i = 0; i < nIDCount; ++i) {
+        Pane pane;
+        pane.id = lpIDArray[i];
+        if (pane.id != ID_SEPARATOR) {
+            if (!afx::win32::TryLoadResourceString(pane.id, pane.text)) {
+                result = FALSE;
+                break;
+            }
+            pane.width = m_hWnd != nullptr ? TextWidth(m_hWnd, pane.text) : 0;
+        }
+        m_panes.push_back(pane);
+    }
+    // The message pane starts with the idle prompt.
+    if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR)
+        m_panes[0].text = afx::win32::LoadResourceString(AFX_IDS_IDLEMESSAGE);
+    if (m_hWnd == nullptr)
+        return result;
+    std::vector<int> widths;
+    for (const Pane& pane : m_panes)
+        widths.push_back(pane.width);
+    ApplyParts(m_hWnd, widths);
+    ShowPaneTexts(*this);
+    return result;
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<std::size_t>(nIndex)].id : 0;
+}
+
+std::string CStatusBar::GetPaneText(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return {};
+    const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    return pane.enabled ? pane.text : std::string {};
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return FALSE;
+    std::string text = lpszNewText != nullptr ? lpszNewText : "";
+    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if (pane.text == text)
+        return TRUE;
+    pane.text = std::move(text);
+    if (bUpdate && m_hWnd != nullptr) {
+        const std::wstring shown = afx::win32::Widen(GetPaneText(nIndex).c_str());
+        SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(shown.c_str()));
+    }
+    return TRUE;
+}
+
+void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+    *lpRect = RECT {};
+    if (nIndex >= 0 && nIndex < GetCount() && m_hWnd != nullptr)
+        SendMessageW(m_hWnd, SB_GETRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpRect));
+}
+
+CSize CStatusBar::CalcFixedLayout(BOOL, BOOL)
+{
+    if (m_hWnd == nullptr)
+        return {};
+    // The font's height, the pane's edges and the bar's own borders.
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ old = SelectObject(dc, FontOf(m_hWnd));
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    int borders[3] {};
+    SendMessageW(m_hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    return { 0, metrics.tmHeight + 2 * borders[1] + 2 * GetSystemMetrics(SM_CYEDGE) + 2 };
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    PaneCmdUI ui { *this };
+    for (int i = 1; i < GetCount(); ++i) {
+        ui.m_nID = m_panes[static_cast<std::size_t>(i)].id;
+        ui.m_nIndex = static_cast<UINT>(i);
+        ui.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+}
+
+void CStatusBar::SetPaneEnabled(int nIndex, bool enabled)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
+    if (pane.enabled == enabled)
+        return;
+    pane.enabled = enabled;
+    if (m_hWnd == nullptr)
+        return;
+    const std::wstring shown = afx::win32::Widen(GetPaneText(nIndex).c_str());
+    SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
+// The control paints the panes: the bar only hands it their texts.
+void CStatusBar::DrawBar(CDC*) { ShowPaneTexts(*this); }
