@@ -1,12 +1,14 @@
 #include "framework/Dialog.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QWindow>
 
 #include "framework/ResourceFile.h"
 #include "framework/qt/ResourceImages.h"
@@ -123,10 +125,14 @@ INT_PTR CDialog::DoModal()
         if (item.windowClass.IsOrdinal(kStaticClass)) {
             auto* label = new QLabel(widget);
             if ((item.style & kStaticTypeMask) == SS_ICON) {
-                // An icon control takes the size of the icon, 32 pixels square.
-                const QImage icon = item.title.isOrdinal ? LoadIcon(*res, item.title.ordinal, 32) : QImage {};
+                // An icon control takes the size of the system's icons: 32
+                // pixels square at 96 dpi, more on a denser screen.
+                const int size = std::max(32, (32 * widget->logicalDpiY() + 48) / 96);
+                QImage icon = item.title.isOrdinal ? LoadIcon(*res, item.title.ordinal, size) : QImage {};
+                if (!icon.isNull() && icon.width() != size)
+                    icon = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 label->setPixmap(QPixmap::fromImage(icon));
-                label->setGeometry(r.x(), r.y(), 32, 32);
+                label->setGeometry(r.x(), r.y(), size, size);
             } else {
                 label->setTextFormat(Qt::PlainText);
                 label->setText(QString::fromStdString(item.title.text));
@@ -169,10 +175,24 @@ INT_PTR CDialog::DoModal()
     if (!m_impl->ended) {
         widget->show();
         widget->activateWindow();
+        // The owner is disabled while the box runs: activating it, by a click
+        // on its frame say, activates the box instead, so that the keyboard
+        // stays with the box.
+        const QMetaObject::Connection keepFocus = QObject::connect(qApp, &QGuiApplication::focusWindowChanged,
+            widget, [self](QWindow* focused) {
+                if (!self || !self->isVisible() || focused == nullptr || focused == self->windowHandle())
+                    return;
+                if (focused->transientParent() == self->windowHandle() || focused->type() == Qt::Popup
+                    || focused->type() == Qt::ToolTip)
+                    return;
+                self->raise();
+                self->activateWindow();
+            });
         QEventLoop loop;
         m_impl->loop = &loop;
         loop.exec(QEventLoop::DialogExec);
         m_impl->loop = nullptr;
+        QObject::disconnect(keepFocus);
     }
     if (m_hWnd != nullptr)
         DestroyWindow();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +51,19 @@ int QtKey(std::uint16_t vk)
 
 CRect ToRect(const QRect& r) { return CRect { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() }; }
 
+// The frame's docked bars, outermost first: bars that do not dock (the status
+// bar), then each side's bars.
+std::vector<CControlBar*> InLayoutOrder(std::vector<CControlBar*> bars)
+{
+    std::stable_sort(bars.begin(), bars.end(), [](const CControlBar* a, const CControlBar* b) {
+        return afx::LayoutRank(a->GetDockStyle(), a->GetDockedSide())
+            < afx::LayoutRank(b->GetDockStyle(), b->GetDockedSide());
+    });
+    return bars;
+}
+
+bool TakesPlace(const CControlBar* bar) { return !bar->IsFloating() && !bar->m_hWnd->isHidden(); }
+
 // A menu about to open asks the frame's routing for each command item.
 void UpdateMenu(CFrameWnd& frame, QMenu* menu)
 {
@@ -82,10 +96,29 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == m_frame.m_hWnd && event->type() == QEvent::WindowActivate) {
+        // A frame disabled under a modal box takes no focus: the box is
+        // activated instead (its modal loop sees to that).
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != m_frame.m_hWnd)
+            return false;
         // Activation gives the focus to the frame itself, as the platform's
         // default activation does; the frame's WM_SETFOCUS may pass it on.
         m_frame.m_hWnd->setFocus(Qt::ActiveWindowFocusReason);
         return false;
+    }
+    if (watched == m_frame.m_hWnd && event->type() == QEvent::KeyPress && menuBar) {
+        // F10 does what a lone Alt does: the menu bar takes the keyboard, or
+        // gives it back. The menu bar watches its window for a lone Alt, so it
+        // is shown one: pressed and released with nothing between.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier)
+            return false;
+        QKeyEvent over { QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier };
+        QCoreApplication::sendEvent(m_frame.m_hWnd, &over);
+        QKeyEvent press { QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier };
+        QCoreApplication::sendEvent(m_frame.m_hWnd, &press);
+        QKeyEvent release { QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier };
+        QCoreApplication::sendEvent(m_frame.m_hWnd, &release);
+        return true;
     }
     if (event->type() == QEvent::Close && watched != m_frame.m_hWnd) {
         // The close box of a floating bar's small frame hides the bar.
@@ -247,14 +280,21 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
         mini = new QWidget(m_hWnd, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         mini->installEventFilter(m_impl.get());
         pBar->m_hWnd->setParent(mini);
+        // The small frame's caption is the bar's own text, empty for a bar
+        // created without one; Qt would put the application's name there.
+        mini->setWindowTitle(pBar->m_hWnd->windowTitle());
     }
     pBar->SetDockedSide(0, true);
     const CSize size = pBar->CalcFixedLayout(FALSE, TRUE);
     pBar->m_hWnd->setGeometry(0, 0, size.cx, size.cy);
     pBar->m_hWnd->show();
     mini->setFixedSize(size.cx, size.cy);
-    mini->move(point.x, point.y);
+    // The point is where the bar itself goes: the window manager's title bar
+    // and border, if any, come above and around it.
+    mini->setGeometry(point.x, point.y, size.cx, size.cy);
     mini->show();
+    if (mini->windowTitle().isEmpty())
+        afx::ClearNativeTitle(mini);
     RecalcLayout();
 }
 
@@ -280,15 +320,9 @@ void CFrameWnd::RecalcLayout(BOOL)
         m_impl->menuBar->setGeometry(r.x(), r.y(), r.width(), h);
         r.setTop(r.top() + h);
     }
-    std::vector<CControlBar*> bars = ControlBars();
-    // Bars that do not dock (the status bar) are outermost, then each side's bars.
-    std::stable_sort(bars.begin(), bars.end(), [](const CControlBar* a, const CControlBar* b) {
-        return afx::LayoutRank(a->GetDockStyle(), a->GetDockedSide())
-            < afx::LayoutRank(b->GetDockStyle(), b->GetDockedSide());
-    });
     CRect remaining = ToRect(r);
-    for (CControlBar* bar : bars) {
-        if (bar->IsFloating() || bar->m_hWnd->isHidden())
+    for (CControlBar* bar : InLayoutOrder(ControlBars())) {
+        if (!TakesPlace(bar))
             continue;
         const DWORD side = bar->GetDockedSide();
         const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
@@ -307,9 +341,19 @@ DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
 {
     if (m_hWnd == nullptr || pBar == nullptr)
         return 0;
-    QRect area = m_hWnd->ClientRect();
+    QRect client = m_hWnd->ClientRect();
     if (m_impl->menuBar)
-        area.setTop(m_impl->menuBar->geometry().bottom() + 1);
+        client.setTop(m_impl->menuBar->geometry().bottom() + 1);
+    // The bands lie along the space the other bars leave, so that a bar
+    // dropped at the view's bottom edge docks below it, above the status bar.
+    CRect area = ToRect(client);
+    for (CControlBar* bar : InLayoutOrder(ControlBars())) {
+        if (bar != pBar && TakesPlace(bar)) {
+            const DWORD side = bar->GetDockedSide();
+            const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+            afx::PlaceBar(area, side, bar->CalcFixedLayout(FALSE, horz));
+        }
+    }
     const QPoint p = m_hWnd->mapFromGlobal(QPoint { screenPoint.x, screenPoint.y });
-    return afx::DockSideAt(ToRect(area), CPoint { p.x(), p.y() }, m_dwDockStyle & pBar->GetDockStyle());
+    return afx::DockSideAt(area, CPoint { p.x(), p.y() }, m_dwDockStyle & pBar->GetDockStyle());
 }

@@ -1,8 +1,132 @@
 #include "framework/Platform.h"
 
 #include <QApplication>
+#include <QProxyStyle>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The platform's behaviours that Qt's styles leave off: greyed menu items can
+// be highlighted (and so show their prompts), and a lone Alt puts the keyboard
+// on the menu bar, which Esc from an open menu goes back to.
+class PlatformStyle final : public QProxyStyle {
+public:
+    explicit PlatformStyle(QStyle* base) : QProxyStyle { base } { }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        switch (hint) {
+        case SH_Menu_AllowActiveAndDisabled:
+        case SH_MenuBar_AltKeyNavigation:
+            return 1;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
+    }
+};
+
+// What Qt said while it started: held back, so that a failure prints one line
+// only, and passed on once it has started.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage> g_held;
+bool g_starting { true };
+QtMessageHandler g_forward { nullptr };
+const char* g_programName = "tesselo";
+
+[[noreturn]] void Fail(const char* missing, const std::string& detail)
+{
+    if (detail.empty())
+        std::fprintf(stderr, "%s: %s\n", g_programName, missing);
+    else
+        std::fprintf(stderr, "%s: %s (%s)\n", g_programName, missing, detail.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Qt's words for an allocation or a thread it could not have. It carries on
+// after them, with a window that never paints or a loop that never wakes;
+// the program instead says what is missing and ends.
+bool OutOfMemory(const QString& message)
+{
+    return message.contains(QLatin1String("out of memory"), Qt::CaseInsensitive)
+        || message.startsWith(QLatin1String("QThread::start: Thread creation error"));
+}
+
+// Qt reports a window system it cannot reach with a fatal message of several
+// lines and then aborts. The program instead names what is missing, in one
+// line, and ends with a plain failure.
+void Messages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (OutOfMemory(message))
+        Fail("not enough memory", message.toStdString());
+    if (!g_starting) {
+        g_forward(type, context, message);
+        return;
+    }
+    if (type != QtFatalMsg) {
+        g_held.push_back({ type, message });
+        return;
+    }
+    const bool named = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!named)
+        Fail("no usable display", "neither DISPLAY nor WAYLAND_DISPLAY is set");
+    Fail("no usable display",
+        g_held.empty() ? message.section('\n', 0, 0).toStdString() : g_held.front().text.toStdString());
+}
+
+// Settings of the environment that Qt reads once, at start.
+void PrepareEnvironment()
+{
+    // A window pixel is a device pixel: the canvas is never stretched, whatever
+    // the scaling variables say. Fonts still follow the screen's DPI.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char* name : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+             "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI" })
+        qunsetenv(name);
+    // With no session bus, the D-Bus library would start one (dbus-launch);
+    // the program starts no other program, so it does without.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// Qt does not check every allocation it makes while it creates and paints a
+// window (the window icon's pixels, the backing store), and under a tight
+// limit it crashes there or paints nothing. What a window of the screen's size
+// and the canvas need, with room to spare, is asked for once before any
+// window exists; without it the program says so and ends.
+void RequireMemory(std::size_t needed, const char* what)
+{
+    void* probe = std::malloc(needed);
+    if (probe == nullptr)
+        Fail("not enough memory", "no room for the " + std::to_string(needed >> 20) + " MB " + what);
+    std::free(probe);
+}
+
+void RequireMemoryForWindows()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen != nullptr ? screen->size() : QSize { 1920, 1080 };
+    constexpr std::size_t kCanvas = 1024 * 768 * 4;
+    constexpr std::size_t kSpare = 24u << 20;
+    RequireMemory(std::size_t(size.width()) * std::size_t(size.height()) * 4 + kCanvas + kSpare,
+        "that opening the window takes");
+}
+
+// Qt's connection to the display starts a thread (with its stack) and, when
+// it cannot finish connecting, waits for that thread for ever.
+constexpr std::size_t kWindowSystemStart = 40u << 20;
+
+} // namespace
 
 struct CPlatform::Impl {
     QApplication app;
@@ -11,13 +135,30 @@ struct CPlatform::Impl {
 
 CPlatform::CPlatform(int& argc, char** argv)
 {
-    // Without this, Qt scales windows by the screen's factor and a window pixel
-    // is no longer a device pixel.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    PrepareEnvironment();
+    if (argc > 0 && argv[0] != nullptr) {
+        const std::string path { argv[0] };
+        static std::string name;
+        name = path.substr(path.find_last_of('/') + 1);
+        g_programName = name.c_str();
+    }
+    // A failed allocation ends the program with one line, wherever it happens
+    // (in Qt too), rather than with a crash.
+    std::set_new_handler([] { Fail("not enough memory", {}); });
+    RequireMemory(kWindowSystemStart, "that connecting to the window system takes");
+    g_starting = true;
+    const QtMessageHandler previous = qInstallMessageHandler(Messages);
+    if (previous != Messages)
+        g_forward = previous;
     m_impl = std::make_unique<Impl>(argc, argv);
+    g_starting = false;
+    for (const HeldMessage& held : g_held)
+        g_forward(held.type, QMessageLogContext {}, held.text);
+    g_held.clear();
+    RequireMemoryForWindows();
     // One style everywhere, so that the system colours are the same on every
     // desktop.
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setStyle(new PlatformStyle { QStyleFactory::create("Fusion") });
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
+#include <memory>
 
 #include "framework/CmdUI.h"
 #include "framework/qt/QtCmdUI.h"
@@ -34,6 +35,32 @@ std::string PromptPart(UINT id, bool tooltip)
     return text.substr(0, lf);
 }
 
+// The outline that follows the pointer while a bar is dragged: where the bar
+// would go if dropped now. A mask leaves only the frame, so what lies below
+// shows through without a compositing window manager.
+class DragRect final : public QWidget {
+public:
+    DragRect() : QWidget { nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput }
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor { 128, 128, 128 });
+        setPalette(pal);
+    }
+    // A thin frame where the bar would dock, a thick one where it would float.
+    void Track(const QRect& screen, bool docks)
+    {
+        const int thickness = docks ? 1 : 3;
+        setGeometry(screen);
+        const QRect inner = rect().adjusted(thickness, thickness, -thickness, -thickness);
+        setMask(QRegion { rect() }.subtracted(QRegion { inner }));
+        show();
+        raise();
+    }
+};
+
 } // namespace
 
 struct CToolBar::Impl final : QObject {
@@ -51,7 +78,17 @@ struct CToolBar::Impl final : QObject {
     std::vector<Item> items;
     QSize image { 16, 15 };
     bool dragging { false };
+    bool moved { false };
+    QPoint pressGlobal;
+    QPoint pressOffset; // the press in the bar's own coordinates
+    std::unique_ptr<DragRect> dragRect;
     DWORD lastSide { CBRS_ALIGN_TOP };
+
+    // Where the bar's top-left corner goes for a pointer at `global`: the
+    // point it was held by stays under the pointer.
+    QPoint Origin(QPoint global) const { return global - pressOffset; }
+    void TrackDrag(CFrameWnd& frame, QPoint global);
+    void EndDrag();
 };
 
 bool CToolBar::Impl::eventFilter(QObject* watched, QEvent* event)
@@ -71,6 +108,23 @@ bool CToolBar::Impl::eventFilter(QObject* watched, QEvent* event)
             frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
     }
     return false;
+}
+
+void CToolBar::Impl::TrackDrag(CFrameWnd& frame, QPoint global)
+{
+    const DWORD side = frame.DockSideAt(CPoint { global.x(), global.y() }, &m_bar);
+    const bool horz = side == 0 || side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+    const CSize size = m_bar.CalcFixedLayout(FALSE, horz);
+    if (!dragRect)
+        dragRect = std::make_unique<DragRect>();
+    dragRect->Track(QRect { Origin(global), QSize { size.cx, size.cy } }, side != 0);
+}
+
+void CToolBar::Impl::EndDrag()
+{
+    dragging = false;
+    dragRect.reset();
+    m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
 }
 
 bool CToolBar::Impl::GripperEvent(QEvent* event)
@@ -98,23 +152,37 @@ bool CToolBar::Impl::GripperEvent(QEvent* event)
         if (!onGrip || mouse->button() != Qt::LeftButton)
             return false;
         dragging = true;
+        moved = false;
+        pressGlobal = global;
+        pressOffset = p;
         m_bar.m_hWnd->setCursor(Qt::SizeAllCursor);
         return true;
     case QEvent::MouseMove:
-        return dragging;
+        if (!dragging)
+            return false;
+        // A click is not a drag: the outline waits until the pointer moves.
+        if (!moved && (global - pressGlobal).manhattanLength() == 0)
+            return true;
+        moved = true;
+        TrackDrag(*frame, global);
+        return true;
     default:
         break;
     }
     if (!dragging)
         return false;
-    dragging = false;
-    m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
+    EndDrag();
+    // A click that moved nothing leaves a floating bar where it is, so that the
+    // second click of a double-click lands on the gripper again.
+    if (m_bar.IsFloating() && global == pressGlobal)
+        return true;
     const DWORD side = frame->DockSideAt(CPoint { global.x(), global.y() }, &m_bar);
     if (side != 0) {
         lastSide = side;
         frame->DockControlBar(&m_bar, side);
     } else {
-        frame->FloatControlBar(&m_bar, CPoint { global.x() - kGripper / 2, global.y() - kGripper / 2 });
+        const QPoint origin = Origin(global);
+        frame->FloatControlBar(&m_bar, CPoint { origin.x(), origin.y() });
     }
     return true;
 }

@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QPointer>
+#include <xcb/xcb.h>
 
 #include "framework/Platform.h"
 #include "framework/Wnd.h"
@@ -13,6 +16,36 @@
 #include "framework/qt/ResourceImages.h"
 
 namespace {
+
+// Another X client may destroy the main window under the program. The program
+// then ends as it does after File > Exit: the frame is told to close, which
+// destroys it and ends the loop.
+class ForeignDestroy final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        CWinApp* app = AfxGetApp();
+        CWnd* main = app != nullptr ? app->m_pMainWnd : nullptr;
+        QWidget* widget = main != nullptr ? main->GetSafeHwnd() : nullptr;
+        if (widget == nullptr || !widget->testAttribute(Qt::WA_WState_Created)
+            || static_cast<xcb_window_t>(widget->winId()) != destroyed->window)
+            return false;
+        // Posted, so that Qt has finished with the event first.
+        QPointer<QWidget> target { widget };
+        QMetaObject::invokeMethod(widget, [target] {
+            if (CWinApp* current = AfxGetApp(); target && current != nullptr && current->m_pMainWnd != nullptr
+                && current->m_pMainWnd->GetSafeHwnd() == target)
+                current->m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+        }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 std::string LoadText(UINT id)
 {
@@ -81,6 +114,11 @@ void AfxWinInit()
     CWinApp* app = AfxGetApp();
     // The loop ends when the main window is destroyed, not when windows close.
     QApplication::setQuitOnLastWindowClosed(false);
+    static ForeignDestroy foreignDestroy;
+    if (qApp != nullptr) {
+        qApp->removeNativeEventFilter(&foreignDestroy);
+        qApp->installNativeEventFilter(&foreignDestroy);
+    }
     if (app == nullptr)
         return;
     // Idle: the loop (or a modal one) is about to wait for the next event.

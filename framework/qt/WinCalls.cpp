@@ -10,6 +10,7 @@
 // X11's headers define macros (None, Bool, Status) that clash with Qt's: they
 // come last and only here.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -93,4 +94,20 @@ short GetKeyState(int nVirtKey)
     if (name == 0 || !XkbGetNamedIndicator(display, name, nullptr, &on, nullptr, nullptr))
         return 0;
     return on ? 1 : 0;
+}
+
+void afx::ClearNativeTitle(QWidget* window)
+{
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    if (display == nullptr || window == nullptr)
+        return;
+    const auto id = static_cast<Window>(window->winId());
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    for (const char* name : { "_NET_WM_NAME", "WM_NAME" }) {
+        const Atom property = XInternAtom(display, name, False);
+        const Atom type = property == XA_WM_NAME ? XA_STRING : utf8;
+        XChangeProperty(display, id, property, type, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(""), 0);
+    }
+    XFlush(display);
 }

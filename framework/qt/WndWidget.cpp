@@ -1,6 +1,7 @@
 #include "framework/qt/WndWidget.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,12 @@ public:
     }
     UINT_PTR id;
 };
+
+// The last press of any window, and whether it fell on its client area: the
+// second press is a double-click only when both land on the same client area
+// (a first press on the sunken edge is a non-client one).
+const WndWidget* s_lastPress { nullptr };
+bool s_lastPressInClient { false };
 
 WPARAM KeyFlags(const QMouseEvent* event)
 {
@@ -69,6 +76,8 @@ WndWidget::WndWidget(CWnd* owner, QWidget* parent, const WndClassInfo& wndClass,
 
 WndWidget::~WndWidget()
 {
+    if (s_lastPress == this)
+        s_lastPress = nullptr;
     // Deleted by the window system's side without DestroyWindow (its Qt parent
     // went first): the object learns that it has no window any more.
     if (m_owner != nullptr)
@@ -181,23 +190,52 @@ void WndWidget::resizeEvent(QResizeEvent*)
 
 void WndWidget::showEvent(QShowEvent*) { m_erasePending = true; }
 
+void WndWidget::moveEvent(QMoveEvent*)
+{
+    // Qt repaints a moved child in full at its new place but keeps no picture
+    // of it, so whatever the window does not paint itself would show what lay
+    // there before (a bar docked elsewhere): erase it like a newly exposed area.
+    if (m_style & WS_CHILD) {
+        m_erasePending = true;
+        update();
+    }
+}
+
 bool WndWidget::MouseMessage(QMouseEvent* event, UINT message)
 {
     event->accept();
     // The window system keeps sending a held button's moves and its release to
     // the widget it was pressed in, wherever the pointer goes. Windows that do
-    // not capture the mouse see them only over their client area.
+    // not capture the mouse see them only over their client area, and they go
+    // to whichever window is under the pointer.
     const QRect client = ClientRect();
     const QPoint p = event->position().toPoint();
-    if (!client.contains(p))
+    if (client.contains(p)) {
+        const QPoint c = p - client.topLeft();
+        Send(message, KeyFlags(event), MAKELPARAM(c.x(), c.y()));
+        return true;
+    }
+    if (message != WM_MOUSEMOVE && message != WM_LBUTTONUP && message != WM_RBUTTONUP)
         return false;
-    const QPoint c = p - client.topLeft();
-    Send(message, KeyFlags(event), MAKELPARAM(c.x(), c.y()));
+    const QPoint global = event->globalPosition().toPoint();
+    auto* under = dynamic_cast<WndWidget*>(QApplication::widgetAt(global));
+    if (under == nullptr || under == this || under->window() != window())
+        return false;
+    const QPoint q = under->mapFromGlobal(global);
+    if (!under->ClientRect().contains(q))
+        return false;
+    // Handed over as the event it would have been, so that the other window
+    // takes it in as it takes in its own.
+    QMouseEvent handed { event->type(), QPointF { q }, event->globalPosition(), event->button(), event->buttons(),
+        event->modifiers() };
+    QApplication::sendEvent(under, &handed);
     return true;
 }
 
 void WndWidget::mousePressEvent(QMouseEvent* event)
 {
+    s_lastPress = this;
+    s_lastPressInClient = ClientRect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         MouseMessage(event, WM_LBUTTONDOWN);
     else if (event->button() == Qt::RightButton)
@@ -215,8 +253,14 @@ void WndWidget::mouseReleaseEvent(QMouseEvent* event)
 void WndWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double-click arrives only as this event. A class
-    // without CS_DBLCLKS sees it as a plain press.
-    const bool dblclks = (m_class.style & CS_DBLCLKS) != 0;
+    // without CS_DBLCLKS sees it as a plain press, and so does every window
+    // when the first press fell elsewhere.
+    // Qt may open a double-click with no press seen first (the press went to
+    // a window since destroyed): that one counts.
+    const bool first = s_lastPress == nullptr || (s_lastPress == this && s_lastPressInClient);
+    const bool dblclks = (m_class.style & CS_DBLCLKS) != 0 && first;
+    s_lastPress = this;
+    s_lastPressInClient = ClientRect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
         MouseMessage(event, dblclks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
     else if (event->button() == Qt::RightButton)

@@ -11,6 +11,10 @@
 
 namespace afx {
 
+// Gives a shown top-level window an empty caption, which Qt itself never
+// sets (it falls back to the application's name). Does nothing off X11.
+void ClearNativeTitle(QWidget* window);
+
 class WndWidget final : public QWidget {
 public:
     WndWidget(CWnd* owner, QWidget* parent, const WndClassInfo& wndClass, DWORD style, DWORD exStyle, UINT id);
@@ -37,6 +41,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+
 #include "tests/framework/TestWindows.h"
 
 BEGIN_MESSAGE_MAP(CRecordingWnd, CWnd)
@@ -114,6 +116,74 @@ TEST_F(MouseTest, MovesWithNoButtonHeldAreDelivered)
     QTest::mouseMove(window, At({ 42, 43 }));
     const std::vector<Received> expected { { WM_MOUSEMOVE, { 40, 41 } }, { WM_MOUSEMOVE, { 42, 43 } } };
     EXPECT_EQ(wnd.received, expected);
+}
+
+TEST_F(MouseTest, DoubleClickWhoseFirstPressFellOnTheEdgeIsAPlainPress)
+{
+    Open(CS_DBLCLKS);
+    QWidget* widget = AfxWidgetOf(wnd);
+    const QPoint edge { 0, 0 };
+    const QPoint inside = AfxWidgetOf(wnd)->mapFromGlobal(window->mapToGlobal(At({ 1, 1 })));
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event { type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier };
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, edge, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, inside, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, inside, Qt::NoButton);
+    // Both presses in the client area: a double-click again.
+    send(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, inside, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, inside, Qt::LeftButton);
+    const std::vector<Received> expected {
+        { WM_LBUTTONDOWN, { 1, 1 } },
+        { WM_LBUTTONUP, { 1, 1 } },
+        { WM_LBUTTONDOWN, { 1, 1 } },
+        { WM_LBUTTONUP, { 1, 1 } },
+        { WM_LBUTTONDBLCLK, { 1, 1 } },
+    };
+    EXPECT_EQ(wnd.received, expected);
+}
+
+// Two child windows side by side in a plain top-level window.
+class SiblingsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
+        ASSERT_TRUE(ShowTopLevel(parent, cls, 0, CRect { 40, 40, 440, 240 }));
+        ASSERT_TRUE(left.CreateEx(0, cls, nullptr, WS_CHILD | WS_VISIBLE, CRect { 0, 0, 200, 200 }, &parent, 1));
+        ASSERT_TRUE(right.CreateEx(0, cls, nullptr, WS_CHILD | WS_VISIBLE, CRect { 200, 0, 400, 200 }, &parent, 2));
+        window = AfxWindowOf(parent);
+        Pump();
+    }
+    QPoint At(CWnd& child, CPoint client) const
+    {
+        return window->mapFromGlobal(AfxWidgetOf(child)->mapToGlobal(QPoint { client.x, client.y }));
+    }
+
+    CWnd parent;
+    CRecordingWnd left;
+    CRecordingWnd right;
+    QWindow* window { nullptr };
+};
+
+TEST_F(SiblingsTest, HeldButtonMovesAndReleaseGoToTheWindowUnderThePointer)
+{
+    QTest::mouseMove(window, At(left, { 50, 50 }));
+    QTest::mousePress(window, Qt::LeftButton, {}, At(left, { 50, 50 }));
+    QTest::mouseMove(window, At(right, { 30, 40 }));
+    QTest::mouseMove(window, At(right, { 31, 42 }));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, At(right, { 31, 42 }));
+    const std::vector<Received> toLeft { { WM_MOUSEMOVE, { 50, 50 } }, { WM_LBUTTONDOWN, { 50, 50 } } };
+    const std::vector<Received> toRight {
+        { WM_MOUSEMOVE, { 30, 40 } },
+        { WM_MOUSEMOVE, { 31, 42 } },
+        { WM_LBUTTONUP, { 31, 42 } },
+    };
+    EXPECT_EQ(left.received, toLeft);
+    EXPECT_EQ(right.received, toRight);
 }
 
 } // namespace

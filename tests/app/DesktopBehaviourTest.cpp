@@ -1,0 +1,274 @@
+// The program as its users find it on the desktop: what a re-layout leaves on
+// the screen, docking by dragging, the floating bar, the keyboard on the menu
+// bar and in the About box, the prompts of greyed items.
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "AppFixture.h"
+#include "framework/core/FrameLayout.h"
+
+namespace {
+
+QPoint GripperCentre(CToolBar& bar)
+{
+    const CRect grip = bar.GetGripperRect();
+    return QPoint { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 };
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons held)
+{
+    QMouseEvent event { type, w->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier };
+    QApplication::sendEvent(w, &event);
+}
+
+// The visible outline that follows a dragged bar, if one shows.
+QWidget* DragOutline()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return w;
+    }
+    return nullptr;
+}
+
+class DesktopTest : public AppFixture {
+protected:
+    // Presses the gripper, moves to `to` (a point of the frame) and lets go.
+    void DragBarTo(QPoint to)
+    {
+        CToolBar& bar = *ToolBar();
+        QWidget* w = AfxWidgetOf(bar);
+        const QPoint from = w->mapToGlobal(GripperCentre(bar));
+        const QPoint target = window->mapToGlobal(to);
+        SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        SendMouse(w, QEvent::MouseMove, target, Qt::LeftButton);
+        SendMouse(w, QEvent::MouseButtonRelease, target, Qt::NoButton);
+        RunLoopFor(20);
+    }
+    // The frame's pixels as the screen shows them (the backing store), not
+    // as a fresh rendering would draw them.
+    QImage OnScreen() const { return window->screen()->grabWindow(window->winId()).toImage(); }
+};
+
+} // namespace
+
+TEST_F(DesktopTest, ViewIsErasedWhereAMoveOfTheToolBarUncoversIt)
+{
+    // A view larger than the canvas, so that the view's own background shows
+    // right of and below it.
+    const QSize original = window->size();
+    window->resize(1400, 1000);
+    RunLoopFor(50);
+    QWidget* view = AfxWidgetOf(*View());
+    // Edits made as the view's handler sees them; the pointer plays no part here.
+    View()->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(300, 300));
+    RunLoopFor(150);
+    const auto expectNoGhost = [&](const char* when) {
+        const QImage shot = OnScreen();
+        const QRect v = view->geometry();
+        // Beside the canvas (1024 wide, inside the view's 2-pixel edge).
+        const QPoint reference { v.left() + 2 + 1030, v.top() + 2 + 800 };
+        const QRgb background = shot.pixel(reference);
+        int wrong = 0;
+        for (int y = v.top() + 4; y < v.top() + 700; y += 3) {
+            for (int x = v.left() + 2 + 1026; x < v.right() - 3; ++x)
+                wrong += shot.pixel(x, y) != background;
+        }
+        EXPECT_EQ(wrong, 0) << when << ": pixels beside the canvas are not the view's background";
+    };
+    struct Move {
+        UINT from;
+        UINT to;
+    } moves[] = { { AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT }, { AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM } };
+    for (const Move& m : moves) {
+        frame->DockControlBar(ToolBar(), m.from);
+        RunLoopFor(50);
+        frame->DockControlBar(ToolBar(), m.to);
+        RunLoopFor(50);
+        expectNoGhost("after the move");
+        // An edit repaints the canvas alone; what lies beside it must stay clean.
+        View()->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(500, 400));
+        RunLoopFor(150);
+        expectNoGhost("after an edit");
+    }
+    window->resize(original);
+    RunLoopFor(50);
+}
+
+TEST_F(DesktopTest, DroppedBarDocksOnTheSideWhoseBandTheDropIsIn)
+{
+    struct Case {
+        const char* where;
+        std::function<QPoint(QRect view, QRect status)> at;
+        DWORD side; // 0 floats
+    } cases[] = {
+        { "the view's bottom edge", [](QRect v, QRect) { return QPoint { v.center().x(), v.bottom() - 2 }; },
+            CBRS_ALIGN_BOTTOM },
+        { "the status bar", [](QRect, QRect s) { return s.center(); }, CBRS_ALIGN_BOTTOM },
+        { "the view's left edge", [](QRect v, QRect) { return QPoint { v.left() + 2, v.center().y() }; },
+            CBRS_ALIGN_LEFT },
+        { "the view's right edge", [](QRect v, QRect) { return QPoint { v.right() - 2, v.center().y() }; },
+            CBRS_ALIGN_RIGHT },
+        { "the middle", [](QRect v, QRect) { return v.center(); }, 0 },
+        { "above the band over the status bar",
+            [](QRect v, QRect) { return QPoint { v.center().x(), v.bottom() - afx::kDockBand - 2 }; }, 0 },
+    };
+    for (const Case& c : cases) {
+        frame->DockControlBar(ToolBar(), AFX_IDW_DOCKBAR_TOP);
+        RunLoopFor(20);
+        DragBarTo(c.at(Geometry(*View()), Geometry(*StatusBar())));
+        EXPECT_EQ(ToolBar()->GetDockedSide(), c.side) << c.where;
+        EXPECT_EQ(ToolBar()->IsFloating() != FALSE, c.side == 0) << c.where;
+    }
+    // Docked at the bottom, the bar lies between the view and the status bar.
+    frame->DockControlBar(ToolBar(), AFX_IDW_DOCKBAR_TOP);
+    DragBarTo(QPoint { Geometry(*View()).center().x(), Geometry(*View()).bottom() - 2 });
+    EXPECT_EQ(Geometry(*View()).bottom() + 1, Geometry(*ToolBar()).top());
+    EXPECT_EQ(Geometry(*ToolBar()).bottom() + 1, Geometry(*StatusBar()).top());
+}
+
+TEST_F(DesktopTest, OutlineFollowsTheDraggedBarUntilItIsDropped)
+{
+    CToolBar& bar = *ToolBar();
+    QWidget* w = AfxWidgetOf(bar);
+    const QPoint held = GripperCentre(bar);
+    const QPoint from = w->mapToGlobal(held);
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    EXPECT_EQ(DragOutline(), nullptr) << "an outline before the pointer moved";
+    struct Step {
+        QPoint to;
+        CSize size; // the bar's size where it would land
+    } steps[] = {
+        { Geometry(*View()).center(), bar.CalcFixedLayout(FALSE, TRUE) },
+        { QPoint { 3, Geometry(*View()).center().y() }, bar.CalcFixedLayout(FALSE, FALSE) },
+    };
+    for (const Step& step : steps) {
+        const QPoint global = window->mapToGlobal(step.to);
+        SendMouse(w, QEvent::MouseMove, global, Qt::LeftButton);
+        QWidget* outline = DragOutline();
+        ASSERT_NE(outline, nullptr);
+        // The point the bar was held by stays under the pointer.
+        EXPECT_EQ(outline->geometry(), QRect(global - held, QSize(step.size.cx, step.size.cy)));
+    }
+    SendMouse(w, QEvent::MouseButtonRelease, window->mapToGlobal(steps[1].to), Qt::NoButton);
+    EXPECT_EQ(DragOutline(), nullptr);
+    EXPECT_EQ(bar.GetDockedSide(), DWORD { CBRS_ALIGN_LEFT });
+}
+
+TEST_F(DesktopTest, FloatingBarIsPlacedByItsClientAreaStaysOnAClickAndDocksOnADoubleClick)
+{
+    CToolBar& bar = *ToolBar();
+    frame->FloatControlBar(&bar, CPoint { 220, 180 });
+    RunLoopFor(20);
+    QWidget* mini = AfxWidgetOf(bar)->window();
+    ASSERT_NE(mini, window);
+    EXPECT_EQ(mini->geometry().topLeft(), QPoint(220, 180));
+    EXPECT_EQ(AfxWidgetOf(bar)->mapToGlobal(QPoint { 0, 0 }), QPoint(220, 180));
+    // Its caption is the bar's own text, which is empty, not the program's id.
+    EXPECT_EQ(mini->windowTitle(), QString {});
+
+    QWidget* w = AfxWidgetOf(bar);
+    const QPoint grip = w->mapToGlobal(GripperCentre(bar));
+    for (int click = 0; click < 3; ++click) {
+        SendMouse(w, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        SendMouse(w, QEvent::MouseButtonRelease, grip, Qt::NoButton);
+    }
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_EQ(mini->geometry().topLeft(), QPoint(220, 180));
+
+    SendMouse(w, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, grip, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonDblClick, grip, Qt::LeftButton);
+    SendMouse(AfxWidgetOf(bar), QEvent::MouseButtonRelease, grip, Qt::NoButton);
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(bar.GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
+    EXPECT_EQ(AfxWidgetOf(bar)->window(), window);
+}
+
+TEST_F(DesktopTest, GreyedEditItemsAreHighlightedWithTheirPrompts)
+{
+    const struct {
+        UINT id;
+        const char* prompt;
+    } items[] = {
+        { ID_EDIT_UNDO, "直前に行った動作を元に戻す" },
+        { ID_EDIT_CUT, "選択範囲を切り取ってクリップボードに保存" },
+        { ID_EDIT_COPY, "選択範囲をコピーしてクリップボードに保存" },
+        { ID_EDIT_PASTE, "クリップボードの内容を貼り付け" },
+    };
+    QMenu* menu = OpenMenuOf(ID_EDIT_CUT);
+    ASSERT_NE(menu, nullptr);
+    for (const auto& item : items) {
+        QAction* action = Item(item.id);
+        ASSERT_FALSE(action->isEnabled());
+        QTest::mouseMove(menu, menu->actionGeometry(action).center());
+        RunLoopFor(30);
+        EXPECT_EQ(menu->activeAction(), action) << item.prompt;
+        EXPECT_EQ(PaneText(0), QString { item.prompt });
+    }
+    // Highlighted is not chosen: Enter on a greyed item does nothing.
+    QTest::keyClick(menu, Qt::Key_Return);
+    RunLoopFor(30);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    menu->hide();
+    EXPECT_EQ(PaneText(0), QString { "準備完了" });
+}
+
+TEST_F(DesktopTest, AltOrF10PutsTheKeyboardOnTheMenuBarAndEscGoesBackOneStep)
+{
+    QWindow* handle = window->windowHandle();
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } keys[] = {
+        { "Alt", [&] {
+             QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
+         } },
+        { "F10", [&] { QTest::keyClick(handle, Qt::Key_F10); } },
+    };
+    QAction* file = MenuBar()->actions().at(0);
+    QAction* edit = MenuBar()->actions().at(1);
+    for (const auto& key : keys) {
+        key.press();
+        RunLoopFor(30);
+        // The first title is highlighted, no menu opens.
+        EXPECT_EQ(MenuBar()->activeAction(), file) << key.name;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << key.name;
+        QTest::keyClick(handle, Qt::Key_Right);
+        QTest::keyClick(handle, Qt::Key_Down);
+        RunLoopFor(30);
+        EXPECT_EQ(QApplication::activePopupWidget(), edit->menu()) << key.name;
+        // Esc closes the menu and leaves its title highlighted...
+        QTest::keyClick(edit->menu()->windowHandle(), Qt::Key_Escape);
+        RunLoopFor(30);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << key.name;
+        EXPECT_EQ(MenuBar()->activeAction(), edit) << key.name;
+        // ...and a second Esc gives the keyboard back to the view.
+        QTest::keyClick(handle, Qt::Key_Escape);
+        RunLoopFor(30);
+        EXPECT_EQ(MenuBar()->activeAction(), nullptr) << key.name;
+        EXPECT_EQ(CWnd::GetFocus(), View()) << key.name;
+    }
+}
+
+TEST_F(DesktopTest, AboutBoxKeepsTheKeyboardWhenTheFrameIsActivated)
+{
+    bool keptFocus = false;
+    WhenModal closer { [&](QWidget* dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        // What a click on the frame's title or client area asks for.
+        window->activateWindow();
+        RunLoopFor(50);
+        keptFocus = QGuiApplication::focusWindow() == dialog->windowHandle();
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    } };
+    frame->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
+    EXPECT_TRUE(closer.Seen());
+    EXPECT_TRUE(keptFocus);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
