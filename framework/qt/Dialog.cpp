@@ -22,7 +22,8 @@ constexpr std::uint32_t kStaticTypeMask = 0x1F;
 constexpr std::uint32_t kButtonTypeMask = 0x0F;
 
 // The template's face, or a Japanese face standing in for the Japanese
-// Windows faces that Linux does not have.
+// Windows faces that Linux does not have: IPAPGothic, the proportional one of
+// its family, as the face it replaces is proportional (dialog units follow it).
 QFont TemplateFont(const DialogTemplate& tmpl)
 {
     QFont font = QApplication::font();
@@ -31,8 +32,8 @@ QFont TemplateFont(const DialogTemplate& tmpl)
     const QString face = QString::fromStdString(tmpl.typeface);
     if (QFontDatabase::hasFamily(face))
         font.setFamily(face);
-    else if (QFontDatabase::hasFamily(QStringLiteral("IPAGothic")))
-        font.setFamily(QStringLiteral("IPAGothic"));
+    else if (QFontDatabase::hasFamily(QStringLiteral("IPAPGothic")))
+        font.setFamily(QStringLiteral("IPAPGothic"));
     if (tmpl.pointSize > 0)
         font.setPointSize(tmpl.pointSize);
     if (tmpl.weight >= 700)

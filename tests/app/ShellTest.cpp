@@ -2,6 +2,7 @@
 // command routing, the About box and the two ways to end.
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -271,9 +272,12 @@ TEST_F(AppFixture, AboutOpensModalClosesWithOkEnterOrEscAndOpensAgain)
                 else
                     texts << label->text();
             }
-            // A Japanese face stands in for the template's when the machine lacks it.
+            // A proportional Japanese face stands in for the template's when the
+            // machine lacks it, as the face it replaces is proportional.
             if (!QFontDatabase::hasFamily("MS UI Gothic")) {
-                EXPECT_EQ(dialog->font().family(), QString { "IPAGothic" });
+                EXPECT_EQ(dialog->font().family(), QString { "IPAPGothic" });
+                const QFontMetrics metrics { dialog->font() };
+                EXPECT_NE(metrics.horizontalAdvance(QChar('i')), metrics.horizontalAdvance(QChar('W')));
             }
             QPushButton* ok = dialog->findChild<QPushButton*>();
             ASSERT_NE(ok, nullptr);
