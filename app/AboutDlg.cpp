@@ -5,4 +5,7 @@
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialogEx)
 END_MESSAGE_MAP()
 
-CAboutDlg::CAboutDlg() : CDialogEx { IDD_ABOUT } { }
+CAboutDlg::CAboutDlg()
+    : CDialogEx { IDD_ABOUT }
+{
+}

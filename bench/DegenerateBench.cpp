@@ -137,7 +137,8 @@ int main(int argc, char** argv)
     CPlatform platform { argc, argv };
     CWnd host;
     CBenchView view;
-    if (!host.CreateEx(0, nullptr, "degenerate bench", WS_OVERLAPPED | WS_VISIBLE, CRect { 0, 0, 9504, 908 }, nullptr, 0))
+    if (!host.CreateEx(
+            0, nullptr, "degenerate bench", WS_OVERLAPPED | WS_VISIBLE, CRect { 0, 0, 9504, 908 }, nullptr, 0))
         return 1;
     if (!view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 9500, 904 }, &host, AFX_IDW_PANE_FIRST))
         return 1;
@@ -146,7 +147,8 @@ int main(int argc, char** argv)
     static const std::vector<Session> sessions = Sessions();
     for (const Session& s : sessions) {
         const auto reg = [&](const char* what, void (*fn)(benchmark::State&, const Session&)) {
-            benchmark::RegisterBenchmark((std::string(what) + "/" + s.name).c_str(), fn, s)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((std::string(what) + "/" + s.name).c_str(), fn, s)
+                ->Unit(benchmark::kMillisecond);
         };
         reg("Compute", Compute);
         reg("FindVertices", FindVertices);

@@ -28,8 +28,7 @@ struct Hosted {
     explicit Hosted(int n)
     {
         host.CreateEx(0, nullptr, "draw bench", WS_OVERLAPPED, CRect { 0, 0, 1030, 775 }, nullptr, 0);
-        view.Create(
-            nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 1028, 772 }, &host, AFX_IDW_PANE_FIRST);
+        view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 1028, 772 }, &host, AFX_IDW_PANE_FIRST);
         sitelists::Rng rng { 20240601 };
         view.m_diagram.sites = sitelists::Uniform(rng, n);
         view.m_diagram.Compute();

@@ -98,11 +98,13 @@ int main(int argc, char** argv)
     for (const Family& family : sitefamilies::Families()) {
         for (int n : kSizes) {
             std::string suffix = std::string("/") + family.generator.name + "/" + std::to_string(n);
-            benchmark::RegisterBenchmark(("Compute" + suffix).c_str(), Compute, family, n)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("Compute" + suffix).c_str(), Compute, family, n)
+                ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("FindVertices" + suffix).c_str(), FindVertices, family, n)
                 ->Unit(benchmark::kMillisecond);
             if (family.integer)
-                benchmark::RegisterBenchmark(("Sweep" + suffix).c_str(), Sweep, family, n)->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("Sweep" + suffix).c_str(), Sweep, family, n)
+                    ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::Initialize(&argc, argv);

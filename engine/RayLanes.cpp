@@ -11,107 +11,106 @@ namespace {
 // They never cross a function boundary by value, so the warning about their
 // calling convention does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-typedef double Lanes __attribute__((vector_size(32)));
-typedef long long Masks __attribute__((vector_size(32)));
+    typedef double Lanes __attribute__((vector_size(32)));
+    typedef long long Masks __attribute__((vector_size(32)));
 
-// The bodies, inlined into one copy per instruction set below.
+    // The bodies, inlined into one copy per instruction set below.
 
-[[gnu::always_inline]] inline bool ClearOfAllLanes(double p1x, double p1y, double p2x,
-    double p2y, double w, double reach2, const double* xs, const double* ys, const double* d2s,
-    const double* limits, const double* ids, std::size_t count)
-{
-    Lanes x1 = { p1x, p1x, p1x, p1x };
-    Lanes y1 = { p1y, p1y, p1y, p1y };
-    Lanes x2 = { p2x, p2x, p2x, p2x };
-    Lanes y2 = { p2y, p2y, p2y, p2y };
-    Lanes vw = { w, w, w, w };
-    Lanes reach = { reach2, reach2, reach2, reach2 };
-    Masks clash = { 0, 0, 0, 0 };
-    for (std::size_t k = 0; k < count; k += kLanes) {
-        Lanes x, y, d2, limit, id;
-        __builtin_memcpy(&x, xs + k, sizeof x);
-        __builtin_memcpy(&y, ys + k, sizeof y);
-        __builtin_memcpy(&d2, d2s + k, sizeof d2);
-        __builtin_memcpy(&limit, limits + k, sizeof limit);
-        __builtin_memcpy(&id, ids + k, sizeof id);
-        Lanes q1 = 2.0 * (x1 * x + y1 * y);
-        Lanes q2 = 2.0 * (x2 * x + y2 * y);
-        clash |= ~((q1 < limit) & (q2 < limit)) & (id != vw) & (d2 <= reach);
+    [[gnu::always_inline]] inline bool ClearOfAllLanes(double p1x, double p1y, double p2x, double p2y, double w,
+        double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
+        std::size_t count)
+    {
+        Lanes x1 = { p1x, p1x, p1x, p1x };
+        Lanes y1 = { p1y, p1y, p1y, p1y };
+        Lanes x2 = { p2x, p2x, p2x, p2x };
+        Lanes y2 = { p2y, p2y, p2y, p2y };
+        Lanes vw = { w, w, w, w };
+        Lanes reach = { reach2, reach2, reach2, reach2 };
+        Masks clash = { 0, 0, 0, 0 };
+        for (std::size_t k = 0; k < count; k += kLanes) {
+            Lanes x, y, d2, limit, id;
+            __builtin_memcpy(&x, xs + k, sizeof x);
+            __builtin_memcpy(&y, ys + k, sizeof y);
+            __builtin_memcpy(&d2, d2s + k, sizeof d2);
+            __builtin_memcpy(&limit, limits + k, sizeof limit);
+            __builtin_memcpy(&id, ids + k, sizeof id);
+            Lanes q1 = 2.0 * (x1 * x + y1 * y);
+            Lanes q2 = 2.0 * (x2 * x + y2 * y);
+            clash |= ~((q1 < limit) & (q2 < limit)) & (id != vw) & (d2 <= reach);
+        }
+        return (clash[0] | clash[1] | clash[2] | clash[3]) == 0;
     }
-    return (clash[0] | clash[1] | clash[2] | clash[3]) == 0;
-}
 
-[[gnu::always_inline]] inline double ClearUntilLanes(bool up, double ax, double ay, double dx,
-    double dy, double w, const double* xs, const double* ys, const double* limits, const double* ids,
-    std::size_t count, std::int32_t& next)
-{
-    // Each lane keeps its best t as a fraction num / den with den > 0, compared by
-    // cross-multiplying: no division in the loop. Moving down, t = (a - limit) / -b.
-    double start = up ? 1.0 - kRunParamMargin : kRunParamMargin;
-    double sign = up ? 1.0 : -1.0;
-    Lanes num = { start, start, start, start };
-    Lanes den = { 1.0, 1.0, 1.0, 1.0 };
-    Lanes vs = { sign, sign, sign, sign };
-    Lanes vax = { ax, ax, ax, ax };
-    Lanes vay = { ay, ay, ay, ay };
-    Lanes vdx = { dx, dx, dx, dx };
-    Lanes vdy = { dy, dy, dy, dy };
-    Lanes vw = { w, w, w, w };
-    Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
-    Lanes by = { -1.0, -1.0, -1.0, -1.0 };
-    for (std::size_t k = 0; k < count; k += kLanes) {
-        Lanes x, y, limit, id;
-        __builtin_memcpy(&x, xs + k, sizeof x);
-        __builtin_memcpy(&y, ys + k, sizeof y);
-        __builtin_memcpy(&limit, limits + k, sizeof limit);
-        __builtin_memcpy(&id, ids + k, sizeof id);
-        Lanes a = 2.0 * (vax * x + vay * y);
-        Lanes b = 2.0 * (vdx * x + vdy * y);
-        Lanes n = vs * (limit - a);
-        Lanes d = vs * b;
-        // Nearer in the direction of travel: n / d below num / den, times sign.
-        Masks take = (d > zero) & (vs * (n * den) < vs * (num * d)) & (id != vw);
-        num = (Lanes)(((Masks)n & take) | ((Masks)num & ~take));
-        den = (Lanes)(((Masks)d & take) | ((Masks)den & ~take));
-        by = (Lanes)(((Masks)id & take) | ((Masks)by & ~take));
+    [[gnu::always_inline]] inline double ClearUntilLanes(bool up, double ax, double ay, double dx, double dy, double w,
+        const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count,
+        std::int32_t& next)
+    {
+        // Each lane keeps its best t as a fraction num / den with den > 0, compared by
+        // cross-multiplying: no division in the loop. Moving down, t = (a - limit) / -b.
+        double start = up ? 1.0 - kRunParamMargin : kRunParamMargin;
+        double sign = up ? 1.0 : -1.0;
+        Lanes num = { start, start, start, start };
+        Lanes den = { 1.0, 1.0, 1.0, 1.0 };
+        Lanes vs = { sign, sign, sign, sign };
+        Lanes vax = { ax, ax, ax, ax };
+        Lanes vay = { ay, ay, ay, ay };
+        Lanes vdx = { dx, dx, dx, dx };
+        Lanes vdy = { dy, dy, dy, dy };
+        Lanes vw = { w, w, w, w };
+        Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
+        Lanes by = { -1.0, -1.0, -1.0, -1.0 };
+        for (std::size_t k = 0; k < count; k += kLanes) {
+            Lanes x, y, limit, id;
+            __builtin_memcpy(&x, xs + k, sizeof x);
+            __builtin_memcpy(&y, ys + k, sizeof y);
+            __builtin_memcpy(&limit, limits + k, sizeof limit);
+            __builtin_memcpy(&id, ids + k, sizeof id);
+            Lanes a = 2.0 * (vax * x + vay * y);
+            Lanes b = 2.0 * (vdx * x + vdy * y);
+            Lanes n = vs * (limit - a);
+            Lanes d = vs * b;
+            // Nearer in the direction of travel: n / d below num / den, times sign.
+            Masks take = (d > zero) & (vs * (n * den) < vs * (num * d)) & (id != vw);
+            num = (Lanes)(((Masks)n & take) | ((Masks)num & ~take));
+            den = (Lanes)(((Masks)d & take) | ((Masks)den & ~take));
+            by = (Lanes)(((Masks)id & take) | ((Masks)by & ~take));
+        }
+        Lanes t = num / den;
+        int best = 0;
+        for (int k = 1; k < kLanes; ++k) {
+            if (up ? t[k] < t[best] : t[k] > t[best])
+                best = k;
+        }
+        next = std::int32_t(by[best]);
+        return t[best];
     }
-    Lanes t = num / den;
-    int best = 0;
-    for (int k = 1; k < kLanes; ++k) {
-        if (up ? t[k] < t[best] : t[k] > t[best])
-            best = k;
-    }
-    next = std::int32_t(by[best]);
-    return t[best];
-}
 
-[[gnu::always_inline]] inline void TraceRaysLanes(
-    const Vec2* s, int count, Turn step, double* xs, double* ys)
-{
-    constexpr int kVectors = kGroup / kLanes;
-    Lanes sx[kVectors], sy[kVectors], ex[kVectors], ey[kVectors];
-    for (int k = 0; k < kGroup; ++k) {
-        Vec2 p = s[k < count ? k : count - 1];
-        sx[k / kLanes][k % kLanes] = p.x;
-        sy[k / kLanes][k % kLanes] = p.y;
-    }
-    Lanes c = { step.c, step.c, step.c, step.c };
-    Lanes sn = { step.s, step.s, step.s, step.s };
-    for (int v = 0; v < kVectors; ++v) {
-        ex[v] = sx[v];
-        ey[v] = sy[v] + kRayLength;
-    }
-    for (int ray = 0; ray < kRaysPerSite; ++ray) {
+    [[gnu::always_inline]] inline void TraceRaysLanes(const Vec2* s, int count, Turn step, double* xs, double* ys)
+    {
+        constexpr int kVectors = kGroup / kLanes;
+        Lanes sx[kVectors], sy[kVectors], ex[kVectors], ey[kVectors];
+        for (int k = 0; k < kGroup; ++k) {
+            Vec2 p = s[k < count ? k : count - 1];
+            sx[k / kLanes][k % kLanes] = p.x;
+            sy[k / kLanes][k % kLanes] = p.y;
+        }
+        Lanes c = { step.c, step.c, step.c, step.c };
+        Lanes sn = { step.s, step.s, step.s, step.s };
         for (int v = 0; v < kVectors; ++v) {
-            Lanes rdx = ex[v] - sx[v];
-            Lanes rdy = ey[v] - sy[v];
-            __builtin_memcpy(xs + ray * kGroup + v * kLanes, &rdx, sizeof rdx);
-            __builtin_memcpy(ys + ray * kGroup + v * kLanes, &rdy, sizeof rdy);
-            ex[v] = (rdx * c - rdy * sn) + sx[v];
-            ey[v] = (rdx * sn + rdy * c) + sy[v];
+            ex[v] = sx[v];
+            ey[v] = sy[v] + kRayLength;
+        }
+        for (int ray = 0; ray < kRaysPerSite; ++ray) {
+            for (int v = 0; v < kVectors; ++v) {
+                Lanes rdx = ex[v] - sx[v];
+                Lanes rdy = ey[v] - sy[v];
+                __builtin_memcpy(xs + ray * kGroup + v * kLanes, &rdx, sizeof rdx);
+                __builtin_memcpy(ys + ray * kGroup + v * kLanes, &rdy, sizeof rdy);
+                ex[v] = (rdx * c - rdy * sn) + sx[v];
+                ey[v] = (rdx * sn + rdy * c) + sy[v];
+            }
         }
     }
-}
 
 } // namespace
 
@@ -128,9 +127,8 @@ bool ClearOfAllBaseline(double p1x, double p1y, double p2x, double p2y, double w
     return ClearOfAllLanes(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
 }
 
-__attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double ay, double dx, double dy,
-    double w, const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count,
-    std::int32_t& next)
+__attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double ay, double dx, double dy, double w,
+    const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next)
 {
     return ClearUntilLanes(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
 }

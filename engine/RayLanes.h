@@ -21,8 +21,9 @@ constexpr int kGroup = 16;
 
 // The test of B for the listed sites, four at a time. Sites beyond the reach are
 // left out (bound d); the padding entries pass.
-__attribute__((target("avx2"))) bool ClearOfAllAvx2(double p1x, double p1y, double p2x, double p2y, double w, double reach2, const double* xs,
-    const double* ys, const double* d2s, const double* limits, const double* ids, std::size_t count);
+__attribute__((target("avx2"))) bool ClearOfAllAvx2(double p1x, double p1y, double p2x, double p2y, double w,
+    double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
+    std::size_t count);
 bool ClearOfAllBaseline(double p1x, double p1y, double p2x, double p2y, double w, double reach2, const double* xs,
     const double* ys, const double* d2s, const double* limits, const double* ids, std::size_t count);
 inline bool ClearOfAll(double p1x, double p1y, double p2x, double p2y, double w, double reach2, const double* xs,
@@ -37,8 +38,8 @@ inline bool ClearOfAll(double p1x, double p1y, double p2x, double p2y, double w,
 // other than w: the nearest t with a + t b = limit, a = 2 a.v, b = 2 d.v for a
 // site at v, among those that P(t) approaches, and that site in next. The end of
 // c, less the margin, and next -1, when none does.
-__attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double ay, double dx, double dy, double w, const double* xs,
-    const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next);
+__attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double ay, double dx, double dy, double w,
+    const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next);
 double ClearUntilBaseline(bool up, double ax, double ay, double dx, double dy, double w, const double* xs,
     const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next);
 inline double ClearUntil(bool up, double ax, double ay, double dx, double dy, double w, const double* xs,

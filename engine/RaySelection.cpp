@@ -151,8 +151,8 @@ public:
         if (!m_anchored)
             return RunEnd::None;
         while (RaysLeft()) {
-            int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, m_grid.groupOf[m_held], m_picker.Near(), m_xs,
-                m_ys, m_ray, m_px, m_py, m_taker);
+            int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, m_grid.groupOf[m_held], m_picker.Near(), m_xs, m_ys,
+                m_ray, m_px, m_py, m_taker);
             int stride = std::max(guess - m_ray, 0);
             if (stride == 0)
                 return RunEnd::Settled;
@@ -171,7 +171,8 @@ public:
                 if (m_blocker != -1) {
                     // A site beyond the list ended the run: retry short of it,
                     // and it likely takes over.
-                    int before = GuessBeforeBlocker(m_picker.HeldCandidate(), m_s, m_grid, m_blocker, m_xs, m_ys, m_ray);
+                    int before
+                        = GuessBeforeBlocker(m_picker.HeldCandidate(), m_s, m_grid, m_blocker, m_xs, m_ys, m_ray);
                     if (before < to) {
                         m_taker = m_grid.ids[m_blocker];
                         if (before <= m_ray)
@@ -301,8 +302,7 @@ private:
         m_blocker = -1;
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy)
-            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], m_px, m_py, qx, qy,
-                m_blocker))
+            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], m_px, m_py, qx, qy, m_blocker))
             return false;
         m_px = qx;
         m_py = qy;
@@ -350,8 +350,8 @@ void WildOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u
         candidates.push_back(CandidateOf(sites, u, v, quarter));
 }
 
-void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn step, Turn quarter,
-    std::vector<std::uint64_t>& keys)
+void SelectPruned(
+    const std::vector<Vec2>& sites, const SiteGrid& grid, Turn step, Turn quarter, std::vector<std::uint64_t>& keys)
 {
     std::vector<std::int32_t> inside;
     std::vector<Vec2> at;

@@ -66,8 +66,8 @@ bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
         near.Ids(), near.Columns());
 }
 
-int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs,
-    const double* ys, int k, double px, double py, std::int32_t& next)
+int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs, const double* ys,
+    int k, double px, double py, std::int32_t& next)
 {
     next = -1;
     double ax = c.a.x - s.x;
@@ -76,8 +76,8 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
     double dy = c.b.y - c.a.y;
     // Rays turn counter-clockwise; along c that is increasing tc when A x D > 0.
     bool up = ax * dy - ay * dx > 0.0;
-    double t = ClearUntil(up, ax, ay, dx, dy, double(w), near.Xs(), near.Ys(), near.Limits(), near.Ids(),
-        near.Columns(), next);
+    double t = ClearUntil(
+        up, ax, ay, dx, dy, double(w), near.Xs(), near.Ys(), near.Limits(), near.Ids(), near.Columns(), next);
     if (near.Reaches(px, py)) {
         // Then stay where the list alone can check it: inside the circle of
         // radius Reach, which c's line leaves at the root.
@@ -111,8 +111,8 @@ int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int 
     return std::min(k + int(steps), kRaysPerSite - 1);
 }
 
-int GuessBeforeBlocker(const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs,
-    const double* ys, int k)
+int GuessBeforeBlocker(
+    const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs, const double* ys, int k)
 {
     double ax = c.a.x - s.x;
     double ay = c.a.y - s.y;

@@ -110,14 +110,14 @@ bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
 // crosses c near enough for the list alone to check, the guess stays so. next is
 // the site whose bisector ends the clear part, the likely pick of the ray after
 // the run, or -1.
-int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs,
-    const double* ys, int k, double px, double py, std::int32_t& next);
+int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs, const double* ys,
+    int k, double px, double py, std::int32_t& next);
 
 // A guess, for speed only, like GuessRunEnd's, of the last ray after ray k whose
 // crossing with c stays clear of the blocker (a slot in the grid) that failed a
 // proof.
-int GuessBeforeBlocker(const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs,
-    const double* ys, int k);
+int GuessBeforeBlocker(
+    const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs, const double* ys, int k);
 
 int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int k);
 

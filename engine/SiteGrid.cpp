@@ -10,60 +10,60 @@ namespace rays {
 
 namespace {
 
-// False for NaN, as every comparison with it is.
-bool InRange(Vec2 s) { return std::fabs(s.x) <= kMaxCoord && std::fabs(s.y) <= kMaxCoord; }
+    // False for NaN, as every comparison with it is.
+    bool InRange(Vec2 s) { return std::fabs(s.x) <= kMaxCoord && std::fabs(s.y) <= kMaxCoord; }
 
-bool SameBits(Vec2 p, Vec2 q)
-{
-    return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x)
-        && std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y);
-}
+    bool SameBits(Vec2 p, Vec2 q)
+    {
+        return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x)
+            && std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y);
+    }
 
-// The groups nearer than kMinSeparation to each group. Cells are wider than that,
-// so such a pair sits in one cell or in two neighbouring ones.
-void FindTwins(SiteGrid& g)
-{
-    double limit = kMinSeparation * kMinSeparation;
-    std::int32_t groups = Count(g.xs.size());
-    g.twinStart.assign(std::size_t(groups) + 1, 0);
-    for (int cy = 0; cy < g.ny; ++cy) {
-        for (int cx = 0; cx < g.nx; ++cx) {
-            int c = cy * g.nx + cx;
-            for (std::int32_t p = g.start[c]; p < g.start[c + 1]; ++p) {
-                for (int ny = std::max(cy - 1, 0); ny <= std::min(cy + 1, g.ny - 1); ++ny) {
-                    for (int nx = std::max(cx - 1, 0); nx <= std::min(cx + 1, g.nx - 1); ++nx) {
-                        int o = ny * g.nx + nx;
-                        for (std::int32_t q = g.start[o]; q < g.start[o + 1]; ++q) {
-                            double dx = g.xs[q] - g.xs[p];
-                            double dy = g.ys[q] - g.ys[p];
-                            if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < limit)
-                                g.twins.push_back(q);
+    // The groups nearer than kMinSeparation to each group. Cells are wider than that,
+    // so such a pair sits in one cell or in two neighbouring ones.
+    void FindTwins(SiteGrid& g)
+    {
+        double limit = kMinSeparation * kMinSeparation;
+        std::int32_t groups = Count(g.xs.size());
+        g.twinStart.assign(std::size_t(groups) + 1, 0);
+        for (int cy = 0; cy < g.ny; ++cy) {
+            for (int cx = 0; cx < g.nx; ++cx) {
+                int c = cy * g.nx + cx;
+                for (std::int32_t p = g.start[c]; p < g.start[c + 1]; ++p) {
+                    for (int ny = std::max(cy - 1, 0); ny <= std::min(cy + 1, g.ny - 1); ++ny) {
+                        for (int nx = std::max(cx - 1, 0); nx <= std::min(cx + 1, g.nx - 1); ++nx) {
+                            int o = ny * g.nx + nx;
+                            for (std::int32_t q = g.start[o]; q < g.start[o + 1]; ++q) {
+                                double dx = g.xs[q] - g.xs[p];
+                                double dy = g.ys[q] - g.ys[p];
+                                if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < limit)
+                                    g.twins.push_back(q);
+                            }
                         }
                     }
+                    g.twinStart[p + 1] = Count(g.twins.size());
                 }
-                g.twinStart[p + 1] = Count(g.twins.size());
             }
         }
     }
-}
 
-// Sites per occupied cell of a grid of cells of the given size over the box.
-double Crowding(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& inside, double x0, double y0,
-    double w, double h, double size)
-{
-    double inverse = 1.0 / size;
-    int nx = int(w * inverse) + 1;
-    int ny = int(h * inverse) + 1;
-    std::vector<unsigned char> seen(std::size_t(nx) * std::size_t(ny), 0);
-    std::size_t occupied = 0;
-    for (std::int32_t k : inside) {
-        std::size_t c = std::size_t(CellOf(sites[k].y, y0, inverse, ny)) * std::size_t(nx)
-            + std::size_t(CellOf(sites[k].x, x0, inverse, nx));
-        occupied += seen[c] == 0;
-        seen[c] = 1;
+    // Sites per occupied cell of a grid of cells of the given size over the box.
+    double Crowding(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& inside, double x0, double y0,
+        double w, double h, double size)
+    {
+        double inverse = 1.0 / size;
+        int nx = int(w * inverse) + 1;
+        int ny = int(h * inverse) + 1;
+        std::vector<unsigned char> seen(std::size_t(nx) * std::size_t(ny), 0);
+        std::size_t occupied = 0;
+        for (std::int32_t k : inside) {
+            std::size_t c = std::size_t(CellOf(sites[k].y, y0, inverse, ny)) * std::size_t(nx)
+                + std::size_t(CellOf(sites[k].x, x0, inverse, nx));
+            occupied += seen[c] == 0;
+            seen[c] = 1;
+        }
+        return double(inside.size()) / double(occupied);
     }
-    return double(inside.size()) / double(occupied);
-}
 
 } // namespace
 

@@ -106,7 +106,8 @@ struct SiteGrid {
     int LastRow(double cy, double r) const { return CellY(cy + (r + kCellMargin)); }
     // An empty range where the row's band misses the disk. Always inlined: it
     // sits in the search loops, where a call measurably slows Compute.
-    [[gnu::always_inline]] std::pair<std::int32_t, std::int32_t> RowSlots(int row, double cx, double cy, double r2) const
+    [[gnu::always_inline]] std::pair<std::int32_t, std::int32_t> RowSlots(
+        int row, double cx, double cy, double r2) const
     {
         double bandLo = y0 + double(row) * size;
         double bandHi = bandLo + size;

@@ -167,8 +167,8 @@ public:
 
     // Appends, once each, every edge q > p that shares a cell with edge p and whose
     // box is near. seen[q] == p marks the edges already looked at for p.
-    void Neighbours(std::int32_t p, const Box& box, std::vector<std::int32_t>& seen,
-        std::vector<std::int32_t>& out) const
+    void Neighbours(
+        std::int32_t p, const Box& box, std::vector<std::int32_t>& seen, std::vector<std::int32_t>& out) const
     {
         for (std::int32_t i = m_edgeStart[p]; i < m_edgeStart[p + 1]; ++i) {
             std::int32_t c = m_edgeCells[i];

@@ -48,7 +48,10 @@ class CDialogEx : public CDialog {
     DECLARE_DYNAMIC(CDialogEx)
 
 public:
-    explicit CDialogEx(UINT nIDTemplate, CWnd* pParentWnd = nullptr) : CDialog { nIDTemplate, pParentWnd } { }
+    explicit CDialogEx(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
+        : CDialog { nIDTemplate, pParentWnd }
+    {
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -50,107 +50,95 @@ struct AFX_CMDHANDLERINFO {
 
 #define afx_msg
 
-#define DECLARE_MESSAGE_MAP() \
-protected: \
-    static const AFX_MSGMAP* GetThisMessageMap(); \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass) \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() \
-    { \
-        using ThisClass [[maybe_unused]] = theClass; \
-        using TheBaseClass = baseClass; \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
+    {                                                                                                                  \
+        using ThisClass [[maybe_unused]] = theClass;                                                                   \
+        using TheBaseClass = baseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY messageEntries[] = {
 
-#define END_MESSAGE_MAP() \
-            { 0, 0, 0, 0, nullptr } \
-        }; \
-        static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &messageEntries[0] }; \
-        return &messageMap; \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, nullptr                                                                                            \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &messageEntries[0] };                     \
+    return &messageMap;                                                                                                \
     }
 
 namespace afx {
 
 // Yields the member pointer unchanged if, and only if, it has exactly the
 // signature R(A...), so that a map entry cannot bind a handler of another shape.
-template <class R, class... A, class C>
-constexpr auto Exact(R (C::*handler)(A...))
-{
-    return handler;
-}
+template <class R, class... A, class C> constexpr auto Exact(R (C::*handler)(A...)) { return handler; }
 
 inline CPoint PointOf(LPARAM lParam) { return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) }; }
 
-template <class T, auto H>
-LRESULT Call_v(CCmdTarget& target, const AfxCall&)
+template <class T, auto H> LRESULT Call_v(CCmdTarget& target, const AfxCall&)
 {
     (static_cast<T&>(target).*H)();
     return 0;
 }
 
-template <class T, auto H>
-LRESULT Call_i_create(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_i_create(CCmdTarget& target, const AfxCall& call)
 {
     return (static_cast<T&>(target).*H)(reinterpret_cast<LPCREATESTRUCT>(call.lParam));
 }
 
-template <class T, auto H>
-LRESULT Call_v_u_point(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_v_u_point(CCmdTarget& target, const AfxCall& call)
 {
     (static_cast<T&>(target).*H)(static_cast<UINT>(call.wParam), PointOf(call.lParam));
     return 0;
 }
 
-template <class T, auto H>
-LRESULT Call_v_timer(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_v_timer(CCmdTarget& target, const AfxCall& call)
 {
     (static_cast<T&>(target).*H)(static_cast<UINT_PTR>(call.wParam));
     return 0;
 }
 
-template <class T, auto H>
-LRESULT Call_v_wnd(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_v_wnd(CCmdTarget& target, const AfxCall& call)
 {
     (static_cast<T&>(target).*H)(reinterpret_cast<CWnd*>(call.wParam));
     return 0;
 }
 
-template <class T, auto H>
-LRESULT Call_v_size(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_v_size(CCmdTarget& target, const AfxCall& call)
 {
     const auto packed = static_cast<std::uintptr_t>(call.lParam);
     (static_cast<T&>(target).*H)(static_cast<UINT>(call.wParam), LOWORD(packed), HIWORD(packed));
     return 0;
 }
 
-template <class T, auto H>
-LRESULT Call_b_dc(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_b_dc(CCmdTarget& target, const AfxCall& call)
 {
     return (static_cast<T&>(target).*H)(reinterpret_cast<CDC*>(call.wParam));
 }
 
-template <class T, auto H>
-LRESULT Call_l_w_l(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_l_w_l(CCmdTarget& target, const AfxCall& call)
 {
     return (static_cast<T&>(target).*H)(call.wParam, call.lParam);
 }
 
-template <class T, auto H>
-LRESULT Call_cmd(CCmdTarget& target, const AfxCall&)
+template <class T, auto H> LRESULT Call_cmd(CCmdTarget& target, const AfxCall&)
 {
     (static_cast<T&>(target).*H)();
     return TRUE;
 }
 
-template <class T, auto H>
-LRESULT Call_cmd_ex(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_cmd_ex(CCmdTarget& target, const AfxCall& call)
 {
     return (static_cast<T&>(target).*H)(call.nID);
 }
 
-template <class T, auto H>
-LRESULT Call_cmd_ui(CCmdTarget& target, const AfxCall& call)
+template <class T, auto H> LRESULT Call_cmd_ui(CCmdTarget& target, const AfxCall& call)
 {
     (static_cast<T&>(target).*H)(static_cast<CCmdUI*>(call.pExtra));
     return TRUE;
@@ -158,7 +146,7 @@ LRESULT Call_cmd_ui(CCmdTarget& target, const AfxCall& call)
 
 } // namespace afx
 
-#define AFX_MSG_ENTRY(msg, thunk, fn, ...) \
+#define AFX_MSG_ENTRY(msg, thunk, fn, ...)                                                                             \
     { msg, 0, 0, 0, &afx::thunk<ThisClass, afx::Exact<__VA_ARGS__>(&ThisClass::fn)> },
 
 #define ON_WM_CREATE() AFX_MSG_ENTRY(WM_CREATE, Call_i_create, OnCreate, int, LPCREATESTRUCT)
@@ -179,17 +167,17 @@ LRESULT Call_cmd_ui(CCmdTarget& target, const AfxCall& call)
 #define ON_WM_RBUTTONDBLCLK() AFX_MSG_ENTRY(WM_RBUTTONDBLCLK, Call_v_u_point, OnRButtonDblClk, void, UINT, CPoint)
 
 // Any message, with the raw parameters: LRESULT OnMessage(WPARAM, LPARAM).
-#define ON_MESSAGE(msg, memberFxn) \
+#define ON_MESSAGE(msg, memberFxn)                                                                                     \
     { msg, 0, 0, 0, &afx::Call_l_w_l<ThisClass, afx::Exact<LRESULT, WPARAM, LPARAM>(&ThisClass::memberFxn)> },
 
 // Commands: void OnCommand(), BOOL OnCommandEx(UINT id) (FALSE lets routing go
 // on), void OnUpdate(CCmdUI*).
-#define ON_COMMAND(id, memberFxn) \
-    { WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), \
-      &afx::Call_cmd<ThisClass, afx::Exact<void>(&ThisClass::memberFxn)> },
-#define ON_COMMAND_EX(id, memberFxn) \
-    { WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), \
-      &afx::Call_cmd_ex<ThisClass, afx::Exact<BOOL, UINT>(&ThisClass::memberFxn)> },
-#define ON_UPDATE_COMMAND_UI(id, memberFxn) \
-    { WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), static_cast<UINT>(id), \
-      &afx::Call_cmd_ui<ThisClass, afx::Exact<void, CCmdUI*>(&ThisClass::memberFxn)> },
+#define ON_COMMAND(id, memberFxn)                                                                                      \
+    { WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id),                                            \
+        &afx::Call_cmd<ThisClass, afx::Exact<void>(&ThisClass::memberFxn)> },
+#define ON_COMMAND_EX(id, memberFxn)                                                                                   \
+    { WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id),                                            \
+        &afx::Call_cmd_ex<ThisClass, afx::Exact<BOOL, UINT>(&ThisClass::memberFxn)> },
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                            \
+    { WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), static_cast<UINT>(id),               \
+        &afx::Call_cmd_ui<ThisClass, afx::Exact<void, CCmdUI*>(&ThisClass::memberFxn)> },

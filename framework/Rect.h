@@ -5,9 +5,18 @@
 // Right and bottom are outside the rectangle, as everywhere in the framework.
 class CRect : public RECT {
 public:
-    constexpr CRect() : RECT { 0, 0, 0, 0 } { }
-    constexpr CRect(int l, int t, int r, int b) : RECT { l, t, r, b } { }
-    constexpr CRect(const RECT& r) : RECT { r } { }
+    constexpr CRect()
+        : RECT { 0, 0, 0, 0 }
+    {
+    }
+    constexpr CRect(int l, int t, int r, int b)
+        : RECT { l, t, r, b }
+    {
+    }
+    constexpr CRect(const RECT& r)
+        : RECT { r }
+    {
+    }
     constexpr int Width() const { return static_cast<int>(right - left); }
     constexpr int Height() const { return static_cast<int>(bottom - top); }
     constexpr CSize Size() const { return { Width(), Height() }; }

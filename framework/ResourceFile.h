@@ -34,8 +34,8 @@ public:
 
     // The resource of that type and id in `language`; failing that, one in the
     // same primary language, then a language-neutral one, then any.
-    std::optional<ResourceBytes> Find(std::uint16_t type, std::uint16_t id,
-                                      std::uint16_t language = kDefaultLanguage) const;
+    std::optional<ResourceBytes> Find(
+        std::uint16_t type, std::uint16_t id, std::uint16_t language = kDefaultLanguage) const;
 
     std::optional<std::string> LoadString(unsigned id) const;
     std::optional<std::vector<MenuItem>> LoadMenu(std::uint16_t id) const;

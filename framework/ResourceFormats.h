@@ -56,11 +56,11 @@ struct MenuItem {
     static constexpr std::uint16_t kPopup = 0x0010;
     static constexpr std::uint16_t kEnd = 0x0080;
 
-    std::string text;              // label, then a tab and the shortcut label if any
-    std::uint16_t id { 0 };        // command id; 0 for pop-ups and separators
-    std::uint16_t flags { 0 };     // as stored, without kEnd
+    std::string text; // label, then a tab and the shortcut label if any
+    std::uint16_t id { 0 }; // command id; 0 for pop-ups and separators
+    std::uint16_t flags { 0 }; // as stored, without kEnd
     bool separator { false };
-    std::vector<MenuItem> items;   // a pop-up's items
+    std::vector<MenuItem> items; // a pop-up's items
 
     bool IsPopup() const { return (flags & kPopup) != 0; }
 };
@@ -76,8 +76,8 @@ struct AccelEntry {
     static constexpr std::uint8_t kAlt = 0x10;
     static constexpr std::uint8_t kEnd = 0x80;
 
-    std::uint8_t flags { 0 };      // as stored, the end bit included
-    std::uint16_t key { 0 };       // virtual-key code, or a character without kVirtKey
+    std::uint8_t flags { 0 }; // as stored, the end bit included
+    std::uint16_t key { 0 }; // virtual-key code, or a character without kVirtKey
     std::uint16_t command { 0 };
 };
 
@@ -85,9 +85,9 @@ struct AccelEntry {
 std::optional<std::vector<AccelEntry>> ParseAccelerators(ResourceBytes data);
 
 struct ToolBarLayout {
-    std::uint16_t width { 0 };     // of one button image, pixels
+    std::uint16_t width { 0 }; // of one button image, pixels
     std::uint16_t height { 0 };
-    std::vector<std::uint16_t> items;   // command ids; 0 is a separator
+    std::vector<std::uint16_t> items; // command ids; 0 is a separator
 };
 
 // Layout version 1: version, width, height, count, then count command ids.
@@ -98,26 +98,26 @@ std::optional<ToolBarLayout> ParseToolBarLayout(ResourceBytes data);
 struct DibInfo {
     std::uint32_t headerSize { 0 };
     std::int32_t width { 0 };
-    std::int32_t height { 0 };     // negative for a top-down bitmap
+    std::int32_t height { 0 }; // negative for a top-down bitmap
     std::uint16_t bitCount { 0 };
     std::uint32_t compression { 0 };
-    std::vector<std::uint32_t> palette;   // 0x00RRGGBB
-    std::size_t pixelOffset { 0 };        // from the start of the resource
-    ResourceBytes pixels;                 // exactly the rows the header describes
-    std::size_t stride { 0 };             // bytes per row, a multiple of four
+    std::vector<std::uint32_t> palette; // 0x00RRGGBB
+    std::size_t pixelOffset { 0 }; // from the start of the resource
+    ResourceBytes pixels; // exactly the rows the header describes
+    std::size_t stride { 0 }; // bytes per row, a multiple of four
 };
 
 // `heightIsDoubled` reads an icon image, whose header counts the mask rows too.
 std::optional<DibInfo> ParseDib(ResourceBytes data, bool heightIsDoubled = false);
 
 struct IconGroupEntry {
-    int width { 0 };               // 256 is stored as 0
+    int width { 0 }; // 256 is stored as 0
     int height { 0 };
     std::uint8_t colorCount { 0 };
     std::uint16_t planes { 0 };
     std::uint16_t bitCount { 0 };
     std::uint32_t bytesInRes { 0 };
-    std::uint16_t iconId { 0 };    // the icon image resource that holds the pixels
+    std::uint16_t iconId { 0 }; // the icon image resource that holds the pixels
 };
 
 std::optional<std::vector<IconGroupEntry>> ParseIconGroup(ResourceBytes data);
@@ -138,7 +138,7 @@ struct DialogItem {
     std::int16_t x { 0 }, y { 0 }, cx { 0 }, cy { 0 };
     std::int32_t id { 0 };
     ResRef windowClass;
-    ResRef title;                  // an ordinal names a resource, e.g. an icon
+    ResRef title; // an ordinal names a resource, e.g. an icon
     std::vector<std::uint8_t> creationData;
 };
 
@@ -148,10 +148,10 @@ struct DialogTemplate {
     std::uint32_t exStyle { 0 };
     std::uint32_t style { 0 };
     std::int16_t x { 0 }, y { 0 }, cx { 0 }, cy { 0 };
-    ResRef menu;                   // ordinal 0: none
-    ResRef windowClass;            // ordinal 0: the standard dialog class
+    ResRef menu; // ordinal 0: none
+    ResRef windowClass; // ordinal 0: the standard dialog class
     std::string title;
-    bool hasFont { false };        // DS_SETFONT
+    bool hasFont { false }; // DS_SETFONT
     std::uint16_t pointSize { 0 };
     std::uint16_t weight { 0 };
     bool italic { false };

@@ -16,8 +16,10 @@ class ResourcePixels {
 public:
     ResourcePixels() = default;
     ResourcePixels(int width, int height, bool alpha)
-        : m_width(width), m_height(height), m_alpha(alpha),
-          m_argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        : m_width(width)
+        , m_height(height)
+        , m_alpha(alpha)
+        , m_argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     {
     }
 

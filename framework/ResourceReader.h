@@ -12,7 +12,10 @@
 // reader stops advancing.
 class CResourceReader {
 public:
-    explicit CResourceReader(std::span<const std::uint8_t> data) : m_data(data) { }
+    explicit CResourceReader(std::span<const std::uint8_t> data)
+        : m_data(data)
+    {
+    }
 
     bool Ok() const { return !m_failed; }
     bool AtEnd() const { return m_offset >= m_data.size(); }

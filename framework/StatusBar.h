@@ -16,8 +16,7 @@ public:
     CStatusBar() = default;
     ~CStatusBar() override;
 
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
-        UINT nID = AFX_IDW_STATUS_BAR);
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
     // FALSE when an indicator's string is missing; the panes before it stay.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
 

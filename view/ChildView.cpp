@@ -13,10 +13,7 @@ constexpr int kPickRadius = 8;
 
 // A client point in diagram coordinates: y flipped on integers, then both
 // converted exactly.
-Vec2 ToDiagram(CPoint point)
-{
-    return { static_cast<double>(point.x), static_cast<double>(kCanvasHeight - point.y) };
-}
+Vec2 ToDiagram(CPoint point) { return { static_cast<double>(point.x), static_cast<double>(kCanvasHeight - point.y) }; }
 
 // A diagram point as a canvas pixel, by truncation toward zero.
 CPoint ToPixel(Vec2 p) { return { TruncateToInt32(p.x), TruncateToInt32(768.0 - p.y) }; }

@@ -61,4 +61,3 @@ void CControlBar::OnPaint()
     }
     DrawBar(&dc);
 }
-

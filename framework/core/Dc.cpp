@@ -2,7 +2,8 @@
 
 #include "framework/Wnd.h"
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd { pWnd }
+CPaintDC::CPaintDC(CWnd* pWnd)
+    : m_pWnd { pWnd }
 {
     m_hDC = ::BeginPaint(pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr, &m_ps);
 }

@@ -38,4 +38,3 @@ void CDialog::OnPaint()
     GetClientRect(&client);
     dc.FillSolidRect(0, 0, client.Width(), client.Height(), GetSysColor(COLOR_BTNFACE));
 }
-

@@ -64,8 +64,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (cs.lpszClass == nullptr)
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
-            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        cs.lpszClass = AfxRegisterWndClass(
+            CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     if (cs.style & FWS_ADDTOTITLE)
         cs.style |= FWS_PREFIXTITLE;
     cs.dwExStyle |= WS_EX_CLIENTEDGE;
@@ -150,10 +150,18 @@ void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 {
     int key = 0;
     switch (pCmdUI->m_nID) {
-    case ID_INDICATOR_CAPS: key = VK_CAPITAL; break;
-    case ID_INDICATOR_NUM: key = VK_NUMLOCK; break;
-    case ID_INDICATOR_SCRL: key = VK_SCROLL; break;
-    default: pCmdUI->m_bContinueRouting = TRUE; return;
+    case ID_INDICATOR_CAPS:
+        key = VK_CAPITAL;
+        break;
+    case ID_INDICATOR_NUM:
+        key = VK_NUMLOCK;
+        break;
+    case ID_INDICATOR_SCRL:
+        key = VK_SCROLL;
+        break;
+    default:
+        pCmdUI->m_bContinueRouting = TRUE;
+        return;
     }
     pCmdUI->Enable((GetKeyState(key) & 1) != 0);
 }

@@ -13,7 +13,10 @@ namespace {
 
 class BitReader {
 public:
-    explicit BitReader(const std::vector<std::uint8_t>& data) : m_data(data) { }
+    explicit BitReader(const std::vector<std::uint8_t>& data)
+        : m_data(data)
+    {
+    }
 
     bool Ok() const { return m_ok; }
     // The reader runs dry by marking itself failed and handing out zeros, so
@@ -66,7 +69,7 @@ constexpr int kMaxBits = 15;
 
 // Canonical Huffman code: how many codes of each length, then the symbols in code order.
 struct Huffman {
-    std::array<std::uint16_t, kMaxBits + 1> count { };
+    std::array<std::uint16_t, kMaxBits + 1> count {};
     std::vector<std::uint16_t> symbol;
 };
 
@@ -84,7 +87,7 @@ bool Build(Huffman& h, const std::uint8_t* lengths, int n)
         if (left < 0)
             return false;
     }
-    std::array<std::uint16_t, kMaxBits + 2> offsets { };
+    std::array<std::uint16_t, kMaxBits + 2> offsets {};
     for (int len = 1; len <= kMaxBits; ++len)
         offsets[len + 1] = static_cast<std::uint16_t>(offsets[len] + h.count[len]);
     for (int s = 0; s < n; ++s) {
@@ -114,20 +117,19 @@ int Decode(BitReader& in, const Huffman& h)
     return -1;
 }
 
-constexpr std::array<std::uint16_t, 29> kLengthBase {
-    3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258 };
-constexpr std::array<std::uint8_t, 29> kLengthExtra {
-    0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0 };
-constexpr std::array<std::uint16_t, 30> kDistanceBase {
-    1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073,
-    4097, 6145, 8193, 12289, 16385, 24577 };
-constexpr std::array<std::uint8_t, 30> kDistanceExtra {
-    0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13 };
+constexpr std::array<std::uint16_t, 29> kLengthBase { 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43,
+    51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258 };
+constexpr std::array<std::uint8_t, 29> kLengthExtra { 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4,
+    4, 4, 5, 5, 5, 5, 0 };
+constexpr std::array<std::uint16_t, 30> kDistanceBase { 1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257,
+    385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577 };
+constexpr std::array<std::uint8_t, 30> kDistanceExtra { 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9,
+    9, 10, 10, 11, 11, 12, 12, 13, 13 };
 
 // Output past `limit` is refused: the caller knows how much a valid stream
 // holds, and a small stream can claim gigabytes.
-bool Codes(BitReader& in, const Huffman& lengths, const Huffman& distances, std::vector<std::uint8_t>& out,
-           std::size_t limit)
+bool Codes(
+    BitReader& in, const Huffman& lengths, const Huffman& distances, std::vector<std::uint8_t>& out, std::size_t limit)
 {
     for (;;) {
         const int symbol = Decode(in, lengths);
@@ -148,8 +150,8 @@ bool Codes(BitReader& in, const Huffman& lengths, const Huffman& distances, std:
         const int d = Decode(in, distances);
         if (d < 0 || d >= static_cast<int>(kDistanceBase.size()))
             return false;
-        const std::size_t distance = kDistanceBase[static_cast<std::size_t>(d)]
-            + in.Bits(kDistanceExtra[static_cast<std::size_t>(d)]);
+        const std::size_t distance
+            = kDistanceBase[static_cast<std::size_t>(d)] + in.Bits(kDistanceExtra[static_cast<std::size_t>(d)]);
         if (!in.Ok() || distance > out.size() || length > limit - out.size())
             return false;
         for (std::size_t i = 0; i < length; ++i)
@@ -159,7 +161,7 @@ bool Codes(BitReader& in, const Huffman& lengths, const Huffman& distances, std:
 
 bool FixedBlock(BitReader& in, std::vector<std::uint8_t>& out, std::size_t limit)
 {
-    std::array<std::uint8_t, 288> lengths { };
+    std::array<std::uint8_t, 288> lengths {};
     for (int s = 0; s < 288; ++s)
         lengths[static_cast<std::size_t>(s)] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
     Huffman literal;
@@ -172,13 +174,14 @@ bool FixedBlock(BitReader& in, std::vector<std::uint8_t>& out, std::size_t limit
 
 bool DynamicBlock(BitReader& in, std::vector<std::uint8_t>& out, std::size_t limit)
 {
-    static constexpr std::array<std::uint8_t, 19> kOrder { 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15 };
+    static constexpr std::array<std::uint8_t, 19> kOrder { 16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1,
+        15 };
     const int literals = static_cast<int>(in.Bits(5)) + 257;
     const int distances = static_cast<int>(in.Bits(5)) + 1;
     const int codeLengths = static_cast<int>(in.Bits(4)) + 4;
     if (!in.Ok() || literals > 286 || distances > 30)
         return false;
-    std::array<std::uint8_t, 320> lengths { };
+    std::array<std::uint8_t, 320> lengths {};
     for (int i = 0; i < codeLengths; ++i)
         lengths[kOrder[static_cast<std::size_t>(i)]] = static_cast<std::uint8_t>(in.Bits(3));
     Huffman lengthCode;
@@ -224,7 +227,7 @@ bool DynamicBlock(BitReader& in, std::vector<std::uint8_t>& out, std::size_t lim
 bool StoredBlock(BitReader& in, std::vector<std::uint8_t>& out, std::size_t limit)
 {
     in.ToByte();
-    std::array<unsigned, 4> header { };
+    std::array<unsigned, 4> header {};
     for (auto& b : header) {
         const auto byte = in.Byte();
         if (!byte)
@@ -276,10 +279,17 @@ std::optional<std::vector<std::uint8_t>> Unzip(const std::vector<std::uint8_t>& 
             return std::nullopt;
         bool ok = false;
         switch (type) {
-        case 0: ok = StoredBlock(in, out, expected); break;
-        case 1: ok = FixedBlock(in, out, expected); break;
-        case 2: ok = DynamicBlock(in, out, expected); break;
-        default: break;
+        case 0:
+            ok = StoredBlock(in, out, expected);
+            break;
+        case 1:
+            ok = FixedBlock(in, out, expected);
+            break;
+        case 2:
+            ok = DynamicBlock(in, out, expected);
+            break;
+        default:
+            break;
         }
         if (!ok)
             return std::nullopt;
@@ -311,7 +321,7 @@ std::uint32_t BigEndian32(ResourceBytes data, std::size_t at)
 std::uint32_t PngChunkCrc(ResourceBytes data)
 {
     static const auto table = [] {
-        std::array<std::uint32_t, 256> t { };
+        std::array<std::uint32_t, 256> t {};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k)
@@ -353,12 +363,22 @@ bool Unfilter(std::vector<std::uint8_t>& raw, std::size_t stride, std::size_t ro
             const int c = above && x >= bpp ? above[x - bpp] : 0;
             int add = 0;
             switch (filter) {
-            case 0: break;
-            case 1: add = a; break;
-            case 2: add = b; break;
-            case 3: add = (a + b) / 2; break;
-            case 4: add = Paeth(a, b, c); break;
-            default: return false;
+            case 0:
+                break;
+            case 1:
+                add = a;
+                break;
+            case 2:
+                add = b;
+                break;
+            case 3:
+                add = (a + b) / 2;
+                break;
+            case 4:
+                add = Paeth(a, b, c);
+                break;
+            default:
+                return false;
             }
             row[x] = static_cast<std::uint8_t>(row[x] + add);
         }
@@ -371,7 +391,7 @@ bool Unfilter(std::vector<std::uint8_t>& raw, std::size_t stride, std::size_t ro
 ResourcePixels DecodePng(ResourceBytes data, int maxSide)
 {
     if (!IsPngData(data))
-        return { };
+        return {};
     std::size_t at = 8;
     bool haveHeader = false;
     bool ended = false;
@@ -381,22 +401,22 @@ ResourcePixels DecodePng(ResourceBytes data, int maxSide)
     std::vector<std::uint8_t> stream;
     while (!ended) {
         if (data.size() - at < 12)
-            return { };
+            return {};
         const std::uint32_t length = BigEndian32(data, at);
         if (length > data.size() - at - 12)
-            return { };
+            return {};
         const ResourceBytes typed = data.subspan(at + 4, 4 + length);
         const ResourceBytes body = typed.subspan(4);
         if (PngChunkCrc(typed) != BigEndian32(data, at + 8 + length))
-            return { };
+            return {};
         const std::uint32_t type = BigEndian32(data, at + 4);
         at += 12 + length;
         constexpr std::uint32_t kHeader = 0x49484452, kData = 0x49444154, kEnd = 0x49454E44;
         if (!haveHeader && type != kHeader)
-            return { };
+            return {};
         if (type == kHeader) {
             if (haveHeader || length != 13)
-                return { };
+                return {};
             haveHeader = true;
             width = BigEndian32(body, 0);
             height = BigEndian32(body, 4);
@@ -405,23 +425,23 @@ ResourcePixels DecodePng(ResourceBytes data, int maxSide)
             channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 0;
             if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(maxSide)
                 || height > static_cast<std::uint32_t>(maxSide))
-                return { };
+                return {};
             if (depth != 8 || channels == 0 || compression != 0 || filtering != 0 || interlace != 0)
-                return { };
+                return {};
         } else if (type == kData) {
             stream.insert(stream.end(), body.begin(), body.end());
         } else if (type == kEnd) {
             ended = true;
         } else if ((type >> 24 & 0x20) == 0) {
             // An unknown chunk marked critical: the image cannot be read without it.
-            return { };
+            return {};
         }
     }
 
     const std::size_t stride = width * channels;
     auto raw = Unzip(stream, (stride + 1) * height);
     if (!raw || !Unfilter(*raw, stride, height, channels))
-        return { };
+        return {};
     const bool alpha = channels == 2 || channels == 4;
     ResourcePixels image(static_cast<int>(width), static_cast<int>(height), alpha);
     for (std::size_t y = 0; y < height; ++y) {

@@ -53,8 +53,12 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 ResRef ReadClass(CResourceReader& r)
 {
     static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 6> predefined { {
-        { "BUTTON", kButtonClass }, { "EDIT", kEditClass }, { "STATIC", kStaticClass },
-        { "LISTBOX", kListBoxClass }, { "SCROLLBAR", kScrollBarClass }, { "COMBOBOX", kComboBoxClass },
+        { "BUTTON", kButtonClass },
+        { "EDIT", kEditClass },
+        { "STATIC", kStaticClass },
+        { "LISTBOX", kListBoxClass },
+        { "SCROLLBAR", kScrollBarClass },
+        { "COMBOBOX", kComboBoxClass },
     } };
     ResRef ref = ReadResRef(r);
     if (ref.isOrdinal)
@@ -203,7 +207,7 @@ std::optional<DibInfo> ParseDib(ResourceBytes data, bool heightIsDoubled)
     const std::uint16_t planes = r.U16();
     dib.bitCount = r.U16();
     dib.compression = r.U32();
-    r.Skip(12);   // image size and resolution, which nothing here needs
+    r.Skip(12); // image size and resolution, which nothing here needs
     const std::uint32_t coloursUsed = r.U32();
     if (!r.Ok() || dib.headerSize < 40 || planes != 1)
         return std::nullopt;
@@ -216,11 +220,15 @@ std::optional<DibInfo> ParseDib(ResourceBytes data, bool heightIsDoubled)
         dib.height /= 2;
     }
     switch (dib.bitCount) {
-    case 1: case 4: case 8: case 24:
+    case 1:
+    case 4:
+    case 8:
+    case 24:
         if (dib.compression != kRgb)
             return std::nullopt;
         break;
-    case 16: case 32:
+    case 16:
+    case 32:
         if (dib.compression != kRgb && dib.compression != kBitFields)
             return std::nullopt;
         break;

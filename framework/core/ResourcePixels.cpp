@@ -54,7 +54,7 @@ ResourcePixels DecodeColours(const DibInfo& dib, ResourceBytes data, bool alpha)
     const int rows = dib.height < 0 ? -dib.height : dib.height;
     const auto found = FieldsOf(dib, data);
     if (!found)
-        return { };
+        return {};
     const BitFields fields = *found;
     ResourcePixels image(dib.width, rows, alpha);
     for (int row = 0; row < rows; ++row) {
@@ -64,7 +64,9 @@ ResourcePixels DecodeColours(const DibInfo& dib, ResourceBytes data, bool alpha)
         for (int x = 0; x < dib.width; ++x) {
             std::uint32_t argb = 0;
             switch (dib.bitCount) {
-            case 1: case 4: case 8: {
+            case 1:
+            case 4:
+            case 8: {
                 const int bit = x * dib.bitCount;
                 const unsigned index = (p[bit / 8] >> (8 - dib.bitCount - bit % 8)) & ((1u << dib.bitCount) - 1);
                 // An index past a short palette is black, as Windows draws it.
@@ -77,10 +79,12 @@ ResourcePixels DecodeColours(const DibInfo& dib, ResourceBytes data, bool alpha)
                 break;
             }
             default: {
-                const std::uint32_t v = dib.bitCount == 16 ? p[x * 2] | (std::uint32_t { p[x * 2 + 1] } << 8)
-                                                           : U32At(dib.pixels, static_cast<std::size_t>(row) * dib.stride + x * 4u);
+                const std::uint32_t v = dib.bitCount == 16
+                    ? p[x * 2] | (std::uint32_t { p[x * 2 + 1] } << 8)
+                    : U32At(dib.pixels, static_cast<std::size_t>(row) * dib.stride + x * 4u);
                 const std::uint32_t a = alpha && dib.bitCount == 32 && dib.compression == 0 ? v >> 24 : 0xFF;
-                argb = (a << 24) | (Channel(v, fields.red) << 16) | (Channel(v, fields.green) << 8) | Channel(v, fields.blue);
+                argb = (a << 24) | (Channel(v, fields.red) << 16) | (Channel(v, fields.green) << 8)
+                    | Channel(v, fields.blue);
                 break;
             }
             }
@@ -102,7 +106,7 @@ ResourcePixels DecodeBitmapPixels(ResourceBytes data)
 {
     const auto dib = ParseDib(data);
     if (!dib)
-        return { };
+        return {};
     return DecodeColours(*dib, data, false);
 }
 
@@ -112,14 +116,14 @@ ResourcePixels DecodeIconPixels(ResourceBytes data)
         return DecodePng(data, kMaxIconSide);
     const auto dib = ParseDib(data, true);
     if (!dib || dib->width > kMaxIconSide || dib->height > kMaxIconSide)
-        return { };
+        return {};
     const std::size_t maskStride = (static_cast<std::size_t>(dib->width) + 31) / 32 * 4;
     const std::size_t maskAt = dib->pixelOffset + dib->pixels.size();
     if (data.size() - maskAt < maskStride * static_cast<std::size_t>(dib->height))
-        return { };
+        return {};
     ResourcePixels image = DecodeColours(*dib, data, true);
     if (image.isNull())
-        return { };
+        return {};
     // A 32-bit image with any alpha at all is drawn by its alpha alone; every
     // other image by its mask, whose set bits are the transparent pixels.
     bool hasAlpha = false;
@@ -149,15 +153,15 @@ std::vector<IconPixels> LoadIconGroupPixels(const CResourceFile& res, std::uint1
     const auto group = res.Find(ResType::kGroupIcon, id);
     const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
     if (!entries)
-        return { };
+        return {};
     std::vector<IconPixels> images;
     for (const auto& entry : *entries) {
         const auto data = res.Find(ResType::kIcon, entry.iconId);
         if (!data)
-            return { };
+            return {};
         IconPixels image { entry, IsPngData(*data), DecodeIconPixels(*data) };
         if (image.image.isNull())
-            return { };
+            return {};
         images.push_back(std::move(image));
     }
     return images;
@@ -185,7 +189,7 @@ ResourcePixels LoadIconPixels(const CResourceFile& res, std::uint16_t id, int si
     const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
     const IconGroupEntry* best = entries ? BestIconEntry(*entries, size) : nullptr;
     if (!best)
-        return { };
+        return {};
     const auto data = res.Find(ResType::kIcon, best->iconId);
     return data ? DecodeIconPixels(*data) : ResourcePixels();
 }

@@ -35,7 +35,7 @@ std::uint32_t CResourceReader::U32()
 std::span<const std::uint8_t> CResourceReader::Bytes(std::size_t n)
 {
     if (!Take(n))
-        return { };
+        return {};
     const auto bytes = m_data.subspan(m_offset, n);
     m_offset += n;
     return bytes;

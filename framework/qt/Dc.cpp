@@ -57,8 +57,7 @@ QList<QRgb> MonoColours() { return { qRgb(0, 0, 0), qRgb(255, 255, 255) }; }
 
 // Runs draw with an aliased painter on the target. QPainter cannot paint on a
 // monochrome image; such bitmaps are painted in colour and thresholded back.
-template <class Draw>
-void Paint(const Target& target, Draw&& draw)
+template <class Draw> void Paint(const Target& target, Draw&& draw)
 {
     if (target.painter != nullptr) {
         target.painter->save();
@@ -199,12 +198,12 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     // its outline outside too.
     const std::int64_t margin = 2;
     const auto clampX = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, target.bounds.left() - margin,
-            target.bounds.left() + std::int64_t { target.bounds.width() } + margin));
+        return static_cast<int>(std::clamp<std::int64_t>(
+            v, target.bounds.left() - margin, target.bounds.left() + std::int64_t { target.bounds.width() } + margin));
     };
     const auto clampY = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, target.bounds.top() - margin,
-            target.bounds.top() + std::int64_t { target.bounds.height() } + margin));
+        return static_cast<int>(std::clamp<std::int64_t>(
+            v, target.bounds.top() - margin, target.bounds.top() + std::int64_t { target.bounds.height() } + margin));
     };
     const QRect box { QPoint { clampX(l), clampY(t) }, QPoint { clampX(r) - 1, clampY(b) - 1 } };
     // The clamped box keeps at least three pixels a side where the box had them,
@@ -275,8 +274,7 @@ BOOL CDC::LineTo(int x, int y)
         afx::Raster { *target.image }.Line(QPoint { from.x, from.y }, QPoint { x, y }, pen);
         return TRUE;
     }
-    const afx::LinePixelsFunction linePixels
-        = g_paintEachPrimitive != nullptr ? g_paintEachPrimitive : afx::LinePixels;
+    const afx::LinePixelsFunction linePixels = g_paintEachPrimitive != nullptr ? g_paintEachPrimitive : afx::LinePixels;
     const QPolygon pixels = linePixels(target.bounds, QPoint { from.x, from.y }, QPoint { x, y });
     if (pixels.isEmpty())
         return TRUE;

@@ -99,8 +99,8 @@ INT_PTR CDialog::DoModal()
     const QRect client = units.Rect(0, 0, tmpl->cx, tmpl->cy);
     const DWORD style = tmpl->style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
     LPCTSTR wndClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
-    if (!CreateEx(tmpl->exStyle, wndClass, tmpl->title.c_str(), style,
-            CRect { 0, 0, client.width(), client.height() }, owner, 0))
+    if (!CreateEx(tmpl->exStyle, wndClass, tmpl->title.c_str(), style, CRect { 0, 0, client.width(), client.height() },
+            owner, 0))
         return -1;
 
     afx::WndWidget* widget = m_hWnd;
@@ -179,16 +179,16 @@ INT_PTR CDialog::DoModal()
         // The owner is disabled while the box runs: activating it, by a click
         // on its frame say, activates the box instead, so that the keyboard
         // stays with the box.
-        const QMetaObject::Connection keepFocus = QObject::connect(qApp, &QGuiApplication::focusWindowChanged,
-            widget, [self](QWindow* focused) {
-                if (!self || !self->isVisible() || focused == nullptr || focused == self->windowHandle())
-                    return;
-                if (focused->transientParent() == self->windowHandle() || focused->type() == Qt::Popup
-                    || focused->type() == Qt::ToolTip)
-                    return;
-                self->raise();
-                self->activateWindow();
-            });
+        const QMetaObject::Connection keepFocus
+            = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, widget, [self](QWindow* focused) {
+                  if (!self || !self->isVisible() || focused == nullptr || focused == self->windowHandle())
+                      return;
+                  if (focused->transientParent() == self->windowHandle() || focused->type() == Qt::Popup
+                      || focused->type() == Qt::ToolTip)
+                      return;
+                  self->raise();
+                  self->activateWindow();
+              });
         QEventLoop loop;
         m_impl->loop = &loop;
         loop.exec(QEventLoop::DialogExec);

@@ -38,14 +38,22 @@ int QtKey(std::uint16_t vk)
     if (vk >= 0x70 && vk <= 0x87)
         return Qt::Key_F1 + (vk - 0x70);
     switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_DELETE: return Qt::Key_Delete;
-    case 0x09: return Qt::Key_Tab;
-    case 0x0D: return Qt::Key_Return;
-    case 0x1B: return Qt::Key_Escape;
-    case 0x20: return Qt::Key_Space;
-    default: return 0;
+    case VK_BACK:
+        return Qt::Key_Backspace;
+    case VK_INSERT:
+        return Qt::Key_Insert;
+    case VK_DELETE:
+        return Qt::Key_Delete;
+    case 0x09:
+        return Qt::Key_Tab;
+    case 0x0D:
+        return Qt::Key_Return;
+    case 0x1B:
+        return Qt::Key_Escape;
+    case 0x20:
+        return Qt::Key_Space;
+    default:
+        return 0;
     }
 }
 
@@ -79,7 +87,10 @@ void UpdateMenu(CFrameWnd& frame, QMenu* menu)
 } // namespace
 
 struct CFrameWnd::Impl final : QObject {
-    explicit Impl(CFrameWnd& frame) : m_frame { frame } { }
+    explicit Impl(CFrameWnd& frame)
+        : m_frame { frame }
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     CFrameWnd& m_frame;
@@ -130,7 +141,10 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-CFrameWnd::CFrameWnd() : m_impl { std::make_unique<Impl>(*this) } { }
+CFrameWnd::CFrameWnd()
+    : m_impl { std::make_unique<Impl>(*this) }
+{
+}
 
 CFrameWnd::~CFrameWnd()
 {
@@ -218,7 +232,8 @@ void CFrameWnd::BuildAccelerators()
             modifiers |= Qt::ControlModifier;
         if (entry.flags & AccelEntry::kAlt)
             modifiers |= Qt::AltModifier;
-        auto* shortcut = new QShortcut(QKeySequence { QKeyCombination { modifiers, static_cast<Qt::Key>(key) } }, m_hWnd);
+        auto* shortcut
+            = new QShortcut(QKeySequence { QKeyCombination { modifiers, static_cast<Qt::Key>(key) } }, m_hWnd);
         shortcut->setContext(Qt::WindowShortcut);
         const UINT id = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [frameWidget, id] {
@@ -316,7 +331,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     QRect r = m_hWnd->ClientRect();
     if (m_impl->menuBar) {
         const int h = m_impl->menuBar->heightForWidth(r.width()) > 0 ? m_impl->menuBar->heightForWidth(r.width())
-                                                                       : m_impl->menuBar->sizeHint().height();
+                                                                     : m_impl->menuBar->sizeHint().height();
         m_impl->menuBar->setGeometry(r.x(), r.y(), r.width(), h);
         r.setTop(r.top() + h);
     }

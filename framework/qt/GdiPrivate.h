@@ -14,7 +14,10 @@ namespace afx {
 struct GdiHandle : std::enable_shared_from_this<GdiHandle> {
     enum class Kind { Pen, Brush, Bitmap, Font };
 
-    explicit GdiHandle(Kind k) : kind { k } { }
+    explicit GdiHandle(Kind k)
+        : kind { k }
+    {
+    }
 
     Kind kind;
     COLORREF colour { 0 };
@@ -57,6 +60,9 @@ std::unique_ptr<DcState> NewDcState(DcState::Surface surface);
 std::shared_ptr<GdiHandle> StockHandle(int fnObject);
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF ToColorRef(QColor c) { return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue())); }
+inline COLORREF ToColorRef(QColor c)
+{
+    return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+}
 
 } // namespace afx

@@ -18,9 +18,12 @@ namespace {
 // on the menu bar, which Esc from an open menu goes back to.
 class PlatformStyle final : public QProxyStyle {
 public:
-    explicit PlatformStyle(QStyle* base) : QProxyStyle { base } { }
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-        QStyleHintReturn* returnData) const override
+    explicit PlatformStyle(QStyle* base)
+        : QProxyStyle { base }
+    {
+    }
+    int styleHint(
+        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
     {
         switch (hint) {
         case SH_Menu_AllowActiveAndDisabled:
@@ -118,8 +121,8 @@ void RequireMemoryForWindows()
     const QSize size = screen != nullptr ? screen->size() : QSize { 1920, 1080 };
     constexpr std::size_t kCanvas = 1024 * 768 * 4;
     constexpr std::size_t kSpare = 24u << 20;
-    RequireMemory(std::size_t(size.width()) * std::size_t(size.height()) * 4 + kCanvas + kSpare,
-        "that opening the window takes");
+    RequireMemory(
+        std::size_t(size.width()) * std::size_t(size.height()) * 4 + kCanvas + kSpare, "that opening the window takes");
 }
 
 // Qt's connection to the display starts a thread (with its stack) and, when
@@ -130,7 +133,10 @@ constexpr std::size_t kWindowSystemStart = 40u << 20;
 
 struct CPlatform::Impl {
     QApplication app;
-    Impl(int& argc, char** argv) : app { argc, argv } { }
+    Impl(int& argc, char** argv)
+        : app { argc, argv }
+    {
+    }
 };
 
 CPlatform::CPlatform(int& argc, char** argv)

@@ -7,10 +7,12 @@
 
 namespace afx {
 
-template <class Item>
-class QtCmdUI final : public CCmdUI {
+template <class Item> class QtCmdUI final : public CCmdUI {
 public:
-    explicit QtCmdUI(Item* item) : m_item { item } { }
+    explicit QtCmdUI(Item* item)
+        : m_item { item }
+    {
+    }
     void Enable(BOOL bOn) override
     {
         CCmdUI::Enable(bOn);

@@ -24,8 +24,7 @@ namespace {
     // runs of outline and fill relative to origin. Empty and false when the painter
     // drew a colour of neither role (some blending) or reached the scratch's border
     // (the shape may have been cut off there): the shape is then left to a painter.
-    bool RunsOf(
-        const QImage& scratch, QPoint origin, QRgb untouched, QRgb outline, QRgb fill, std::vector<Run>& runs)
+    bool RunsOf(const QImage& scratch, QPoint origin, QRgb untouched, QRgb outline, QRgb fill, std::vector<Run>& runs)
     {
         const int w = scratch.width();
         const int h = scratch.height();
@@ -76,8 +75,7 @@ namespace {
             p.drawEllipse(QRect { margin, margin, w - 1, h - 1 });
         }
         EllipseShape shape;
-        shape.held = RunsOf(
-            scratch, { margin, margin }, kScratchUntouched, kScratchBlack, kScratchWhite, shape.runs);
+        shape.held = RunsOf(scratch, { margin, margin }, kScratchUntouched, kScratchBlack, kScratchWhite, shape.runs);
         if (!shape.held)
             shape.runs.clear();
         return shape;
@@ -117,8 +115,7 @@ namespace {
         shape.cell = QSize { metrics.horizontalAdvance(text), metrics.height() };
         // Room for ink outside the cell on every side.
         const int margin = std::max(shape.cell.height(), 8);
-        QImage scratch { shape.cell.width() + 2 * margin, shape.cell.height() + 2 * margin,
-            QImage::Format_RGB32 };
+        QImage scratch { shape.cell.width() + 2 * margin, shape.cell.height() + 2 * margin, QImage::Format_RGB32 };
         scratch.fill(kScratchUntouched);
         {
             QPainter p { &scratch };
@@ -128,8 +125,7 @@ namespace {
             p.drawText(QPoint { margin, margin + metrics.ascent() }, text);
         }
         // Ink is all the painter draws: no pixel may come out as a fill.
-        shape.held
-            = RunsOf(scratch, { margin, margin }, kScratchUntouched, kScratchBlack, kScratchBlack, shape.ink);
+        shape.held = RunsOf(scratch, { margin, margin }, kScratchUntouched, kScratchBlack, kScratchBlack, shape.ink);
         if (!shape.held)
             shape.ink.clear();
         return shape;
@@ -154,10 +150,7 @@ const Raster::TextShape* Raster::ShapeOf(const QFont& systemFont, std::string_vi
     return found->second.held ? &found->second : nullptr;
 }
 
-QSize Raster::CellOf(const TextShape& shape)
-{
-    return shape.cell;
-}
+QSize Raster::CellOf(const TextShape& shape) { return shape.cell; }
 
 Raster::Raster(QImage& image)
     : m_bits { reinterpret_cast<QRgb*>(image.bits()) }
@@ -210,8 +203,8 @@ bool Raster::Ellipse(int l, int t, int w, int h, QRgb pen, QRgb brush)
     if (!shape.held)
         return false;
     for (const Run& run : shape.runs)
-        Span(std::int64_t { t } + run.dy, std::int64_t { l } + run.dx,
-            std::int64_t { l } + run.dx + run.length, run.outline ? pen : brush);
+        Span(std::int64_t { t } + run.dy, std::int64_t { l } + run.dx, std::int64_t { l } + run.dx + run.length,
+            run.outline ? pen : brush);
     return true;
 }
 
@@ -230,8 +223,7 @@ void Raster::Text(const TextShape& shape, int x, int y, QRgb ink, QRgb back, boo
             Span(std::int64_t { y } + dy, x, std::int64_t { x } + shape.cell.width(), back);
     }
     for (const Run& run : shape.ink)
-        Span(std::int64_t { y } + run.dy, std::int64_t { x } + run.dx,
-            std::int64_t { x } + run.dx + run.length, ink);
+        Span(std::int64_t { y } + run.dy, std::int64_t { x } + run.dx, std::int64_t { x } + run.dx + run.length, ink);
 }
 
 } // namespace afx

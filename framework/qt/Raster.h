@@ -79,8 +79,7 @@ template <class Visit> void ForEachLinePixel(const QRect& bounds, QPoint p0, QPo
                 return;
             // N(i) >= k D  <=>  2 dMinor i >= k D - steps, and k D > N(lo) >= steps.
             const Int128 need = k * d - steps;
-            first
-                = static_cast<std::int64_t>(std::min<Int128>((need + 2 * dMinor - 1) / (2 * dMinor), hi + 1));
+            first = static_cast<std::int64_t>(std::min<Int128>((need + 2 * dMinor - 1) / (2 * dMinor), hi + 1));
         }
     } else {
         const Int128 k = minorHi - minor0;

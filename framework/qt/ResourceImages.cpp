@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -30,7 +29,7 @@ QImage FromData(const QByteArray& bytes, const char* format)
 {
     QImage image;
     if (!image.loadFromData(bytes, format))
-        return { };
+        return {};
     return image;
 }
 
@@ -48,7 +47,7 @@ QImage DecodeBitmap(ResourceBytes data)
     // header, whose one real field is where the pixels start.
     const auto dib = ParseDib(data);
     if (!dib)
-        return { };
+        return {};
     QByteArray file;
     file.append("BM");
     PutU32(file, static_cast<std::uint32_t>(14 + data.size()));
@@ -61,15 +60,16 @@ QImage DecodeBitmap(ResourceBytes data)
 QImage DecodeIconImage(ResourceBytes data)
 {
     if (IsPng(data))
-        return FromData(QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())), "PNG");
+        return FromData(
+            QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())), "PNG");
     // A bitmap image goes to Qt's icon reader as a one-image .ico file, which
     // applies the transparency mask and the alpha channel as an icon needs.
     const auto dib = ParseDib(data, true);
     if (!dib || dib->height < 0 || dib->width > 256 || dib->height > 256)
-        return { };
+        return {};
     const std::size_t maskStride = (static_cast<std::size_t>(dib->width) + 31) / 32 * 4;
     if (data.size() - dib->pixelOffset - dib->pixels.size() < maskStride * static_cast<std::size_t>(dib->height))
-        return { };
+        return {};
     QByteArray file;
     PutU16(file, 0);
     PutU16(file, 1);
@@ -85,7 +85,7 @@ QImage DecodeIconImage(ResourceBytes data)
     PutBytes(file, data);
     const QImage image = FromData(file, "ICO");
     if (image.width() != dib->width || image.height() != dib->height)
-        return { };
+        return {};
     return image;
 }
 
@@ -100,15 +100,15 @@ std::vector<IconImage> LoadIconGroup(const CResourceFile& res, std::uint16_t id)
     const auto group = res.Find(ResType::kGroupIcon, id);
     const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
     if (!entries)
-        return { };
+        return {};
     std::vector<IconImage> images;
     for (const auto& entry : *entries) {
         const auto data = res.Find(ResType::kIcon, entry.iconId);
         if (!data)
-            return { };
+            return {};
         IconImage image { entry, IsPng(*data), DecodeIconImage(*data) };
         if (image.image.isNull())
-            return { };
+            return {};
         images.push_back(std::move(image));
     }
     return images;
@@ -119,7 +119,7 @@ QImage LoadIcon(const CResourceFile& res, std::uint16_t id, int size)
     const auto group = res.Find(ResType::kGroupIcon, id);
     const auto entries = group ? ParseIconGroup(*group) : std::nullopt;
     if (!entries || entries->empty())
-        return { };
+        return {};
     // Ranks an entry: the right size first, then larger before smaller (scaling
     // down looks better than up), then closer sizes, then more colours.
     const auto rank = [size](const IconGroupEntry& e) {

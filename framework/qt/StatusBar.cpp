@@ -11,13 +11,16 @@
 
 namespace {
 
-constexpr int kGap = 2;       // between panes and at the bar's ends
-constexpr int kTextPad = 3;   // inside a pane, each side
+constexpr int kGap = 2; // between panes and at the bar's ends
+constexpr int kTextPad = 3; // inside a pane, each side
 constexpr int kTopBorder = 2; // CBRS_BORDER_TOP
 
 class CStatusCmdUI final : public CCmdUI {
 public:
-    explicit CStatusCmdUI(CStatusBar& bar) : m_bar { bar } { }
+    explicit CStatusCmdUI(CStatusBar& bar)
+        : m_bar { bar }
+    {
+    }
     void Enable(BOOL bOn) override
     {
         CCmdUI::Enable(bOn);

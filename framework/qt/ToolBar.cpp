@@ -40,7 +40,8 @@ std::string PromptPart(UINT id, bool tooltip)
 // shows through without a compositing window manager.
 class DragRect final : public QWidget {
 public:
-    DragRect() : QWidget { nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput }
+    DragRect()
+        : QWidget { nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput }
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -69,7 +70,10 @@ struct CToolBar::Impl final : QObject {
         QToolButton* button { nullptr }; // null for a separator
     };
 
-    explicit Impl(CToolBar& bar) : m_bar { bar } { }
+    explicit Impl(CToolBar& bar)
+        : m_bar { bar }
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool GripperEvent(QEvent* event);
@@ -189,7 +193,10 @@ bool CToolBar::Impl::GripperEvent(QEvent* event)
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
-CToolBar::CToolBar() : m_impl { std::make_unique<Impl>(*this) } { }
+CToolBar::CToolBar()
+    : m_impl { std::make_unique<Impl>(*this) }
+{
+}
 
 CToolBar::~CToolBar()
 {
@@ -386,8 +393,8 @@ void CToolBar::DrawBar(CDC* pDC)
             continue;
         }
         const int mid = at + kSeparator / 2 - 1;
-        const QRect line = horz ? QRect { mid, kBorder, 1, button.height() - 1 }
-                                : QRect { kBorder, mid, button.width() - 1, 1 };
+        const QRect line
+            = horz ? QRect { mid, kBorder, 1, button.height() - 1 } : QRect { kBorder, mid, button.width() - 1, 1 };
         pDC->Draw3dRect(line.x(), line.y(), line.width(), line.height(), dark, light);
         at += kSeparator;
     }

@@ -38,11 +38,14 @@ public:
             return false;
         // Posted, so that Qt has finished with the event first.
         QPointer<QWidget> target { widget };
-        QMetaObject::invokeMethod(widget, [target] {
-            if (CWinApp* current = AfxGetApp(); target && current != nullptr && current->m_pMainWnd != nullptr
-                && current->m_pMainWnd->GetSafeHwnd() == target)
-                current->m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            widget,
+            [target] {
+                if (CWinApp* current = AfxGetApp(); target && current != nullptr && current->m_pMainWnd != nullptr
+                    && current->m_pMainWnd->GetSafeHwnd() == target)
+                    current->m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
+            },
+            Qt::QueuedConnection);
         return false;
     }
 };
@@ -94,10 +97,17 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
 {
     QMessageBox::Icon icon = QMessageBox::Warning;
     switch (nType & MB_ICONMASK) {
-    case MB_ICONERROR: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-    default: break;
+    case MB_ICONERROR:
+        icon = QMessageBox::Critical;
+        break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONINFORMATION:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
     }
     QWidget* owner = nullptr;
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)

@@ -38,12 +38,23 @@ COLORREF GetSysColor(int nIndex)
     // palette. Others have no counterpart here and read as black.
     QPalette::ColorRole role = QPalette::Base;
     switch (nIndex) {
-    case COLOR_WINDOW: role = QPalette::Base; break;
-    case COLOR_BTNFACE: role = QPalette::Button; break;
-    case COLOR_BTNSHADOW: role = QPalette::Dark; break;
-    case COLOR_BTNTEXT: role = QPalette::WindowText; break;
-    case COLOR_BTNHIGHLIGHT: role = QPalette::Light; break;
-    default: return RGB(0, 0, 0);
+    case COLOR_WINDOW:
+        role = QPalette::Base;
+        break;
+    case COLOR_BTNFACE:
+        role = QPalette::Button;
+        break;
+    case COLOR_BTNSHADOW:
+        role = QPalette::Dark;
+        break;
+    case COLOR_BTNTEXT:
+        role = QPalette::WindowText;
+        break;
+    case COLOR_BTNHIGHLIGHT:
+        role = QPalette::Light;
+        break;
+    default:
+        return RGB(0, 0, 0);
     }
     if (QCoreApplication::instance() == nullptr)
         return nIndex == COLOR_BTNTEXT || nIndex == COLOR_BTNSHADOW ? RGB(0, 0, 0) : RGB(255, 255, 255);
@@ -80,10 +91,17 @@ short GetKeyState(int nVirtKey)
 {
     const char* indicator = nullptr;
     switch (nVirtKey) {
-    case VK_CAPITAL: indicator = "Caps Lock"; break;
-    case VK_NUMLOCK: indicator = "Num Lock"; break;
-    case VK_SCROLL: indicator = "Scroll Lock"; break;
-    default: return 0;
+    case VK_CAPITAL:
+        indicator = "Caps Lock";
+        break;
+    case VK_NUMLOCK:
+        indicator = "Num Lock";
+        break;
+    case VK_SCROLL:
+        indicator = "Scroll Lock";
+        break;
+    default:
+        return 0;
     }
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 != nullptr ? x11->display() : nullptr;

@@ -165,8 +165,8 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
     *lpRect = RECT {};
     if (m_hWnd == nullptr)
         return;
-    const QRect r = m_hWnd->isWindow() ? m_hWnd->frameGeometry()
-                                       : QRect { m_hWnd->mapToGlobal(QPoint { 0, 0 }), m_hWnd->size() };
+    const QRect r
+        = m_hWnd->isWindow() ? m_hWnd->frameGeometry() : QRect { m_hWnd->mapToGlobal(QPoint { 0, 0 }), m_hWnd->size() };
     *lpRect = RECT { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
 }
 

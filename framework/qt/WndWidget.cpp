@@ -14,42 +14,46 @@ namespace afx {
 
 namespace {
 
-// One timer expiry waiting to be handed out. It is posted at low priority, so
-// that input and other posted work go first, and at most one per timer is ever
-// waiting: a slow handler delays the next tick instead of queueing several.
-class TimerExpiry final : public QEvent {
-public:
-    explicit TimerExpiry(UINT_PTR timerId) : QEvent { Type() }, id { timerId } { }
-    static QEvent::Type Type()
+    // One timer expiry waiting to be handed out. It is posted at low priority, so
+    // that input and other posted work go first, and at most one per timer is ever
+    // waiting: a slow handler delays the next tick instead of queueing several.
+    class TimerExpiry final : public QEvent {
+    public:
+        explicit TimerExpiry(UINT_PTR timerId)
+            : QEvent { Type() }
+            , id { timerId }
+        {
+        }
+        static QEvent::Type Type()
+        {
+            static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+            return type;
+        }
+        UINT_PTR id;
+    };
+
+    // The last press of any window, and whether it fell on its client area: the
+    // second press is a double-click only when both land on the same client area
+    // (a first press on the sunken edge is a non-client one).
+    const WndWidget* s_lastPress { nullptr };
+    bool s_lastPressInClient { false };
+
+    WPARAM KeyFlags(const QMouseEvent* event)
     {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
+        WPARAM flags = 0;
+        const Qt::MouseButtons buttons = event->buttons();
+        if (buttons & Qt::LeftButton)
+            flags |= MK_LBUTTON;
+        if (buttons & Qt::RightButton)
+            flags |= MK_RBUTTON;
+        if (buttons & Qt::MiddleButton)
+            flags |= MK_MBUTTON;
+        if (event->modifiers() & Qt::ShiftModifier)
+            flags |= MK_SHIFT;
+        if (event->modifiers() & Qt::ControlModifier)
+            flags |= MK_CONTROL;
+        return flags;
     }
-    UINT_PTR id;
-};
-
-// The last press of any window, and whether it fell on its client area: the
-// second press is a double-click only when both land on the same client area
-// (a first press on the sunken edge is a non-client one).
-const WndWidget* s_lastPress { nullptr };
-bool s_lastPressInClient { false };
-
-WPARAM KeyFlags(const QMouseEvent* event)
-{
-    WPARAM flags = 0;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        flags |= MK_MBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    return flags;
-}
 
 } // namespace
 

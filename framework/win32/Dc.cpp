@@ -1,14 +1,12 @@
 #include "framework/Dc.h"
 
-
 #include "framework/Wnd.h"
 #include "framework/win32/GdiPending.h"
 #include "framework/win32/Text.h"
 
 namespace {
 
-template <class T>
-T* Select(HDC hDC, CGdiObject* pObject)
+template <class T> T* Select(HDC hDC, CGdiObject* pObject)
 {
     if (hDC == nullptr || pObject == nullptr || pObject->m_hObject == nullptr)
         return nullptr;

@@ -25,7 +25,9 @@ INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM, LPARAM)
 struct CDialog::Impl { };
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate { nIDTemplate }, m_pParentWnd { pParentWnd }, m_impl { std::make_unique<Impl>() }
+    : m_nIDTemplate { nIDTemplate }
+    , m_pParentWnd { pParentWnd }
+    , m_impl { std::make_unique<Impl>() }
 {
 }
 

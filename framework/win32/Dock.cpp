@@ -10,178 +10,178 @@
 namespace afx::win32 {
 namespace {
 
-const wchar_t kFloatingClass[] = L"TesseloFloatingBar";
-constexpr DWORD kFloatingStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kFloatingExStyle = WS_EX_TOOLWINDOW;
-// Width of each edge of the tracking rectangle.
-constexpr int kTrackEdge = 3;
+    const wchar_t kFloatingClass[] = L"TesseloFloatingBar";
+    constexpr DWORD kFloatingStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    constexpr DWORD kFloatingExStyle = WS_EX_TOOLWINDOW;
+    // Width of each edge of the tracking rectangle.
+    constexpr int kTrackEdge = 3;
 
-struct Floating {
-    HWND frame { nullptr }; // the small frame
-    CFrameWnd* owner { nullptr };
-};
+    struct Floating {
+        HWND frame { nullptr }; // the small frame
+        CFrameWnd* owner { nullptr };
+    };
 
-// One user-interface thread: no locks.
-std::unordered_map<const CControlBar*, Floating>& FloatingFrames()
-{
-    static auto* frames = new std::unordered_map<const CControlBar*, Floating>;
-    return *frames;
-}
-
-std::unordered_map<const CControlBar*, DWORD>& LastSides()
-{
-    static auto* sides = new std::unordered_map<const CControlBar*, DWORD>;
-    return *sides;
-}
-
-CControlBar* BarOfFloatingFrame(HWND hWnd)
-{
-    for (const auto& [bar, floating] : FloatingFrames()) {
-        if (floating.frame == hWnd)
-            return const_cast<CControlBar*>(bar);
+    // One user-interface thread: no locks.
+    std::unordered_map<const CControlBar*, Floating>& FloatingFrames()
+    {
+        static auto* frames = new std::unordered_map<const CControlBar*, Floating>;
+        return *frames;
     }
-    return nullptr;
-}
 
-struct Drag {
-    CControlBar* bar { nullptr };
-    HWND capture { nullptr };
-    POINT start {};
-    POINT grab {}; // the pointer's offset from the bar's top-left
-    bool moved { false };
-    CRect shown; // on the screen, drawn inverted
-    bool ending { false };
-    HHOOK keys { nullptr };
-};
-
-thread_local Drag t_drag;
-
-// Escape ends a drag where it began. The keys go to the focus, which the drag
-// leaves where it is, so a hook of this thread sees them on their way.
-LRESULT CALLBACK DragKeys(int code, WPARAM wParam, LPARAM lParam)
-{
-    const bool pressed = (lParam & (1LL << 31)) == 0;
-    if (code == HC_ACTION && wParam == VK_ESCAPE && pressed && t_drag.bar != nullptr && !t_drag.ending) {
-        CancelBarDrag();
-        return 1;
+    std::unordered_map<const CControlBar*, DWORD>& LastSides()
+    {
+        static auto* sides = new std::unordered_map<const CControlBar*, DWORD>;
+        return *sides;
     }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
-// Inverts a frame of kTrackEdge around r on the screen: drawn twice, it is gone.
-void InvertFrame(const CRect& r)
-{
-    if (r.IsRectEmpty())
-        return;
-    HDC dc = GetDC(nullptr);
-    HBRUSH old = static_cast<HBRUSH>(SelectObject(dc, GetStockObject(GRAY_BRUSH)));
-    PatBlt(dc, r.left, r.top, r.Width(), kTrackEdge, PATINVERT);
-    PatBlt(dc, r.left, r.bottom - kTrackEdge, r.Width(), kTrackEdge, PATINVERT);
-    PatBlt(dc, r.left, r.top + kTrackEdge, kTrackEdge, r.Height() - 2 * kTrackEdge, PATINVERT);
-    PatBlt(dc, r.right - kTrackEdge, r.top + kTrackEdge, kTrackEdge, r.Height() - 2 * kTrackEdge, PATINVERT);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-}
+    CControlBar* BarOfFloatingFrame(HWND hWnd)
+    {
+        for (const auto& [bar, floating] : FloatingFrames()) {
+            if (floating.frame == hWnd)
+                return const_cast<CControlBar*>(bar);
+        }
+        return nullptr;
+    }
 
-// Where the bar would go if dropped at a screen point, and its outline there.
-CRect TrackingRectAt(POINT screen, DWORD& side)
-{
-    CControlBar& bar = *t_drag.bar;
-    CFrameWnd* frame = bar.GetDockingFrame();
-    side = frame != nullptr ? frame->DockSideAt(CPoint { screen.x, screen.y }, &bar) : 0;
-    const bool horz = side == 0 || side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
-    const CSize size = bar.CalcFixedLayout(FALSE, horz ? TRUE : FALSE);
-    // The grab point keeps its place along the bar; across a bar that turns,
-    // the pointer stays inside it.
-    const int gx = std::min<int>(t_drag.grab.x, size.cx - 1);
-    const int gy = std::min<int>(t_drag.grab.y, size.cy - 1);
-    const int x = screen.x - std::max(0, gx);
-    const int y = screen.y - std::max(0, gy);
-    return CRect { x, y, x + size.cx, y + size.cy };
-}
+    struct Drag {
+        CControlBar* bar { nullptr };
+        HWND capture { nullptr };
+        POINT start {};
+        POINT grab {}; // the pointer's offset from the bar's top-left
+        bool moved { false };
+        CRect shown; // on the screen, drawn inverted
+        bool ending { false };
+        HHOOK keys { nullptr };
+    };
 
-void FinishDrag()
-{
-    InvertFrame(t_drag.shown);
-    t_drag.ending = true;
-    if (t_drag.keys != nullptr)
-        UnhookWindowsHookEx(t_drag.keys);
-    if (GetCapture() == t_drag.capture)
-        ReleaseCapture();
-    t_drag = Drag {};
-}
+    thread_local Drag t_drag;
 
-LRESULT CALLBACK FloatingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CControlBar* bar = BarOfFloatingFrame(hWnd);
-    if (bar != nullptr && DraggingIn(hWnd)) {
-        POINT p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
-        switch (message) {
-        case WM_MOUSEMOVE:
-            ClientToScreen(hWnd, &p);
-            MoveBarDrag(p);
-            return 0;
-        case WM_LBUTTONUP:
-            ClientToScreen(hWnd, &p);
-            EndBarDrag(p);
-            return 0;
-        case WM_CAPTURECHANGED:
+    // Escape ends a drag where it began. The keys go to the focus, which the drag
+    // leaves where it is, so a hook of this thread sees them on their way.
+    LRESULT CALLBACK DragKeys(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const bool pressed = (lParam & (1LL << 31)) == 0;
+        if (code == HC_ACTION && wParam == VK_ESCAPE && pressed && t_drag.bar != nullptr && !t_drag.ending) {
             CancelBarDrag();
+            return 1;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    // Inverts a frame of kTrackEdge around r on the screen: drawn twice, it is gone.
+    void InvertFrame(const CRect& r)
+    {
+        if (r.IsRectEmpty())
+            return;
+        HDC dc = GetDC(nullptr);
+        HBRUSH old = static_cast<HBRUSH>(SelectObject(dc, GetStockObject(GRAY_BRUSH)));
+        PatBlt(dc, r.left, r.top, r.Width(), kTrackEdge, PATINVERT);
+        PatBlt(dc, r.left, r.bottom - kTrackEdge, r.Width(), kTrackEdge, PATINVERT);
+        PatBlt(dc, r.left, r.top + kTrackEdge, kTrackEdge, r.Height() - 2 * kTrackEdge, PATINVERT);
+        PatBlt(dc, r.right - kTrackEdge, r.top + kTrackEdge, kTrackEdge, r.Height() - 2 * kTrackEdge, PATINVERT);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+
+    // Where the bar would go if dropped at a screen point, and its outline there.
+    CRect TrackingRectAt(POINT screen, DWORD& side)
+    {
+        CControlBar& bar = *t_drag.bar;
+        CFrameWnd* frame = bar.GetDockingFrame();
+        side = frame != nullptr ? frame->DockSideAt(CPoint { screen.x, screen.y }, &bar) : 0;
+        const bool horz = side == 0 || side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+        const CSize size = bar.CalcFixedLayout(FALSE, horz ? TRUE : FALSE);
+        // The grab point keeps its place along the bar; across a bar that turns,
+        // the pointer stays inside it.
+        const int gx = std::min<int>(t_drag.grab.x, size.cx - 1);
+        const int gy = std::min<int>(t_drag.grab.y, size.cy - 1);
+        const int x = screen.x - std::max(0, gx);
+        const int y = screen.y - std::max(0, gy);
+        return CRect { x, y, x + size.cx, y + size.cy };
+    }
+
+    void FinishDrag()
+    {
+        InvertFrame(t_drag.shown);
+        t_drag.ending = true;
+        if (t_drag.keys != nullptr)
+            UnhookWindowsHookEx(t_drag.keys);
+        if (GetCapture() == t_drag.capture)
+            ReleaseCapture();
+        t_drag = Drag {};
+    }
+
+    LRESULT CALLBACK FloatingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        CControlBar* bar = BarOfFloatingFrame(hWnd);
+        if (bar != nullptr && DraggingIn(hWnd)) {
+            POINT p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+            switch (message) {
+            case WM_MOUSEMOVE:
+                ClientToScreen(hWnd, &p);
+                MoveBarDrag(p);
+                return 0;
+            case WM_LBUTTONUP:
+                ClientToScreen(hWnd, &p);
+                EndBarDrag(p);
+                return 0;
+            case WM_CAPTURECHANGED:
+                CancelBarDrag();
+                return 0;
+            default:
+                break;
+            }
+        }
+        switch (message) {
+        case WM_NCLBUTTONDOWN:
+            // The caption starts the framework's drag, so that the bar can dock
+            // again, instead of the system's move.
+            if (bar != nullptr && wParam == HTCAPTION) {
+                BeginBarDrag(*bar, hWnd, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+                return 0;
+            }
+            break;
+        case WM_NCLBUTTONDBLCLK:
+            if (bar != nullptr && wParam == HTCAPTION) {
+                if (CFrameWnd* frame = bar->GetDockingFrame(); frame != nullptr)
+                    frame->DockControlBar(bar, LastSide(*bar));
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            // Closed, a floating bar is hidden like one the View menu hides.
+            ShowWindow(hWnd, SW_HIDE);
+            if (bar != nullptr && bar->GetDockingFrame() != nullptr)
+                bar->GetDockingFrame()->RecalcLayout();
             return 0;
+        case WM_MOUSEACTIVATE:
+            // Clicking the bar leaves the frame active.
+            return MA_NOACTIVATE;
+        case WM_DESTROY:
+            if (bar != nullptr)
+                FloatingFrames().erase(bar);
+            break;
         default:
             break;
         }
+        return DefWindowProcW(hWnd, message, wParam, lParam);
     }
-    switch (message) {
-    case WM_NCLBUTTONDOWN:
-        // The caption starts the framework's drag, so that the bar can dock
-        // again, instead of the system's move.
-        if (bar != nullptr && wParam == HTCAPTION) {
-            BeginBarDrag(*bar, hWnd, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
-            return 0;
-        }
-        break;
-    case WM_NCLBUTTONDBLCLK:
-        if (bar != nullptr && wParam == HTCAPTION) {
-            if (CFrameWnd* frame = bar->GetDockingFrame(); frame != nullptr)
-                frame->DockControlBar(bar, LastSide(*bar));
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
-        // Closed, a floating bar is hidden like one the View menu hides.
-        ShowWindow(hWnd, SW_HIDE);
-        if (bar != nullptr && bar->GetDockingFrame() != nullptr)
-            bar->GetDockingFrame()->RecalcLayout();
-        return 0;
-    case WM_MOUSEACTIVATE:
-        // Clicking the bar leaves the frame active.
-        return MA_NOACTIVATE;
-    case WM_DESTROY:
-        if (bar != nullptr)
-            FloatingFrames().erase(bar);
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcW(hWnd, message, wParam, lParam);
-}
 
-void RegisterFloatingClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW wc {};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = &FloatingProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kFloatingClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
+    void RegisterFloatingClass()
+    {
+        static const bool registered = [] {
+            WNDCLASSEXW wc {};
+            wc.cbSize = sizeof wc;
+            wc.style = CS_DBLCLKS;
+            wc.lpfnWndProc = &FloatingProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+            wc.lpszClassName = kFloatingClass;
+            return RegisterClassExW(&wc) != 0;
+        }();
+        (void)registered;
+    }
 
 } // namespace
 

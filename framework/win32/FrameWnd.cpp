@@ -25,7 +25,10 @@ std::unordered_map<HWND, HACCEL>& Accelerators()
 // One item of a real menu asking the routing how it should look.
 class MenuItemCmdUI final : public CCmdUI {
 public:
-    explicit MenuItemCmdUI(HMENU menu) : m_menu { menu } { }
+    explicit MenuItemCmdUI(HMENU menu)
+        : m_menu { menu }
+    {
+    }
 
     void Enable(BOOL bOn) override
     {
@@ -120,7 +123,10 @@ void BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 struct CFrameWnd::Impl { };
 
-CFrameWnd::CFrameWnd() : m_impl { std::make_unique<Impl>() } { }
+CFrameWnd::CFrameWnd()
+    : m_impl { std::make_unique<Impl>() }
+{
+}
 
 CFrameWnd::~CFrameWnd()
 {
@@ -234,7 +240,8 @@ void CFrameWnd::RecalcLayout(BOOL)
             bar->MoveWindow(place.left, place.top, place.Width(), place.Height());
     }
     if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane != nullptr)
-        pane->MoveWindow(remaining.left, remaining.top, std::max(0, remaining.Width()), std::max(0, remaining.Height()));
+        pane->MoveWindow(
+            remaining.left, remaining.top, std::max(0, remaining.Width()), std::max(0, remaining.Height()));
 }
 
 DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
@@ -245,6 +252,6 @@ DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
     ::GetClientRect(m_hWnd, &area);
     POINT p { screenPoint.x, screenPoint.y };
     ::ScreenToClient(m_hWnd, &p);
-    return afx::DockSideAt(area, CPoint { static_cast<int>(p.x), static_cast<int>(p.y) },
-        m_dwDockStyle & pBar->GetDockStyle());
+    return afx::DockSideAt(
+        area, CPoint { static_cast<int>(p.x), static_cast<int>(p.y) }, m_dwDockStyle & pBar->GetDockStyle());
 }

@@ -34,10 +34,14 @@ CGdiObject* NewStandIn(HGDIOBJ hObject)
 {
     switch (GetObjectType(hObject)) {
     case OBJ_PEN:
-    case OBJ_EXTPEN: return new CPen;
-    case OBJ_BRUSH: return new CBrush;
-    case OBJ_BITMAP: return new CBitmap;
-    default: return new CGdiObject;
+    case OBJ_EXTPEN:
+        return new CPen;
+    case OBJ_BRUSH:
+        return new CBrush;
+    case OBJ_BITMAP:
+        return new CBitmap;
+    default:
+        return new CGdiObject;
     }
 }
 

@@ -18,11 +18,7 @@ void Append(std::vector<std::uint8_t>& out, const void* data, std::size_t size)
     out.insert(out.end(), bytes, bytes + size);
 }
 
-template <class T>
-void AppendValue(std::vector<std::uint8_t>& out, T value)
-{
-    Append(out, &value, sizeof value);
-}
+template <class T> void AppendValue(std::vector<std::uint8_t>& out, T value) { Append(out, &value, sizeof value); }
 
 void AlignTo4(std::vector<std::uint8_t>& out)
 {
@@ -41,8 +37,8 @@ void AppendId(std::vector<std::uint8_t>& out, LPCWSTR id)
     Append(out, id, (wcslen(id) + 1) * sizeof(wchar_t));
 }
 
-void AppendEntry(std::vector<std::uint8_t>& out, LPCWSTR type, LPCWSTR name, WORD language, const void* data,
-    DWORD size)
+void AppendEntry(
+    std::vector<std::uint8_t>& out, LPCWSTR type, LPCWSTR name, WORD language, const void* data, DWORD size)
 {
     std::vector<std::uint8_t> header;
     AppendId(header, type);

@@ -6,7 +6,10 @@
 // its start, and the manifest makes it DPI-aware before any window exists.
 struct CPlatform::Impl { };
 
-CPlatform::CPlatform(int&, char**) : m_impl { std::make_unique<Impl>() } { }
+CPlatform::CPlatform(int&, char**)
+    : m_impl { std::make_unique<Impl>() }
+{
+}
 
 CPlatform::~CPlatform() = default;
 

@@ -16,7 +16,10 @@ constexpr int kTextPad = 4;
 
 class PaneCmdUI final : public CCmdUI {
 public:
-    explicit PaneCmdUI(CStatusBar& bar) : m_bar { bar } { }
+    explicit PaneCmdUI(CStatusBar& bar)
+        : m_bar { bar }
+    {
+    }
     void Enable(BOOL bOn) override
     {
         CCmdUI::Enable(bOn);

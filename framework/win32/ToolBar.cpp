@@ -27,7 +27,10 @@ constexpr UINT kFlyByCheck = 200;
 // A button as the routing sees it: enabled or greyed, checked or not.
 class ButtonCmdUI final : public CCmdUI {
 public:
-    explicit ButtonCmdUI(HWND toolBar) : m_toolBar { toolBar } { }
+    explicit ButtonCmdUI(HWND toolBar)
+        : m_toolBar { toolBar }
+    {
+    }
     void Enable(BOOL bOn) override
     {
         CCmdUI::Enable(bOn);
@@ -71,7 +74,10 @@ struct CToolBar::Impl {
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
-CToolBar::CToolBar() : m_impl { std::make_unique<Impl>() } { }
+CToolBar::CToolBar()
+    : m_impl { std::make_unique<Impl>() }
+{
+}
 
 CToolBar::~CToolBar() = default;
 
@@ -91,7 +97,8 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     SendMessageW(m_hWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SetWindowSubclass(m_hWnd, &afx::ToolBarAccess::Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     // The gripper's band joins the non-client area.
-    SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(
+        m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (m_pDockFrame != nullptr)
         m_pDockFrame->RecalcLayout();
     return TRUE;
@@ -205,7 +212,8 @@ void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
     if (m_hWnd == nullptr || wasHorizontal == Horizontal())
         return;
     LayoutButtons();
-    SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(
+        m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 CRect CToolBar::GetGripperRect() const
@@ -238,7 +246,8 @@ void CToolBar::DrawBar(CDC*)
     FillRect(dc, &band, GetSysColorBrush(COLOR_BTNFACE));
     // Two raised lines across the band.
     for (int line = 0; line < 2; ++line) {
-        RECT r = Horizontal() ? RECT { 2 + 3 * line, 3, 5 + 3 * line, h - 3 } : RECT { 3, 2 + 3 * line, w - 3, 5 + 3 * line };
+        RECT r = Horizontal() ? RECT { 2 + 3 * line, 3, 5 + 3 * line, h - 3 }
+                              : RECT { 3, 2 + 3 * line, w - 3, 5 + 3 * line };
         DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
     }
     ::ReleaseDC(m_hWnd, dc);
@@ -249,7 +258,8 @@ void CToolBar::LayoutButtons()
     // Down a side, each item ends its own row.
     const bool vertical = !Horizontal();
     for (int i = 0; i < GetCount(); ++i) {
-        const auto state = static_cast<WORD>(SendMessageW(m_hWnd, TB_GETSTATE, m_impl->ids[static_cast<std::size_t>(i)], 0));
+        const auto state
+            = static_cast<WORD>(SendMessageW(m_hWnd, TB_GETSTATE, m_impl->ids[static_cast<std::size_t>(i)], 0));
         TBBUTTONINFOW info {};
         info.cbSize = sizeof info;
         info.dwMask = TBIF_STATE | TBIF_BYINDEX;
@@ -261,7 +271,8 @@ void CToolBar::LayoutButtons()
 
 bool CToolBar::Horizontal() const { return m_bFloating || (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
 
-LRESULT CALLBACK afx::ToolBarAccess::Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK afx::ToolBarAccess::Proc(
+    HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
     auto& bar = *reinterpret_cast<CToolBar*>(data);
     CToolBar::Impl& impl = *bar.m_impl;

@@ -130,10 +130,7 @@ void CWnd::SetWindowText(LPCTSTR lpszString)
         SetWindowTextW(m_hWnd, afx::win32::Widen(lpszString).c_str());
 }
 
-CWnd* CWnd::SetFocus()
-{
-    return m_hWnd != nullptr ? afx::win32::FromHandle(::SetFocus(m_hWnd)) : nullptr;
-}
+CWnd* CWnd::SetFocus() { return m_hWnd != nullptr ? afx::win32::FromHandle(::SetFocus(m_hWnd)) : nullptr; }
 
 CWnd* CWnd::GetFocus() { return afx::win32::FromHandle(::GetFocus()); }
 
@@ -202,4 +199,3 @@ LPCTSTR afx::DefaultWndClass()
 {
     return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
-

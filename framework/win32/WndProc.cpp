@@ -9,86 +9,86 @@
 namespace afx::win32 {
 namespace {
 
-struct Attachment {
-    CWnd* wnd;
-    WNDPROC super;
-};
+    struct Attachment {
+        CWnd* wnd;
+        WNDPROC super;
+    };
 
-// One user-interface thread: the map needs no lock. It outlives the static
-// objects, whose windows may still go at exit.
-std::unordered_map<HWND, Attachment>& Attachments()
-{
-    static auto* attachments = new std::unordered_map<HWND, Attachment>;
-    return *attachments;
-}
-
-thread_local CWnd* t_creating = nullptr;
-thread_local const CREATESTRUCT* t_creatingParams = nullptr;
-thread_local std::vector<NativeMessage> t_messages;
-
-void Attach(HWND hWnd, CWnd* pWnd)
-{
-    auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
-    WNDPROC super = DefWindowProcW;
-    if (current != &WndProc) {
-        super = current;
-        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WndProc));
+    // One user-interface thread: the map needs no lock. It outlives the static
+    // objects, whose windows may still go at exit.
+    std::unordered_map<HWND, Attachment>& Attachments()
+    {
+        static auto* attachments = new std::unordered_map<HWND, Attachment>;
+        return *attachments;
     }
-    Attachments()[hWnd] = Attachment { pWnd, super };
-    pWnd->m_hWnd = hWnd;
-}
 
-LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_CREATEWND && t_creating != nullptr) {
-        CWnd* pWnd = t_creating;
-        t_creating = nullptr;
-        Attach(reinterpret_cast<HWND>(wParam), pWnd);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
+    thread_local CWnd* t_creating = nullptr;
+    thread_local const CREATESTRUCT* t_creatingParams = nullptr;
+    thread_local std::vector<NativeMessage> t_messages;
 
-// Runs the handler with the framework's parameters. A device context or a
-// window handle becomes the framework's object for the handler's duration.
-LRESULT DeliverTranslated(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        return Deliver(pWnd, message, reinterpret_cast<WPARAM>(FromHandle(reinterpret_cast<HWND>(wParam))), lParam);
-    case WM_ERASEBKGND: {
-        CDC dc;
-        dc.m_hDC = reinterpret_cast<HDC>(wParam);
-        const LRESULT result = Deliver(pWnd, message, reinterpret_cast<WPARAM>(&dc), lParam);
-        dc.m_hDC = nullptr; // the system's context: not ours to delete
-        return result;
-    }
-    case WM_NCCREATE:
-    case WM_CREATE: {
-        // The window was made through the wide API; the handler sees the
-        // narrow parameters its creator gave, with what the system filled in.
-        const auto* wide = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        CREATESTRUCT narrow {};
-        narrow.lpCreateParams = wide->lpCreateParams;
-        narrow.hInstance = wide->hInstance;
-        narrow.hMenu = wide->hMenu;
-        narrow.hwndParent = wide->hwndParent;
-        narrow.cy = wide->cy;
-        narrow.cx = wide->cx;
-        narrow.y = wide->y;
-        narrow.x = wide->x;
-        narrow.style = wide->style;
-        narrow.dwExStyle = wide->dwExStyle;
-        if (t_creatingParams != nullptr) {
-            narrow.lpszName = t_creatingParams->lpszName;
-            narrow.lpszClass = t_creatingParams->lpszClass;
+    void Attach(HWND hWnd, CWnd* pWnd)
+    {
+        auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
+        WNDPROC super = DefWindowProcW;
+        if (current != &WndProc) {
+            super = current;
+            SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WndProc));
         }
-        return Deliver(pWnd, message, wParam, reinterpret_cast<LPARAM>(&narrow));
+        Attachments()[hWnd] = Attachment { pWnd, super };
+        pWnd->m_hWnd = hWnd;
     }
-    default:
-        return Deliver(pWnd, message, wParam, lParam);
+
+    LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && t_creating != nullptr) {
+            CWnd* pWnd = t_creating;
+            t_creating = nullptr;
+            Attach(reinterpret_cast<HWND>(wParam), pWnd);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
     }
-}
+
+    // Runs the handler with the framework's parameters. A device context or a
+    // window handle becomes the framework's object for the handler's duration.
+    LRESULT DeliverTranslated(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            return Deliver(pWnd, message, reinterpret_cast<WPARAM>(FromHandle(reinterpret_cast<HWND>(wParam))), lParam);
+        case WM_ERASEBKGND: {
+            CDC dc;
+            dc.m_hDC = reinterpret_cast<HDC>(wParam);
+            const LRESULT result = Deliver(pWnd, message, reinterpret_cast<WPARAM>(&dc), lParam);
+            dc.m_hDC = nullptr; // the system's context: not ours to delete
+            return result;
+        }
+        case WM_NCCREATE:
+        case WM_CREATE: {
+            // The window was made through the wide API; the handler sees the
+            // narrow parameters its creator gave, with what the system filled in.
+            const auto* wide = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            CREATESTRUCT narrow {};
+            narrow.lpCreateParams = wide->lpCreateParams;
+            narrow.hInstance = wide->hInstance;
+            narrow.hMenu = wide->hMenu;
+            narrow.hwndParent = wide->hwndParent;
+            narrow.cy = wide->cy;
+            narrow.cx = wide->cx;
+            narrow.y = wide->y;
+            narrow.x = wide->x;
+            narrow.style = wide->style;
+            narrow.dwExStyle = wide->dwExStyle;
+            if (t_creatingParams != nullptr) {
+                narrow.lpszName = t_creatingParams->lpszName;
+                narrow.lpszClass = t_creatingParams->lpszClass;
+            }
+            return Deliver(pWnd, message, wParam, reinterpret_cast<LPARAM>(&narrow));
+        }
+        default:
+            return Deliver(pWnd, message, wParam, lParam);
+        }
+    }
 
 } // namespace
 
@@ -109,7 +109,9 @@ WNDPROC SuperProc(HWND hWnd)
 const NativeMessage* CurrentMessage() { return t_messages.empty() ? nullptr : &t_messages.back(); }
 
 CreatingWindow::CreatingWindow(CWnd* pWnd, const CREATESTRUCT* narrow)
-    : m_pWnd { pWnd }, m_outerWnd { t_creating }, m_outerCreate { t_creatingParams }
+    : m_pWnd { pWnd }
+    , m_outerWnd { t_creating }
+    , m_outerCreate { t_creatingParams }
 {
     t_creating = pWnd;
     t_creatingParams = narrow;

@@ -31,7 +31,8 @@ inline void RunLoopFor(int ms)
 // that a test fails instead of hanging.
 class WhenModal {
 public:
-    explicit WhenModal(std::function<void(QWidget*)> act) : m_act { std::move(act) }
+    explicit WhenModal(std::function<void(QWidget*)> act)
+        : m_act { std::move(act) }
     {
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });

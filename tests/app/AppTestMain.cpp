@@ -18,7 +18,10 @@ namespace {
 
 class EmptyHome final : public testing::Environment {
 public:
-    explicit EmptyHome(std::filesystem::path root) : m_root { std::move(root) } { }
+    explicit EmptyHome(std::filesystem::path root)
+        : m_root { std::move(root) }
+    {
+    }
     void TearDown() override
     {
         // Only the four empty folders made below may be there.

@@ -105,16 +105,28 @@ TEST_F(DesktopTest, DroppedBarDocksOnTheSideWhoseBandTheDropIsIn)
         std::function<QPoint(QRect view, QRect status)> at;
         DWORD side; // 0 floats
     } cases[] = {
-        { "the view's bottom edge", [](QRect v, QRect) { return QPoint { v.center().x(), v.bottom() - 2 }; },
+        { "the view's bottom edge",
+            [](QRect v, QRect) {
+                return QPoint { v.center().x(), v.bottom() - 2 };
+            },
             CBRS_ALIGN_BOTTOM },
         { "the status bar", [](QRect, QRect s) { return s.center(); }, CBRS_ALIGN_BOTTOM },
-        { "the view's left edge", [](QRect v, QRect) { return QPoint { v.left() + 2, v.center().y() }; },
+        { "the view's left edge",
+            [](QRect v, QRect) {
+                return QPoint { v.left() + 2, v.center().y() };
+            },
             CBRS_ALIGN_LEFT },
-        { "the view's right edge", [](QRect v, QRect) { return QPoint { v.right() - 2, v.center().y() }; },
+        { "the view's right edge",
+            [](QRect v, QRect) {
+                return QPoint { v.right() - 2, v.center().y() };
+            },
             CBRS_ALIGN_RIGHT },
         { "the middle", [](QRect v, QRect) { return v.center(); }, 0 },
         { "above the band over the status bar",
-            [](QRect v, QRect) { return QPoint { v.center().x(), v.bottom() - afx::kDockBand - 2 }; }, 0 },
+            [](QRect v, QRect) {
+                return QPoint { v.center().x(), v.bottom() - afx::kDockBand - 2 };
+            },
+            0 },
     };
     for (const Case& c : cases) {
         frame->DockControlBar(ToolBar(), AFX_IDW_DOCKBAR_TOP);
@@ -224,10 +236,11 @@ TEST_F(DesktopTest, AltOrF10PutsTheKeyboardOnTheMenuBarAndEscGoesBackOneStep)
         const char* name;
         std::function<void()> press;
     } keys[] = {
-        { "Alt", [&] {
-             QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
-         } },
+        { "Alt",
+            [&] {
+                QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
+            } },
         { "F10", [&] { QTest::keyClick(handle, Qt::Key_F10); } },
     };
     QAction* file = MenuBar()->actions().at(0);

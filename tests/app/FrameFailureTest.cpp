@@ -13,7 +13,10 @@ namespace {
 
 class CFrameWithoutToolBar : public CFrameWnd {
 public:
-    explicit CFrameWithoutToolBar(bool& deleted) : m_deleted { deleted } { }
+    explicit CFrameWithoutToolBar(bool& deleted)
+        : m_deleted { deleted }
+    {
+    }
     ~CFrameWithoutToolBar() override { m_deleted = true; }
 
 protected:

@@ -96,7 +96,8 @@ protected:
             }
             break;
         case 3: // the view's edges, and a little beyond
-            p = QPoint { rng.Range(r.left() - 3, r.right() + 3), rng.Range(0, 1) ? r.top() + rng.Range(-3, 3) : r.bottom() + rng.Range(-3, 3) };
+            p = QPoint { rng.Range(r.left() - 3, r.right() + 3),
+                rng.Range(0, 1) ? r.top() + rng.Range(-3, 3) : r.bottom() + rng.Range(-3, 3) };
             break;
         default:
             p = QPoint { rng.Range(r.left(), r.right()), rng.Range(r.top(), r.bottom()) };
@@ -245,9 +246,11 @@ protected:
             line << "toolbar drag skipped";
             return;
         }
-        const QPoint handle = barWidget->mapTo(barWidget->window(), QPoint { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 });
+        const QPoint handle = barWidget->mapTo(
+            barWidget->window(), QPoint { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 });
         QWindow* barWindow = barWidget->window()->windowHandle();
-        line << "toolbar drag from " << (bar.IsFloating() ? "floating" : "docked") << " (" << handle.x() << "," << handle.y() << ")";
+        line << "toolbar drag from " << (bar.IsFloating() ? "floating" : "docked") << " (" << handle.x() << ","
+             << handle.y() << ")";
         QTest::mouseMove(barWindow, handle);
         QTest::mousePress(barWindow, Qt::LeftButton, {}, handle);
         ++toolBarDrags;
@@ -360,7 +363,8 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
         recent.push_back(line.str());
         if (recent.size() > 12)
             recent.pop_front();
-        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + line.str() + "; view got";
+        std::string where
+            = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + line.str() + "; view got";
         for (const Message& m : delivered)
             where += " " + Describe(m);
         where += ")\nrecent steps:";
@@ -382,8 +386,9 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
             if (entry.message.id != 0)
                 model.Apply(entry.message, one);
             ASSERT_EQ(entry.ran, one.counts)
-                << where << "\n" << Describe(entry.message) << " ran " << entry.ran.compute << " rebuilds, "
-                << entry.ran.findVertices << " vertex searches, " << entry.ran.redraws << " redraws";
+                << where << "\n"
+                << Describe(entry.message) << " ran " << entry.ran.compute << " rebuilds, " << entry.ran.findVertices
+                << " vertex searches, " << entry.ran.redraws << " redraws";
             want.counts.compute += one.counts.compute;
             want.counts.findVertices += one.counts.findVertices;
             want.counts.redraws += one.counts.redraws;

@@ -62,7 +62,8 @@ TEST_F(AppFixture, MenuHasTheTemplatesTextsShortcutLabelsAndSeparators)
     };
     const Popup expected[] = {
         { "ファイル(&F)", { "アプリケーションの終了(&X)" } },
-        { "編集(&E)", { "元に戻す(&U)\tCtrl+Z", "-", "切り取り(&T)\tCtrl+X", "コピー(&C)\tCtrl+C", "貼り付け(&P)\tCtrl+V" } },
+        { "編集(&E)",
+            { "元に戻す(&U)\tCtrl+Z", "-", "切り取り(&T)\tCtrl+X", "コピー(&C)\tCtrl+C", "貼り付け(&P)\tCtrl+V" } },
         { "表示(&V)", { "ツール バー(&T)", "ステータス バー(&S)" } },
         { "ヘルプ(&H)", { "バージョン情報 Tesselo(&A)..." } },
     };
@@ -89,8 +90,14 @@ TEST_F(AppFixture, EditCommandsStayGreyedAndAboutEnabled)
         UINT id;
         bool enabled;
     } cases[] = {
-        { ID_APP_EXIT, true }, { ID_EDIT_UNDO, false }, { ID_EDIT_CUT, false }, { ID_EDIT_COPY, false },
-        { ID_EDIT_PASTE, false }, { ID_VIEW_TOOLBAR, true }, { ID_VIEW_STATUS_BAR, true }, { ID_APP_ABOUT, true },
+        { ID_APP_EXIT, true },
+        { ID_EDIT_UNDO, false },
+        { ID_EDIT_CUT, false },
+        { ID_EDIT_COPY, false },
+        { ID_EDIT_PASTE, false },
+        { ID_VIEW_TOOLBAR, true },
+        { ID_VIEW_STATUS_BAR, true },
+        { ID_APP_ABOUT, true },
     };
     // Twice: at start, and after the menus were opened and the loop went idle.
     for (int round = 0; round < 2; ++round) {
@@ -307,10 +314,16 @@ TEST_F(AppFixture, EditShortcutsAndPaneKeysChangeNothing)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     } keys[] = {
-        { Qt::Key_C, Qt::ControlModifier }, { Qt::Key_V, Qt::ControlModifier }, { Qt::Key_Backspace, Qt::AltModifier },
-        { Qt::Key_Delete, Qt::ShiftModifier }, { Qt::Key_F6, Qt::NoModifier }, { Qt::Key_F6, Qt::ShiftModifier },
-        { Qt::Key_Insert, Qt::ControlModifier }, { Qt::Key_Insert, Qt::ShiftModifier },
-        { Qt::Key_X, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier },
+        { Qt::Key_C, Qt::ControlModifier },
+        { Qt::Key_V, Qt::ControlModifier },
+        { Qt::Key_Backspace, Qt::AltModifier },
+        { Qt::Key_Delete, Qt::ShiftModifier },
+        { Qt::Key_F6, Qt::NoModifier },
+        { Qt::Key_F6, Qt::ShiftModifier },
+        { Qt::Key_Insert, Qt::ControlModifier },
+        { Qt::Key_Insert, Qt::ShiftModifier },
+        { Qt::Key_X, Qt::ControlModifier },
+        { Qt::Key_Z, Qt::ControlModifier },
     };
     // All ten are bound in the frame, each as its own key.
     QStringList bound;
@@ -364,8 +377,7 @@ TEST(AppRun, ExitAndTheCloseBoxEndTheLoopAndExitInstanceRunsOnce)
         const char* name;
         std::function<void()> close;
     } cases[] = {
-        { "File > Exit",
-            [] { theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0); } },
+        { "File > Exit", [] { theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0); } },
         { "close box", [] { AfxWidgetOf(*theApp.m_pMainWnd)->close(); } },
     };
     for (const Case& c : cases) {
@@ -401,7 +413,8 @@ TEST(AppRun, OleFailureShowsStringOneHundredAndEndsWithoutAWindow)
     const int result = AfxRunApp();
     AfxTestHookFailOleInit(false);
     EXPECT_TRUE(closer.Seen());
-    EXPECT_EQ(text, QString { "OLE の初期化に失敗しました。OLE ライブラリのバージョンが正しいことを確認してください。" });
+    EXPECT_EQ(
+        text, QString { "OLE の初期化に失敗しました。OLE ライブラリのバージョンが正しいことを確認してください。" });
     EXPECT_EQ(title, QString { "Tesselo" });
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::StandardButtons { QMessageBox::Ok });

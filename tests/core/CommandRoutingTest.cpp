@@ -23,7 +23,11 @@ public:
 protected:
     afx_msg void OnOpen() { log.push_back("base open"); }
     afx_msg void OnSave() { log.push_back("base save"); }
-    afx_msg void OnUpdateSave(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); log.push_back("base update save"); }
+    afx_msg void OnUpdateSave(CCmdUI* pCmdUI)
+    {
+        pCmdUI->Enable(FALSE);
+        log.push_back("base update save");
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -53,10 +57,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerived, CBase)
-    ON_COMMAND(kOpen, OnOpenDerived)
-    { WM_COMMAND, CN_COMMAND, kRangeFirst, kRangeLast,
-      &afx::Call_cmd_ex<ThisClass, afx::Exact<BOOL, UINT>(&ThisClass::OnRange)> },
-    ON_UPDATE_COMMAND_UI(kOpen, OnUpdateOpen)
+    ON_COMMAND(kOpen, OnOpenDerived) { WM_COMMAND, CN_COMMAND, kRangeFirst, kRangeLast,
+        &afx::Call_cmd_ex<ThisClass, afx::Exact<BOOL, UINT>(&ThisClass::OnRange)> },
+        ON_UPDATE_COMMAND_UI(kOpen, OnUpdateOpen)
 END_MESSAGE_MAP()
 
 // Records what an item was told, as a menu item would show it.

@@ -23,8 +23,8 @@ void Write(const std::string& name, const std::vector<Vec2>& sites)
     for (Vec2 s : d.sites)
         std::cout << "s " << Hex(s.x) << " " << Hex(s.y) << "\n";
     for (const EdgeRec& e : d.edges) {
-        std::cout << "e " << Hex(e.a.x) << " " << Hex(e.a.y) << " " << Hex(e.b.x) << " " << Hex(e.b.y) << " "
-                  << e.siteA << " " << e.siteB << " " << e.kept << "\n";
+        std::cout << "e " << Hex(e.a.x) << " " << Hex(e.a.y) << " " << Hex(e.b.x) << " " << Hex(e.b.y) << " " << e.siteA
+                  << " " << e.siteB << " " << e.kept << "\n";
     }
     for (double a : d.areas)
         std::cout << "a " << Hex(a) << "\n";

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 std::string Bits(Vec2 v) { return Hex(v.x) + " " + Hex(v.y); }

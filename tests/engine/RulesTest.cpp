@@ -66,7 +66,8 @@ TEST(Rules, ATieGoesToTheLowerCandidateIndex)
         { { 0.5, -3 }, { -800.25, 911 } },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "A (" << c.a.x << ", " << c.a.y << "), B (" << c.b.x << ", " << c.b.y << ")");
+        SCOPED_TRACE(
+            testing::Message() << "A (" << c.a.x << ", " << c.a.y << "), B (" << c.b.x << ", " << c.b.y << ")");
         Diagram d = Computed({ c.a, c.a, c.b, c.b });
         ASSERT_EQ(KeptPairs(d), (Pairs { { 0, 2 }, { 0, 3 }, { 1, 2 } }));
         // The premise: the kept ones are still the one segment (identical

@@ -89,8 +89,9 @@ TEST_F(BarDrawingTest, TextIsPlacedInItsRectangleAndClippedToIt)
         EXPECT_EQ(dc.DrawText(text.c_str(), -1, &box, c.format), extent.cy);
         const CRect ink = Inked();
         ASSERT_FALSE(ink.IsRectEmpty()) << c.format;
-        EXPECT_TRUE(box.PtInRect(ink.TopLeft()) && box.PtInRect({ static_cast<int>(ink.right) - 1,
-            static_cast<int>(ink.bottom) - 1 })) << c.format;
+        EXPECT_TRUE(box.PtInRect(ink.TopLeft())
+            && box.PtInRect({ static_cast<int>(ink.right) - 1, static_cast<int>(ink.bottom) - 1 }))
+            << c.format;
         // Glyphs keep a little side bearing: "near" an edge is within a few pixels.
         EXPECT_EQ(ink.left - box.left < 4, c.atLeft) << c.format;
         EXPECT_EQ(box.right - ink.right < 4, c.atRight) << c.format;

@@ -215,8 +215,15 @@ TEST(TruncateToInt32, TruncatesTowardZeroAndGivesIntMinOutsideTheRange)
         double value;
         std::int32_t expected;
     } cases[] = {
-        { 12.9, 12 }, { -0.7, 0 }, { -12.9, -12 }, { 2147483647.9, 2147483647 }, { -2147483648.9, INT32_MIN },
-        { 2147483648.0, INT32_MIN }, { -2147483649.0, INT32_MIN }, { nan, INT32_MIN }, { inf, INT32_MIN },
+        { 12.9, 12 },
+        { -0.7, 0 },
+        { -12.9, -12 },
+        { 2147483647.9, 2147483647 },
+        { -2147483648.9, INT32_MIN },
+        { 2147483648.0, INT32_MIN },
+        { -2147483649.0, INT32_MIN },
+        { nan, INT32_MIN },
+        { inf, INT32_MIN },
         { -inf, INT32_MIN },
     };
     for (const Case& c : cases)

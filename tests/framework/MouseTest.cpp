@@ -20,8 +20,8 @@ class MouseTest : public testing::Test {
 protected:
     void Open(UINT classStyle)
     {
-        LPCTSTR cls = AfxRegisterWndClass(classStyle, LoadCursor(nullptr, IDC_ARROW),
-            reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        LPCTSTR cls = AfxRegisterWndClass(
+            classStyle, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
         ASSERT_TRUE(ShowTopLevel(wnd, cls, WS_EX_CLIENTEDGE, CRect { 50, 50, 250, 200 }));
         window = AfxWindowOf(wnd);
     }

@@ -51,15 +51,13 @@ QPolygon ReferenceLinePixels(const QRect& bounds, QPoint p0, QPoint p1)
         return {};
 
     const auto minorAt = [&](std::int64_t i) {
-        return static_cast<std::int64_t>(
-            minor0 + FloorDiv(Int128 { 2 } * dMinor * i + steps, Int128 { 2 } * steps));
+        return static_cast<std::int64_t>(minor0 + FloorDiv(Int128 { 2 } * dMinor * i + steps, Int128 { 2 } * steps));
     };
     // The minor coordinate is monotone in i, so the steps where it is inside
     // form one run: find its first and last step by bisection.
     const bool rising = dMinor >= 0;
     const auto notYet = [&](std::int64_t i) { return rising ? minorAt(i) < minorLo : minorAt(i) >= minorHi; };
-    const auto stillIn
-        = [&](std::int64_t i) { return rising ? minorAt(i) < minorHi : minorAt(i) >= minorLo; };
+    const auto stillIn = [&](std::int64_t i) { return rising ? minorAt(i) < minorHi : minorAt(i) >= minorLo; };
     std::int64_t a = lo;
     std::int64_t b = hi + 1;
     while (a < b) {

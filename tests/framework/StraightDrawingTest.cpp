@@ -54,21 +54,16 @@ private:
         static constexpr int kEnds[] = { INT32_MIN, INT32_MIN + 1, INT32_MAX - 1, INT32_MAX };
         return m_rng() % 5 == 0 ? kEnds[m_rng() % 4] : Coordinate(INT32_MIN, INT32_MAX);
     }
-    QPoint Any()
-    {
-        return m_rng() % 2 == 0 ? QPoint { Huge(), Huge() } : QPoint { Coordinate(-5000, 5000), Huge() };
-    }
+    QPoint Any() { return m_rng() % 2 == 0 ? QPoint { Huge(), Huge() } : QPoint { Coordinate(-5000, 5000), Huge() }; }
     // A point inside and a direction, stretched out to both sides.
     std::pair<QPoint, QPoint> Through()
     {
         const std::int64_t cx = Coordinate(0, kWidth - 1), cy = Coordinate(0, kHeight - 1);
         const std::int64_t dx = Coordinate(-1000, 1000), dy = Coordinate(-1000, 1000);
         const std::int64_t back = Coordinate(0, 2000000), ahead = Coordinate(0, 2000000);
-        const auto clamp = [](std::int64_t v) {
-            return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-        };
-        return { { clamp(cx - back * dx), clamp(cy - back * dy) },
-            { clamp(cx + ahead * dx), clamp(cy + ahead * dy) } };
+        const auto clamp
+            = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+        return { { clamp(cx - back * dx), clamp(cy - back * dy) }, { clamp(cx + ahead * dx), clamp(cy + ahead * dy) } };
     }
 
     std::mt19937_64 m_rng;
@@ -76,15 +71,14 @@ private:
 
 TEST(LinePixels, AreThePlainComputationsPixelsInItsOrderForEveryKindOfEnd)
 {
-    const QRect boundsList[]
-        = { { 0, 0, kWidth, kHeight }, { -7, 11, 25, 1 }, { 3, -4, 1, 19 }, { 0, 0, 1024, 768 } };
+    const QRect boundsList[] = { { 0, 0, kWidth, kHeight }, { -7, 11, 25, 1 }, { 3, -4, 1, 19 }, { 0, 0, 1024, 768 } };
     LineEnds ends { 20261224 };
     for (int k = 0; k < 200000; ++k) {
         const auto [from, to] = ends.Next();
         const QRect& bounds = boundsList[k % 4];
         ASSERT_EQ(afx::LinePixels(bounds, from, to), ReferenceLinePixels(bounds, from, to))
-            << "(" << from.x() << ", " << from.y() << ") to (" << to.x() << ", " << to.y() << ") in ("
-            << bounds.x() << ", " << bounds.y() << ", " << bounds.width() << ", " << bounds.height() << ")";
+            << "(" << from.x() << ", " << from.y() << ") to (" << to.x() << ", " << to.y() << ") in (" << bounds.x()
+            << ", " << bounds.y() << ", " << bounds.width() << ", " << bounds.height() << ")";
     }
 }
 
@@ -131,8 +125,7 @@ protected:
 
 TEST_F(StraightDrawingTest, EllipsesOfEverySizeHeldAsSpansMatchAtEveryPlaceAcrossTheBorder)
 {
-    const CSize sizes[]
-        = { { 2, 2 }, { 3, 5 }, { 4, 4 }, { 7, 6 }, { 8, 8 }, { 13, 9 }, { 64, 20 }, { 70, 70 } };
+    const CSize sizes[] = { { 2, 2 }, { 3, 5 }, { 4, 4 }, { 7, 6 }, { 8, 8 }, { 13, 9 }, { 64, 20 }, { 70, 70 } };
     for (const CSize size : sizes) {
         for (int t = -size.cy - 1; t <= kHeight + 1; ++t) {
             for (int l = -size.cx - 1; l <= kWidth + 1; l += 3) {
@@ -146,12 +139,10 @@ TEST_F(StraightDrawingTest, EllipsesOfEverySizeHeldAsSpansMatchAtEveryPlaceAcros
 TEST_F(StraightDrawingTest, RectanglesMatchFromThinToFarBeyondTheBorder)
 {
     const CRect boxes[] = { { 2, 3, 10, 8 }, { 5, 5, 6, 6 }, { 5, 5, 7, 9 }, { 5, 5, 8, 8 }, { -3, -3, 2, 2 },
-        { 38, 28, 45, 33 }, { 10, 10, 2, 3 }, { -100, 4, 200, 9 },
-        { INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX }, { 0, 0, kWidth, kHeight },
-        { -1, -1, kWidth + 1, kHeight + 1 }, { 39, -50, 42, 50 } };
+        { 38, 28, 45, 33 }, { 10, 10, 2, 3 }, { -100, 4, 200, 9 }, { INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX },
+        { 0, 0, kWidth, kHeight }, { -1, -1, kWidth + 1, kHeight + 1 }, { 39, -50, 42, 50 } };
     for (const CRect& box : boxes) {
-        const auto [straight, painted]
-            = Both([&] { dc.Rectangle(box.left, box.top, box.right, box.bottom); });
+        const auto [straight, painted] = Both([&] { dc.Rectangle(box.left, box.top, box.right, box.bottom); });
         ASSERT_EQ(straight, painted) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
     }
 }

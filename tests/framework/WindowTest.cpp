@@ -21,7 +21,11 @@ protected:
     }
     afx_msg void OnTimer(UINT_PTR id) { g_log.push_back("base timer " + std::to_string(id)); }
     afx_msg void OnCmdAbout() { g_log.push_back("about"); }
-    afx_msg void OnUpdateAbout(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); g_log.push_back("update about"); }
+    afx_msg void OnUpdateAbout(CCmdUI* pCmdUI)
+    {
+        pCmdUI->SetCheck(1);
+        g_log.push_back("update about");
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -35,7 +39,10 @@ END_MESSAGE_MAP()
 class CDerivedWnd : public CBaseWnd {
 public:
     explicit CDerivedWnd(std::string name = "derived", int createResult = 0)
-        : m_name { std::move(name) }, m_createResult { createResult } { }
+        : m_name { std::move(name) }
+        , m_createResult { createResult }
+    {
+    }
     LRESULT Send(UINT m, WPARAM w = 0, LPARAM l = 0) { return SendMessage(m, w, l); }
 
 protected:
@@ -133,8 +140,7 @@ TEST_F(WindowTest, DestroyGoesParentFirstAndPostNcDestroyChildFirst)
     EXPECT_EQ(child.GetDlgCtrlID(), 42);
     g_log.clear();
     EXPECT_TRUE(parent.DestroyWindow());
-    EXPECT_EQ(g_log,
-        (std::vector<std::string> { "parent destroy", "child destroy", "child post", "parent post" }));
+    EXPECT_EQ(g_log, (std::vector<std::string> { "parent destroy", "child destroy", "child post", "parent post" }));
     EXPECT_EQ(parent.GetSafeHwnd(), nullptr);
     EXPECT_EQ(child.GetSafeHwnd(), nullptr);
 }
@@ -152,8 +158,10 @@ TEST_F(WindowTest, ChildMemberDestroyedBeforeItsParentWindowLeavesThePairSound)
 
 TEST_F(WindowTest, SameClassSettingsGiveTheSameRegisteredName)
 {
-    LPCTSTR a = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-    LPCTSTR b = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    LPCTSTR a
+        = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    LPCTSTR b
+        = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     LPCTSTR c = AfxRegisterWndClass(0);
     EXPECT_EQ(a, b);
     EXPECT_STRNE(a, c);

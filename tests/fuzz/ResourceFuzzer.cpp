@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)file->LoadToolBar(id);
         (void)file->LoadDialog(id);
         LoadImages(*file, id);
-        for (std::uint16_t type : { ResType::kBitmap, ResType::kIcon, ResType::kMenu, ResType::kDialog, ResType::kString, ResType::kAccelerator,
-                 ResType::kGroupIcon, ResType::kVersion, ResType::kManifest, ResType::kToolbar })
+        for (std::uint16_t type :
+            { ResType::kBitmap, ResType::kIcon, ResType::kMenu, ResType::kDialog, ResType::kString,
+                ResType::kAccelerator, ResType::kGroupIcon, ResType::kVersion, ResType::kManifest, ResType::kToolbar })
             (void)file->Find(type, id);
     }
     return 0;

@@ -43,8 +43,7 @@ int main(int argc, char** argv)
         ++cases;
         if (!diff.empty()) {
             std::cout << "DIFFERENCE after " << cases << " cases, " << g.name << " " << added << " n=" << sites.size()
-                      << (path == SimdPath::Avx2 ? " (AVX2)" : " (baseline)") << ": " << diff
-                      << "\nsites:";
+                      << (path == SimdPath::Avx2 ? " (AVX2)" : " (baseline)") << ": " << diff << "\nsites:";
             for (Vec2 p : sites)
                 std::cout << " " << Show(p);
             std::cout << std::endl;

@@ -131,10 +131,8 @@ TEST_P(Equivalence, RayJustBeyondTheEndOfTheCandidateBeforeIt)
         std::int32_t siteA;
         std::int32_t siteB;
     } cases[] = {
-        { "beyond the b end",
-            { { 75.0, 1023.0 }, { 913.5142162, 937.0 }, { 185.0, 150.0 }, { 724.0, 1110.0 } }, 2, 3 },
-        { "beyond the a end",
-            { { 461.0, 76.0 }, { 1091.0, 1372.0 }, { 1125.121878, 576.0 }, { 19.0, 1417.0 } }, 0, 1 },
+        { "beyond the b end", { { 75.0, 1023.0 }, { 913.5142162, 937.0 }, { 185.0, 150.0 }, { 724.0, 1110.0 } }, 2, 3 },
+        { "beyond the a end", { { 461.0, 76.0 }, { 1091.0, 1372.0 }, { 1125.121878, 576.0 }, { 19.0, 1417.0 } }, 0, 1 },
     };
     for (const Case& c : cases) {
         Diagram plain;

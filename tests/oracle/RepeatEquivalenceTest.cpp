@@ -74,7 +74,8 @@ using RepeatedSites = OnEverySimdPath;
 
 bool HasEdge(const Diagram& d, std::int32_t siteA, std::int32_t siteB)
 {
-    return std::any_of(d.edges.begin(), d.edges.end(), [&](const EdgeRec& e) { return e.siteA == siteA && e.siteB == siteB; });
+    return std::any_of(
+        d.edges.begin(), d.edges.end(), [&](const EdgeRec& e) { return e.siteA == siteA && e.siteB == siteB; });
 }
 
 // Twins among other sites: their own pair's candidate, which only the bounds'

@@ -15,7 +15,10 @@ using sitelists::Rng;
 using sitelists::Sites;
 
 // A copy of `count` randomly chosen sites, each inserted `times` more times.
-inline Sites Copies(Rng& rng, Sites s, int count, int times) { return sitelists::WithCopies(rng, std::move(s), count, times); }
+inline Sites Copies(Rng& rng, Sites s, int count, int times)
+{
+    return sitelists::WithCopies(rng, std::move(s), count, times);
+}
 
 // Every site within `radius` of a random one, all copied once, at random places:
 // a cluster repeated whole, so repeats meet repeats.
@@ -69,13 +72,26 @@ inline std::vector<Variant> Variants()
     return {
         { "pairs", [](Rng& r, Sites s) { return Copies(r, std::move(s), r.Range(1, 3), 1); } },
         { "triples", [](Rng& r, Sites s) { return Copies(r, std::move(s), r.Range(1, 3), 2); } },
-        { "a-tenth-repeated", [](Rng& r, Sites s) { int k = std::max(1, int(s.size()) / 10); return Copies(r, std::move(s), k, 1); } },
+        { "a-tenth-repeated",
+            [](Rng& r, Sites s) {
+                int k = std::max(1, int(s.size()) / 10);
+                return Copies(r, std::move(s), k, 1);
+            } },
         { "many-copies-of-one", [](Rng& r, Sites s) { return Copies(r, std::move(s), 1, r.Range(3, 9)); } },
         { "cluster-repeated", [](Rng& r, Sites s) { return RepeatedCluster(r, std::move(s), r.Range(10, 80)); } },
-        { "twins-below-separation", [](Rng& r, Sites s) { return NearTwins(r, std::move(s), r.Range(1, 3), 1.0 / 65.0); } },
-        { "twins-a-thousandth", [](Rng& r, Sites s) { int k = std::max(1, int(s.size()) / 10); return NearTwins(r, std::move(s), k, 1e-3); } },
+        { "twins-below-separation",
+            [](Rng& r, Sites s) { return NearTwins(r, std::move(s), r.Range(1, 3), 1.0 / 65.0); } },
+        { "twins-a-thousandth",
+            [](Rng& r, Sites s) {
+                int k = std::max(1, int(s.size()) / 10);
+                return NearTwins(r, std::move(s), k, 1e-3);
+            } },
         { "twins-1e-9", [](Rng& r, Sites s) { return NearTwins(r, std::move(s), r.Range(1, 3), 1e-9); } },
-        { "twins-one-ulp", [](Rng& r, Sites s) { int k = std::max(1, int(s.size()) / 10); return NearTwins(r, std::move(s), k, 0.0); } },
+        { "twins-one-ulp",
+            [](Rng& r, Sites s) {
+                int k = std::max(1, int(s.size()) / 10);
+                return NearTwins(r, std::move(s), k, 0.0);
+            } },
         { "twins-and-repeats",
             [](Rng& r, Sites s) {
                 int k = std::max(1, int(s.size()) / 10);

@@ -240,8 +240,7 @@ inline std::vector<Generator> Generators()
         { "clusters", [](Rng& r, int n) { return Clusters(r, n, 1 + n / 40, 12); } },
         { "one-tight-cluster", [](Rng& r, int n) { return Clusters(r, n, 1, 4 + n / 10); } },
         { "coincident-pairs", [](Rng& r, int n) { return WithCopies(r, Uniform(r, n - n / 5), n / 10, 1); } },
-        { "coincident-triples",
-            [](Rng& r, int n) { return WithCopies(r, Uniform(r, n - n / 4), n / 8, 2); } },
+        { "coincident-triples", [](Rng& r, int n) { return WithCopies(r, Uniform(r, n - n / 4), n / 8, 2); } },
         { "collinear-runs", [](Rng& r, int n) { return CollinearRuns(r, 1 + n / 12, 11); } },
         { "lattice",
             [](Rng& r, int n) {
@@ -259,7 +258,9 @@ inline std::vector<Generator> Generators()
         { "below-canvas", [](Rng& r, int n) { return Uniform(r, n, 0, 1023, -600, 300); } },
         { "far-right", [](Rng& r, int n) { return Uniform(r, n, 800, 3000, 0, 767); } },
         { "far-apart-groups",
-            [](Rng& r, int n) { return Concat(Uniform(r, n / 2, 0, 200, 0, 200), Uniform(r, n - n / 2, 2300, 2900, 400, 700)); } },
+            [](Rng& r, int n) {
+                return Concat(Uniform(r, n / 2, 0, 200, 0, 200), Uniform(r, n - n / 2, 2300, 2900, 400, 700));
+            } },
         { "wide-spread", [](Rng& r, int n) { return Uniform(r, n, -2000, 3000, -2000, 3000); } },
         { "wide-spread-real", [](Rng& r, int n) { return UniformReal(r, n, -2000.0, 3000.0, -2000.0, 3000.0); } },
         { "ray-through-vertex", [](Rng& r, int n) { return RayThroughVertex(r, n); } },

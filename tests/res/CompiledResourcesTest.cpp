@@ -69,13 +69,19 @@ TEST(CompiledResources, EveryResourceIsJapaneseButTheManifest)
 
 TEST(CompiledResources, MenuHasThePopupsItemsShortcutsAndIds)
 {
-    struct Item { const char* text; unsigned id; };
-    struct Popup { const char* text; std::vector<Item> items; };
+    struct Item {
+        const char* text;
+        unsigned id;
+    };
+    struct Popup {
+        const char* text;
+        std::vector<Item> items;
+    };
     const std::vector<Popup> expected {
         { "ファイル(&F)", { { "アプリケーションの終了(&X)", ID_APP_EXIT } } },
-        { "編集(&E)", { { "元に戻す(&U)\tCtrl+Z", ID_EDIT_UNDO }, { "", 0 },
-                        { "切り取り(&T)\tCtrl+X", ID_EDIT_CUT }, { "コピー(&C)\tCtrl+C", ID_EDIT_COPY },
-                        { "貼り付け(&P)\tCtrl+V", ID_EDIT_PASTE } } },
+        { "編集(&E)",
+            { { "元に戻す(&U)\tCtrl+Z", ID_EDIT_UNDO }, { "", 0 }, { "切り取り(&T)\tCtrl+X", ID_EDIT_CUT },
+                { "コピー(&C)\tCtrl+C", ID_EDIT_COPY }, { "貼り付け(&P)\tCtrl+V", ID_EDIT_PASTE } } },
         { "表示(&V)", { { "ツール バー(&T)", ID_VIEW_TOOLBAR }, { "ステータス バー(&S)", ID_VIEW_STATUS_BAR } } },
         { "ヘルプ(&H)", { { "バージョン情報 Tesselo(&A)...", ID_APP_ABOUT } } },
     };
@@ -127,7 +133,24 @@ TEST(CompiledResources, AcceleratorsAreTheTenVirtualKeyEntriesInOrder)
 TEST(CompiledResources, ToolBarLayoutIsTheEighteenBytes)
 {
     const std::vector<std::uint8_t> expected {
-        1, 0, 16, 0, 15, 0, 5, 0, 0x23, 0xE1, 0x22, 0xE1, 0x25, 0xE1, 0, 0, 0x40, 0xE1,
+        1,
+        0,
+        16,
+        0,
+        15,
+        0,
+        5,
+        0,
+        0x23,
+        0xE1,
+        0x22,
+        0xE1,
+        0x25,
+        0xE1,
+        0,
+        0,
+        0x40,
+        0xE1,
     };
     const auto raw = Raw(ResType::kToolbar, IDR_FRAME);
     EXPECT_EQ(std::vector<std::uint8_t>(raw.begin(), raw.end()), expected);
@@ -135,7 +158,8 @@ TEST(CompiledResources, ToolBarLayoutIsTheEighteenBytes)
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->width, 16);
     EXPECT_EQ(layout->height, 15);
-    EXPECT_EQ(layout->items, (std::vector<std::uint16_t> { ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_APP_ABOUT }));
+    EXPECT_EQ(layout->items,
+        (std::vector<std::uint16_t> { ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR, ID_APP_ABOUT }));
 }
 
 TEST(CompiledResources, ToolBarBitmapIsSixteenColoursBottomUpWithTheStandardPalette)
@@ -144,13 +168,13 @@ TEST(CompiledResources, ToolBarBitmapIsSixteenColoursBottomUpWithTheStandardPale
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->headerSize, 40u);
     EXPECT_EQ(dib->width, 64);
-    EXPECT_EQ(dib->height, 15);   // positive: bottom-up
+    EXPECT_EQ(dib->height, 15); // positive: bottom-up
     EXPECT_EQ(dib->bitCount, 4);
     EXPECT_EQ(dib->compression, 0u);
     EXPECT_EQ(dib->pixels.size(), 480u);
-    EXPECT_EQ(dib->palette, (std::vector<std::uint32_t> {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF }));
+    EXPECT_EQ(dib->palette,
+        (std::vector<std::uint32_t> { 0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+            0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF }));
     EXPECT_EQ(Raw(ResType::kBitmap, IDR_FRAME).size(), 40u + 64u + 480u);
 }
 
@@ -170,19 +194,33 @@ TEST(CompiledResources, EachButtonImageIsDrawnOnLightGrey)
             }
         }
         SCOPED_TRACE(button);
-        EXPECT_EQ(bar.pixel(button * 16, 0) & 0xFFFFFF, 0xC0C0C0u);   // the background
+        EXPECT_EQ(bar.pixel(button * 16, 0) & 0xFFFFFF, 0xC0C0C0u); // the background
         EXPECT_GE(drawn, 30);
         EXPECT_LE(drawn, 16 * 15 - 30);
-        EXPECT_EQ(yellow > 0, button == 3);   // only the question mark is yellow
+        EXPECT_EQ(yellow > 0, button == 3); // only the question mark is yellow
     }
 }
 
 TEST(CompiledResources, IconGroupHoldsTheThirteenImagesInOrder)
 {
-    struct Expected { int size; int bits; };
+    struct Expected {
+        int size;
+        int bits;
+    };
     const Expected expected[] = {
-        { 48, 4 }, { 32, 4 }, { 24, 4 }, { 16, 4 }, { 48, 8 }, { 32, 8 }, { 24, 8 }, { 16, 8 },
-        { 256, 32 }, { 48, 32 }, { 32, 32 }, { 24, 32 }, { 16, 32 },
+        { 48, 4 },
+        { 32, 4 },
+        { 24, 4 },
+        { 16, 4 },
+        { 48, 8 },
+        { 32, 8 },
+        { 24, 8 },
+        { 16, 8 },
+        { 256, 32 },
+        { 48, 32 },
+        { 32, 32 },
+        { 24, 32 },
+        { 16, 32 },
     };
     const auto images = LoadIconGroup(Resources(), IDR_FRAME);
     ASSERT_EQ(images.size(), std::size(expected));
@@ -213,7 +251,8 @@ TEST(CompiledResources, IconGroupHoldsTheThirteenImagesInOrder)
 
 TEST(CompiledResources, IconBySizePrefersTheExactThenTheNextLarger)
 {
-    const std::pair<int, int> cases[] = { { 16, 16 }, { 20, 24 }, { 32, 32 }, { 40, 48 }, { 64, 256 }, { 512, 256 }, { 8, 16 } };
+    const std::pair<int, int> cases[]
+        = { { 16, 16 }, { 20, 24 }, { 32, 32 }, { 40, 48 }, { 64, 256 }, { 512, 256 }, { 8, 16 } };
     for (const auto& [asked, given] : cases) {
         const auto icon = LoadIcon(Resources(), IDR_FRAME, asked);
         EXPECT_EQ(icon.width(), given) << asked;
@@ -242,7 +281,13 @@ TEST(CompiledResources, AboutDialogTemplate)
     EXPECT_EQ(d->charset, DEFAULT_CHARSET);
     EXPECT_EQ(d->typeface, "MS UI Gothic");
 
-    struct Control { std::uint16_t cls; int id; ResRef title; int x, y, cx, cy; std::uint32_t style; };
+    struct Control {
+        std::uint16_t cls;
+        int id;
+        ResRef title;
+        int x, y, cx, cy;
+        std::uint32_t style;
+    };
     const auto text = [](const char* t) { return ResRef { false, 0, t }; };
     const Control expected[] = {
         { kStaticClass, -1, ResRef { true, 128, "" }, 14, 14, 21, 20, 0x50000003 },
@@ -381,13 +426,13 @@ TEST(CompiledResources, VersionRecord)
     for (int i = 0; i < 13; ++i)
         fields.push_back(fixed.U32());
     EXPECT_TRUE(fixed.Ok() && fixed.AtEnd());
-    EXPECT_EQ(fields, (std::vector<std::uint32_t> {
-        0xFEEF04BD, 0x00010000,   // signature, structure version
-        0x00010000, 0x00000001,   // file version 1,0,0,1
-        0x00010000, 0x00000001,   // product version 1,0,0,1
-        0x3F, 0,                  // file-flags mask, file flags
-        0x00040004, 1, 0,         // file OS, type, subtype
-        0, 0 }));                 // file date
+    EXPECT_EQ(fields,
+        (std::vector<std::uint32_t> { 0xFEEF04BD, 0x00010000, // signature, structure version
+            0x00010000, 0x00000001, // file version 1,0,0,1
+            0x00010000, 0x00000001, // product version 1,0,0,1
+            0x3F, 0, // file-flags mask, file flags
+            0x00040004, 1, 0, // file OS, type, subtype
+            0, 0 })); // file date
 
     ASSERT_EQ(root->children.size(), 2u);
     const VersionNode& strings = root->children[0];
@@ -400,17 +445,18 @@ TEST(CompiledResources, VersionRecord)
         EXPECT_EQ(v.type, 1);
         values.emplace_back(v.key, TextValue(v));
     }
-    EXPECT_EQ(values, (std::vector<std::pair<std::string, std::string>> {
-        { "CompanyName", "Tesselo" }, { "FileDescription", "Tesselo" }, { "FileVersion", "1.0.0.1" },
-        { "InternalName", "Tesselo.exe" }, { "LegalCopyright", "Copyright (C) 2026 Tesselo" },
-        { "OriginalFilename", "Tesselo.exe" }, { "ProductName", "Tesselo" }, { "ProductVersion", "1.0.0.1" } }));
+    EXPECT_EQ(values,
+        (std::vector<std::pair<std::string, std::string>> { { "CompanyName", "Tesselo" },
+            { "FileDescription", "Tesselo" }, { "FileVersion", "1.0.0.1" }, { "InternalName", "Tesselo.exe" },
+            { "LegalCopyright", "Copyright (C) 2026 Tesselo" }, { "OriginalFilename", "Tesselo.exe" },
+            { "ProductName", "Tesselo" }, { "ProductVersion", "1.0.0.1" } }));
 
     const VersionNode& vars = root->children[1];
     EXPECT_EQ(vars.key, "VarFileInfo");
     ASSERT_EQ(vars.children.size(), 1u);
     EXPECT_EQ(vars.children[0].key, "Translation");
     EXPECT_EQ(std::vector<std::uint8_t>(vars.children[0].value.begin(), vars.children[0].value.end()),
-              (std::vector<std::uint8_t> { 0x11, 0x04, 0xB0, 0x04 }));
+        (std::vector<std::uint8_t> { 0x11, 0x04, 0xB0, 0x04 }));
 }
 
 // ---------------------------------------------------------------------------
@@ -444,19 +490,20 @@ TEST(CompiledResources, ManifestAsksForTheCallersRightsAndDpiAwarenessOnly)
             tag.pop_back();
         tags.push_back(tag);
     }
-    EXPECT_EQ(tags, (std::vector<std::string> {
-        "assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"",
-        "trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\"",
-        "security",
-        "requestedPrivileges",
-        "requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"",
-        "application xmlns=\"urn:schemas-microsoft-com:asm.v3\"",
-        "windowsSettings",
-        "dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\"",
-    }));
+    EXPECT_EQ(tags,
+        (std::vector<std::string> {
+            "assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\"",
+            "trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\"",
+            "security",
+            "requestedPrivileges",
+            "requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"",
+            "application xmlns=\"urn:schemas-microsoft-com:asm.v3\"",
+            "windowsSettings",
+            "dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\"",
+        }));
     EXPECT_NE(xml.find(">true</dpiAware>"), std::string::npos);
     // No comments, declarations or processing instructions beyond the prolog.
-    EXPECT_EQ(std::count(xml.begin(), xml.end(), '<'), 1 + 8 + 7);   // prolog, start tags, end tags
+    EXPECT_EQ(std::count(xml.begin(), xml.end(), '<'), 1 + 8 + 7); // prolog, start tags, end tags
 }
 
 } // namespace

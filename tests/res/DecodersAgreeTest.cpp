@@ -34,7 +34,8 @@ void ExpectSamePixels(const QImage& qt, const ResourcePixels& core, bool qtPremu
         for (int x = 0; x < qt.width(); ++x) {
             const std::uint32_t a = qt.pixel(x, y);
             const std::uint32_t straight = core.pixel(x, y);
-            const std::uint32_t b = qtPremultiplied ? (straight & 0xFF000000) | (qPremultiply(straight) & 0xFFFFFF) : straight;
+            const std::uint32_t b
+                = qtPremultiplied ? (straight & 0xFF000000) | (qPremultiply(straight) & 0xFFFFFF) : straight;
             const bool same = (a >> 24) == 0 ? (b >> 24) == 0 : a == b;
             if (!same && differing++ < 5)
                 ADD_FAILURE() << "at " << x << "," << y << ": Qt " << std::hex << a << ", core " << b;
@@ -95,7 +96,11 @@ std::vector<std::uint8_t> Written(const QImage& image, const char* format, int q
 
 TEST(DecodersAgree, OnPngsQtWrites)
 {
-    struct Case { const char* what; QImage image; int quality; };
+    struct Case {
+        const char* what;
+        QImage image;
+        int quality;
+    };
     const Case cases[] = {
         { "straight alpha, best compression", Picture(64), 0 },
         { "straight alpha, stored", Picture(64), 100 },
@@ -118,10 +123,15 @@ TEST(DecodersAgree, OnBitmapsQtWrites)
     QImage two = picture.convertToFormat(QImage::Format_Mono);
     QImage sixteen = picture.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     sixteen.setColorCount(16);
-    struct Case { const char* what; QImage image; };
+    struct Case {
+        const char* what;
+        QImage image;
+    };
     const Case cases[] = {
-        { "24 bits", picture }, { "8 bits", picture.convertToFormat(QImage::Format_Indexed8) },
-        { "4 bits", sixteen }, { "1 bit", two },
+        { "24 bits", picture },
+        { "8 bits", picture.convertToFormat(QImage::Format_Indexed8) },
+        { "4 bits", sixteen },
+        { "1 bit", two },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,10 +18,7 @@ namespace {
 
 const CResourceFile& Resources() { return *AfxGetResourceFile(); }
 
-ResourceBytes Raw(std::uint16_t type, std::uint16_t id)
-{
-    return Resources().Find(type, id).value_or(ResourceBytes());
-}
+ResourceBytes Raw(std::uint16_t type, std::uint16_t id) { return Resources().Find(type, id).value_or(ResourceBytes()); }
 
 // The compiled file as the build wrote it (the embedded copy is the same bytes).
 std::vector<std::uint8_t> WholeFile()
@@ -44,7 +41,8 @@ TEST(MalformedResources, TruncatedFileParsesOnlyAtEntryBoundaries)
     }
     for (std::size_t n = 0; n < file.size(); ++n) {
         const std::vector<std::uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
-        const bool atAnEnd = std::any_of(ends.begin(), ends.end(), [n](auto r) { return n >= r.first && n <= r.second; });
+        const bool atAnEnd
+            = std::any_of(ends.begin(), ends.end(), [n](auto r) { return n >= r.first && n <= r.second; });
         ASSERT_EQ(CResourceFile::Parse(cut).has_value(), atAnEnd) << n;
     }
 }
@@ -52,10 +50,16 @@ TEST(MalformedResources, TruncatedFileParsesOnlyAtEntryBoundaries)
 TEST(MalformedResources, EntrySizesPastTheEndAreRefused)
 {
     const std::vector<std::uint8_t> data { 1, 2, 3, 4 };
-    struct Case { const char* what; std::uint32_t dataSize; std::uint32_t headerSize; };
+    struct Case {
+        const char* what;
+        std::uint32_t dataSize;
+        std::uint32_t headerSize;
+    };
     const Case cases[] = {
-        { "data past the end", 5, 32 }, { "data size near 2^32", 0xFFFFFFFF, 32 },
-        { "header past the end", 4, 0x7FFFFFFF }, { "header shorter than its fields", 4, 16 },
+        { "data past the end", 5, 32 },
+        { "data size near 2^32", 0xFFFFFFFF, 32 },
+        { "header past the end", 4, 0x7FFFFFFF },
+        { "header shorter than its fields", 4, 16 },
         { "header smaller than its sizes", 4, 4 },
     };
     constexpr unsigned kRawData = 10;
@@ -66,7 +70,7 @@ TEST(MalformedResources, EntrySizesPastTheEndAreRefused)
         EXPECT_FALSE(CResourceFile::Parse(file.Span())) << c.what;
     }
     ResBlob named = ResFileHeader();
-    named.U32(4).U32(0x30).Sz("NAMED").Ord(1);   // a text type with no room for its fields
+    named.U32(4).U32(0x30).Sz("NAMED").Ord(1); // a text type with no room for its fields
     EXPECT_FALSE(CResourceFile::Parse(named.Span()));
 }
 
@@ -83,7 +87,10 @@ TEST(MalformedResources, FindFallsBackToTheSameLanguageThenNeutralThenAny)
     AppendResEntry(file, ResType::kMenu, 4, 0x0000, neutral);
     const auto res = CResourceFile::Parse(file.Span());
     ASSERT_TRUE(res);
-    struct Case { std::uint16_t id; std::uint8_t expected; };
+    struct Case {
+        std::uint16_t id;
+        std::uint8_t expected;
+    };
     for (const Case c : { Case { 1, 2 }, Case { 2, 3 }, Case { 3, 1 }, Case { 4, 4 } })
         EXPECT_EQ(res->Find(ResType::kMenu, c.id)->front(), c.expected) << c.id;
     EXPECT_FALSE(res->Find(ResType::kMenu, 5));
@@ -93,7 +100,7 @@ TEST(MalformedResources, FindFallsBackToTheSameLanguageThenNeutralThenAny)
 TEST(MalformedResources, MissingResourcesGiveNothing)
 {
     EXPECT_FALSE(Resources().LoadString(1));
-    EXPECT_FALSE(Resources().LoadString(129));       // in block 9, but not there
+    EXPECT_FALSE(Resources().LoadString(129)); // in block 9, but not there
     EXPECT_FALSE(Resources().LoadString(0x10000));
     EXPECT_FALSE(Resources().LoadMenu(1));
     EXPECT_FALSE(Resources().LoadAccelerators(1));
@@ -107,13 +114,21 @@ TEST(MalformedResources, MissingResourcesGiveNothing)
 // Every strict prefix of a compiled resource is malformed for its decoder.
 TEST(MalformedResources, EveryCutOfACompiledResourceIsRefused)
 {
-    struct Case { const char* what; ResourceBytes data; bool (*parses)(ResourceBytes); };
+    struct Case {
+        const char* what;
+        ResourceBytes data;
+        bool (*parses)(ResourceBytes);
+    };
     const Case cases[] = {
         { "menu", Raw(ResType::kMenu, IDR_FRAME), [](ResourceBytes b) { return ParseMenu(b).has_value(); } },
-        { "accelerators", Raw(ResType::kAccelerator, IDR_FRAME), [](ResourceBytes b) { return ParseAccelerators(b).has_value(); } },
-        { "toolbar", Raw(ResType::kToolbar, IDR_FRAME), [](ResourceBytes b) { return ParseToolBarLayout(b).has_value(); } },
-        { "dialog", Raw(ResType::kDialog, IDD_ABOUT), [](ResourceBytes b) { return ParseDialogTemplate(b).has_value(); } },
-        { "icon group", Raw(ResType::kGroupIcon, IDR_FRAME), [](ResourceBytes b) { return ParseIconGroup(b).has_value(); } },
+        { "accelerators", Raw(ResType::kAccelerator, IDR_FRAME),
+            [](ResourceBytes b) { return ParseAccelerators(b).has_value(); } },
+        { "toolbar", Raw(ResType::kToolbar, IDR_FRAME),
+            [](ResourceBytes b) { return ParseToolBarLayout(b).has_value(); } },
+        { "dialog", Raw(ResType::kDialog, IDD_ABOUT),
+            [](ResourceBytes b) { return ParseDialogTemplate(b).has_value(); } },
+        { "icon group", Raw(ResType::kGroupIcon, IDR_FRAME),
+            [](ResourceBytes b) { return ParseIconGroup(b).has_value(); } },
         { "bitmap", Raw(ResType::kBitmap, IDR_FRAME), [](ResourceBytes b) { return !DecodeBitmap(b).isNull(); } },
         { "4-bit icon", Raw(ResType::kIcon, 4), [](ResourceBytes b) { return !DecodeIconImage(b).isNull(); } },
         { "32-bit icon", Raw(ResType::kIcon, 13), [](ResourceBytes b) { return !DecodeIconImage(b).isNull(); } },
@@ -132,16 +147,16 @@ TEST(MalformedResources, EveryCutOfACompiledResourceIsRefused)
 TEST(MalformedResources, BadStringBlocks)
 {
     ResBlob block;
-    block.U16(2).U16('O').U16('K').U16(0).U16(5).U16('x');   // text 2 claims 5 units, has 1
+    block.U16(2).U16('O').U16('K').U16(0).U16(5).U16('x'); // text 2 claims 5 units, has 1
     EXPECT_EQ(ParseStringBlock(block.Span(), 0), "OK");
-    EXPECT_FALSE(ParseStringBlock(block.Span(), 1));          // empty slot
-    EXPECT_FALSE(ParseStringBlock(block.Span(), 2));          // runs past the end
-    EXPECT_FALSE(ParseStringBlock(block.Span(), 3));          // after it: nothing to read
+    EXPECT_FALSE(ParseStringBlock(block.Span(), 1)); // empty slot
+    EXPECT_FALSE(ParseStringBlock(block.Span(), 2)); // runs past the end
+    EXPECT_FALSE(ParseStringBlock(block.Span(), 3)); // after it: nothing to read
     EXPECT_FALSE(ParseStringBlock(block.Span(), 16));
-    EXPECT_FALSE(ParseStringBlock({ }, 0));
+    EXPECT_FALSE(ParseStringBlock({}, 0));
 
     ResBlob surrogates;
-    surrogates.U16(4).U16(0xD83D).U16(0xDE00).U16(0xDC00).U16('a');   // a pair, then a lone low half
+    surrogates.U16(4).U16(0xD83D).U16(0xDE00).U16(0xDC00).U16('a'); // a pair, then a lone low half
     EXPECT_EQ(ParseStringBlock(surrogates.Span(), 0), "\U0001F600\uFFFDa");
 }
 
@@ -173,7 +188,7 @@ TEST(MalformedResources, AcceleratorsAndToolBarsThatDoNotAddUp)
     ResBlob noEnd;
     noEnd.U16(0x0B).U16('C').U16(57634).U16(0);
     EXPECT_FALSE(ParseAccelerators(noEnd.Span()));
-    EXPECT_FALSE(ParseAccelerators({ }));
+    EXPECT_FALSE(ParseAccelerators({}));
 
     ResBlob tooMany;
     tooMany.U16(1).U16(16).U16(15).U16(3).U16(57635).U16(57634);
@@ -183,8 +198,8 @@ TEST(MalformedResources, AcceleratorsAndToolBarsThatDoNotAddUp)
     EXPECT_FALSE(ParseToolBarLayout(version2.Span()));
 }
 
-ResBlob BitmapHeader(std::int32_t width, std::int32_t height, unsigned bits, std::uint32_t compression,
-                     std::uint32_t coloursUsed = 0)
+ResBlob BitmapHeader(
+    std::int32_t width, std::int32_t height, unsigned bits, std::uint32_t compression, std::uint32_t coloursUsed = 0)
 {
     ResBlob dib;
     dib.U32(40).U32(static_cast<std::uint32_t>(width)).U32(static_cast<std::uint32_t>(height)).U16(1).U16(bits);
@@ -194,7 +209,10 @@ ResBlob BitmapHeader(std::int32_t width, std::int32_t height, unsigned bits, std
 
 TEST(MalformedResources, BitmapHeadersThatLieAreRefused)
 {
-    struct Case { const char* what; ResBlob dib; };
+    struct Case {
+        const char* what;
+        ResBlob dib;
+    };
     const Case cases[] = {
         { "huge width", BitmapHeader(0x7FFFFFFF, 1, 32, 0) },
         { "huge height", BitmapHeader(1, 0x7FFFFFFF, 32, 0) },
@@ -215,7 +233,7 @@ TEST(MalformedResources, BitmapHeadersThatLieAreRefused)
     topDown.U32(0xFFFF0000).U32(0xFF00FF00).U32(0xFF0000FF).U32(0xFFFFFFFF);
     const auto image = DecodeBitmap(topDown.Span());
     ASSERT_EQ(std::pair(image.width(), image.height()), std::pair(2, 2));
-    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);   // first row stored is the top
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u); // first row stored is the top
 }
 
 // The minimal extended dialog header, then items added by the caller.
@@ -232,7 +250,20 @@ TEST(MalformedResources, DialogControlsMayNameTheirClassOrGiveItsOrdinal)
     ResBlob d = DialogHeader(3);
     d.Align4().U32(0).U32(0).U32(0x50000000).U16(1).U16(2).U16(3).U16(4).U32(10).Ord(0x82).Sz("a").U16(0);
     d.Align4().U32(0).U32(0).U32(0x50000000).U16(1).U16(2).U16(3).U16(4).U32(11).Sz("static").Sz("b").U16(0);
-    d.Align4().U32(0).U32(0).U32(0x50000000).U16(1).U16(2).U16(3).U16(4).U32(12).Sz("MyClass").Sz("c").U16(2).U8(7).U8(8);
+    d.Align4()
+        .U32(0)
+        .U32(0)
+        .U32(0x50000000)
+        .U16(1)
+        .U16(2)
+        .U16(3)
+        .U16(4)
+        .U32(12)
+        .Sz("MyClass")
+        .Sz("c")
+        .U16(2)
+        .U8(7)
+        .U8(8);
     const auto t = ParseDialogTemplate(d.Span());
     ASSERT_TRUE(t);
     ASSERT_EQ(t->items.size(), 3u);
@@ -248,7 +279,7 @@ TEST(MalformedResources, DialogsCutShortOrCountingMoreItemsAreRefused)
 {
     EXPECT_FALSE(ParseDialogTemplate(DialogHeader(1).Span()));
     EXPECT_FALSE(ParseDialogTemplate(DialogHeader(0xFFFF).Span()));
-    EXPECT_FALSE(ParseDialogTemplate(DialogHeader(0, 0x80C80040).Span()));   // a font promised, none there
+    EXPECT_FALSE(ParseDialogTemplate(DialogHeader(0, 0x80C80040).Span())); // a font promised, none there
     ASSERT_TRUE(ParseDialogTemplate(DialogHeader(0).Span()));
 
     ResBlob extra = DialogHeader(1);

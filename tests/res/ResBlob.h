@@ -11,7 +11,11 @@
 struct ResBlob {
     std::vector<std::uint8_t> bytes;
 
-    ResBlob& U8(unsigned v) { bytes.push_back(static_cast<std::uint8_t>(v)); return *this; }
+    ResBlob& U8(unsigned v)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        return *this;
+    }
     ResBlob& U16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
     ResBlob& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
     ResBlob& Ord(unsigned v) { return U16(0xFFFF).U16(v); }
@@ -37,8 +41,8 @@ struct ResBlob {
 };
 
 // One entry of a .res file with an ordinal type and name.
-inline ResBlob& AppendResEntry(ResBlob& file, unsigned type, unsigned id, unsigned language,
-                               std::span<const std::uint8_t> data)
+inline ResBlob& AppendResEntry(
+    ResBlob& file, unsigned type, unsigned id, unsigned language, std::span<const std::uint8_t> data)
 {
     file.U32(static_cast<std::uint32_t>(data.size())).U32(32);
     file.Ord(type).Ord(id).U32(0).U16(0x1030).U16(language).U32(0).U32(0);
@@ -49,5 +53,5 @@ inline ResBlob& AppendResEntry(ResBlob& file, unsigned type, unsigned id, unsign
 inline ResBlob ResFileHeader()
 {
     ResBlob file;
-    return AppendResEntry(file, 0, 0, 0, { });
+    return AppendResEntry(file, 0, 0, 0, {});
 }

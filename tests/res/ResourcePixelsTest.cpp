@@ -20,7 +20,7 @@ namespace {
 // Bitmaps and icon images.
 
 ResBlob Dib(std::int32_t width, std::int32_t height, unsigned bits, std::uint32_t compression = 0,
-            std::uint32_t coloursUsed = 0)
+    std::uint32_t coloursUsed = 0)
 {
     ResBlob dib;
     dib.U32(40).U32(static_cast<std::uint32_t>(width)).U32(static_cast<std::uint32_t>(height)).U16(1).U16(bits);
@@ -40,18 +40,24 @@ std::vector<std::uint32_t> PixelsOf(const ResourcePixels& image)
 
 TEST(ResourcePixels, BitmapsOfEveryDepthGiveTheirOpaqueColoursTopRowFirst)
 {
-    struct Case { const char* what; ResBlob dib; int width; std::vector<std::uint32_t> expected; };
+    struct Case {
+        const char* what;
+        ResBlob dib;
+        int width;
+        std::vector<std::uint32_t> expected;
+    };
     const Case cases[] = {
         { "1 bit, bottom-up", Dib(3, 2, 1).U32(0x000000).U32(0xFFFFFF).U32(0x40).U32(0xA0), 3,
-          { 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000 } },
-        { "4 bits, top-down", Dib(2, -1, 4).U32(0x112233).U32(0x445566).Append(std::vector<std::uint8_t>(56, 0)).U32(0x01), 2,
-          { 0xFF112233, 0xFF445566 } },
+            { 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000 } },
+        { "4 bits, top-down",
+            Dib(2, -1, 4).U32(0x112233).U32(0x445566).Append(std::vector<std::uint8_t>(56, 0)).U32(0x01), 2,
+            { 0xFF112233, 0xFF445566 } },
         // An index past the palette it gives is black.
         { "8 bits, short palette", Dib(2, 1, 8, 0, 2).U32(0x112233).U32(0x445566).U8(1).U8(5).U16(0), 2,
-          { 0xFF445566, 0xFF000000 } },
+            { 0xFF445566, 0xFF000000 } },
         { "16 bits, 5-5-5", Dib(2, 1, 16).U16(0x7C00).U16(0x001F), 2, { 0xFFFF0000, 0xFF0000FF } },
         { "16 bits, 5-6-5 fields", Dib(2, 1, 16, 3).U32(0xF800).U32(0x07E0).U32(0x001F).U16(0x07E0).U16(0x0400), 2,
-          { 0xFF00FF00, 0xFF008200 } },
+            { 0xFF00FF00, 0xFF008200 } },
         { "24 bits", Dib(1, 1, 24).U8(0x33).U8(0x22).U8(0x11).U8(0), 1, { 0xFF112233 } },
         // The fourth byte of a bitmap's pixel is unused: no alpha.
         { "32 bits", Dib(2, 1, 32).U32(0x00ABCDEF).U32(0x80123456), 2, { 0xFFABCDEF, 0xFF123456 } },
@@ -75,15 +81,25 @@ TEST(ResourcePixels, IconImagesAreClearWhereTheMaskIsSetUnlessTheyCarryAlpha)
     // 2 x 2 pixels, the header's height counting the mask too; the mask's rows
     // are bottom-up like the colours', the bottom-left pixel clear.
     const std::vector<std::uint8_t> mask { 0x80, 0, 0, 0, 0, 0, 0, 0 };
-    struct Case { const char* what; ResBlob dib; std::vector<std::uint32_t> expected; };
+    struct Case {
+        const char* what;
+        ResBlob dib;
+        std::vector<std::uint32_t> expected;
+    };
     const Case cases[] = {
-        { "4 bits", Dib(2, 4, 4).U32(0x0000FF).U32(0xFF0000).Append(std::vector<std::uint8_t>(56, 0))
-                      .U32(0x10).U32(0x01).Append(mask),
-          { 0xFF0000FF, 0xFFFF0000, 0x00FF0000, 0xFF0000FF } },
+        { "4 bits",
+            Dib(2, 4, 4)
+                .U32(0x0000FF)
+                .U32(0xFF0000)
+                .Append(std::vector<std::uint8_t>(56, 0))
+                .U32(0x10)
+                .U32(0x01)
+                .Append(mask),
+            { 0xFF0000FF, 0xFFFF0000, 0x00FF0000, 0xFF0000FF } },
         { "32 bits, no alpha at all", Dib(2, 4, 32).U32(1).U32(2).U32(3).U32(4).Append(mask),
-          { 0xFF000003, 0xFF000004, 0x00000001, 0xFF000002 } },
+            { 0xFF000003, 0xFF000004, 0x00000001, 0xFF000002 } },
         { "32 bits with alpha", Dib(2, 4, 32).U32(0x10000001).U32(0xFF000002).U32(0).U32(0x80000004).Append(mask),
-          { 0x00000000, 0x80000004, 0x10000001, 0xFF000002 } },
+            { 0x00000000, 0x80000004, 0x10000001, 0xFF000002 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,11 +146,11 @@ struct PngForm {
     std::uint32_t width { 2 }, height { 2 };
     std::uint8_t depth { 8 }, colour { 6 }, interlace { 0 };
     std::uint32_t adlerDamage { 0 };
-    bool critical { false };   // an unknown chunk the reader must understand
+    bool critical { false }; // an unknown chunk the reader must understand
 };
 
 // The rows (each its filter byte, then the samples) in one stored deflate block.
-std::vector<std::uint8_t> Png(const std::vector<std::uint8_t>& rows, const PngForm& form = { })
+std::vector<std::uint8_t> Png(const std::vector<std::uint8_t>& rows, const PngForm& form = {})
 {
     std::vector<std::uint8_t> png { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
     std::vector<std::uint8_t> header;
@@ -143,7 +159,7 @@ std::vector<std::uint8_t> Png(const std::vector<std::uint8_t>& rows, const PngFo
     header.insert(header.end(), { form.depth, form.colour, 0, 0, form.interlace });
     Chunk(png, "IHDR", header);
     if (form.critical)
-        Chunk(png, "ZZZZ", { });
+        Chunk(png, "ZZZZ", {});
 
     std::vector<std::uint8_t> zlib { 0x78, 0x01, 0x01 };
     const auto n = static_cast<std::uint16_t>(rows.size());
@@ -158,7 +174,7 @@ std::vector<std::uint8_t> Png(const std::vector<std::uint8_t>& rows, const PngFo
     // Split in two, as writers do with long streams.
     Chunk(png, "IDAT", { zlib.begin(), zlib.begin() + 4 });
     Chunk(png, "IDAT", { zlib.begin() + 4, zlib.end() });
-    Chunk(png, "IEND", { });
+    Chunk(png, "IEND", {});
     return png;
 }
 
@@ -187,7 +203,10 @@ TEST(ResourcePixels, PngsThatDoNotAddUpOrUseUnreadFormsAreRefused)
     unknownFilter[9] = 5;
     auto crcDamaged = Png(kRows);
     crcDamaged[42] ^= 1;
-    struct Case { const char* what; std::vector<std::uint8_t> png; };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> png;
+    };
     const Case cases[] = {
         { "a byte too many", Png(extra) },
         { "a byte short", Png({ kRows.begin(), kRows.end() - 1 }) },

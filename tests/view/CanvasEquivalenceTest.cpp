@@ -92,13 +92,12 @@ TEST_F(CanvasEquivalenceTest, NaNAndHugeCoordinatesInEveryList)
     d.areas.push_back(nan);
     d.areas.push_back(1e10);
     d.areas[3] = -inf;
-    for (const auto& [a, b] :
-        { std::pair<Vec2, Vec2> { { nan, nan }, { 500, 500 } }, { { -2e9, 300 }, { 2e9, 301 } },
-            { { 2e9, -2e9 }, { -2e9, 2e9 } }, { { 1e300, 1e300 }, { 10, 10 } }, { { -inf, 7 }, { 300, 700 } },
-            { { 10.9, 767.5 }, { 20.2, -0.7 } }, { { 5, 2147483000.0 }, { 900, -2147483000.0 } } })
+    for (const auto& [a, b] : { std::pair<Vec2, Vec2> { { nan, nan }, { 500, 500 } }, { { -2e9, 300 }, { 2e9, 301 } },
+             { { 2e9, -2e9 }, { -2e9, 2e9 } }, { { 1e300, 1e300 }, { 10, 10 } }, { { -inf, 7 }, { 300, 700 } },
+             { { 10.9, 767.5 }, { 20.2, -0.7 } }, { { 5, 2147483000.0 }, { 900, -2147483000.0 } } })
         d.edges.push_back(EdgeRec { a, b, 0, 1, 1 });
-    for (const Vec2 v : { Vec2 { nan, nan }, Vec2 { -3e9, 5 }, Vec2 { 5e9, 1e300 }, Vec2 { 1023.5, 0.5 },
-             Vec2 { -2.5, 770 } })
+    for (const Vec2 v :
+        { Vec2 { nan, nan }, Vec2 { -3e9, 5 }, Vec2 { 5e9, 1e300 }, Vec2 { 1023.5, 0.5 }, Vec2 { -2.5, 770 } })
         d.vertices.push_back(v);
     ExpectSameCanvas("NaN and huge");
 }

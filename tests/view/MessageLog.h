@@ -25,7 +25,9 @@ struct LoggedMessage {
 
 class MessageLog : public QObject {
 public:
-    MessageLog(QWidget* widget, const CWnd& view) : m_widget { widget }, m_view { view }
+    MessageLog(QWidget* widget, const CWnd& view)
+        : m_widget { widget }
+        , m_view { view }
     {
         widget->installEventFilter(this);
     }
@@ -71,16 +73,26 @@ protected:
         const bool right = mouse->button() == Qt::RightButton;
         UINT id = 0;
         switch (event->type()) {
-        case QEvent::MouseButtonPress: id = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0; break;
-        case QEvent::MouseButtonRelease: id = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0; break;
-        case QEvent::MouseButtonDblClick: id = left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : 0; break;
-        case QEvent::MouseMove: id = WM_MOUSEMOVE; break;
-        default: return false;
+        case QEvent::MouseButtonPress:
+            id = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0;
+            break;
+        case QEvent::MouseButtonRelease:
+            id = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0;
+            break;
+        case QEvent::MouseButtonDblClick:
+            id = left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : 0;
+            break;
+        case QEvent::MouseMove:
+            id = WM_MOUSEMOVE;
+            break;
+        default:
+            return false;
         }
         Close();
         CRect client;
         m_view.GetClientRect(&client);
-        const QPoint origin = AfxClientToWindow(m_view, { 0, 0 }) - m_widget->mapTo(m_widget->window(), QPoint { 0, 0 });
+        const QPoint origin
+            = AfxClientToWindow(m_view, { 0, 0 }) - m_widget->mapTo(m_widget->window(), QPoint { 0, 0 });
         const QPoint c = mouse->position().toPoint() - origin;
         const bool inClient = c.x() >= 0 && c.y() >= 0 && c.x() < client.Width() && c.y() < client.Height();
         m_log.push_back({ { inClient ? id : 0, CPoint { c.x(), c.y() } }, {} });

@@ -160,9 +160,11 @@ protected:
             break;
         }
         case 3: // in the client area past the canvas
-            p = clientRect.topLeft() + QPoint { rng.Range(1024, clientRect.width() - 1), rng.Range(0, clientRect.height() - 1) };
+            p = clientRect.topLeft()
+                + QPoint { rng.Range(1024, clientRect.width() - 1), rng.Range(0, clientRect.height() - 1) };
             if (rng.Range(0, 1) == 0)
-                p = clientRect.topLeft() + QPoint { rng.Range(0, clientRect.width() - 1), rng.Range(768, clientRect.height() - 1) };
+                p = clientRect.topLeft()
+                    + QPoint { rng.Range(0, clientRect.width() - 1), rng.Range(768, clientRect.height() - 1) };
             break;
         case 4: // the view's edge and the host around it
             p = QPoint { rng.Range(-3, 3) + (rng.Range(0, 1) ? viewRect.left() : viewRect.right()),
@@ -196,7 +198,10 @@ protected:
         const int kind = rng.Range(0, 99);
         if (kind < 35) {
             // A message carries 16-bit coordinates: the model gets what arrives.
-            const LPARAM lParam = [this] { const CPoint q = RandomMessagePoint(); return MAKELPARAM(q.x, q.y); }();
+            const LPARAM lParam = [this] {
+                const CPoint q = RandomMessagePoint();
+                return MAKELPARAM(q.x, q.y);
+            }();
             const CPoint p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
             static constexpr UINT kIds[] = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
                 WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN };
@@ -269,17 +274,17 @@ protected:
         const CallCounts unattributed = messages->TakeUnattributed();
         if (sent) {
             ASSERT_TRUE(log.empty()) << where;
-            ASSERT_EQ(unattributed, perMessage.at(0)) << where << ": the message ran " << unattributed.compute
-                                                      << " rebuilds, " << unattributed.findVertices
-                                                      << " vertex searches, " << unattributed.redraws << " redraws";
+            ASSERT_EQ(unattributed, perMessage.at(0))
+                << where << ": the message ran " << unattributed.compute << " rebuilds, " << unattributed.findVertices
+                << " vertex searches, " << unattributed.redraws << " redraws";
             return;
         }
         ASSERT_EQ(unattributed, CallCounts {}) << where << ": ran with no message";
         std::size_t k = 0;
         for (const LoggedMessage& entry : log) {
-            const std::string ran = Describe(entry.message) + " ran " + std::to_string(entry.ran.compute) + " rebuilds, "
-                + std::to_string(entry.ran.findVertices) + " vertex searches, " + std::to_string(entry.ran.redraws)
-                + " redraws";
+            const std::string ran = Describe(entry.message) + " ran " + std::to_string(entry.ran.compute)
+                + " rebuilds, " + std::to_string(entry.ran.findVertices) + " vertex searches, "
+                + std::to_string(entry.ran.redraws) + " redraws";
             if (entry.message.id == 0) {
                 ASSERT_EQ(entry.ran, CallCounts {}) << where << "\nan event outside the client area: " << ran;
                 continue;
@@ -306,7 +311,8 @@ protected:
         for (Vec2 s : d.sites) {
             const QPoint p = pixel(s);
             covered.push_back(QRect { p - QPoint { 3, 3 }, QSize { 7, 7 } });
-            covered.push_back(QRect { p + QPoint { -11, 19 }, QSize { int(labelExtent.cx) + 3, int(labelExtent.cy) + 3 } });
+            covered.push_back(
+                QRect { p + QPoint { -11, 19 }, QSize { int(labelExtent.cx) + 3, int(labelExtent.cy) + 3 } });
         }
         for (Vec2 v : d.vertices) {
             const QPoint p = pixel(v);
@@ -414,7 +420,8 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         recent.push_back(what);
         if (recent.size() > 12)
             recent.pop_front();
-        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "; view got";
+        std::string where
+            = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "; view got";
         for (const Message& m : delivered)
             where += " " + Describe(m);
         where += ")\nrecent steps:";

@@ -61,8 +61,7 @@ std::string RuleCanvas::LabelOf(double area)
     return text;
 }
 
-template <class Draw>
-RuleCanvas::Stamp RuleCanvas::Learn(Draw&& draw, int cellWidth, int cellHeight)
+template <class Draw> RuleCanvas::Stamp RuleCanvas::Learn(Draw&& draw, int cellWidth, int cellHeight)
 {
     m_scratch.FillSolidRect(0, 0, kScratchWidth, kScratchHeight, kUntouched);
     draw(m_scratch, kScratchAt, kScratchAt);
@@ -90,8 +89,7 @@ const RuleCanvas::Stamp& RuleCanvas::Label(const std::string& text)
         return found->second;
     const CSize cell = m_scratch.GetTextExtent(text.c_str(), static_cast<int>(text.size()));
     EXPECT_LT(cell.cx + kScratchAt + kMargin, kScratchWidth);
-    Stamp stamp = Learn(
-        [&](CDC& dc, int x, int y) { dc.TextOut(x, y, text.c_str(), static_cast<int>(text.size())); },
+    Stamp stamp = Learn([&](CDC& dc, int x, int y) { dc.TextOut(x, y, text.c_str(), static_cast<int>(text.size())); },
         static_cast<int>(cell.cx), static_cast<int>(cell.cy));
     return m_labels.emplace(text, std::move(stamp)).first->second;
 }
@@ -112,7 +110,8 @@ void RuleCanvas::Place(const Stamp& stamp, std::int64_t x, std::int64_t y)
 // The minor coordinate at step i of n is the exact line's value there, rounded
 // half up (or half down); only the steps whose major coordinate falls on the canvas are
 // visited, as the ends may lie anywhere in 32 bits.
-void RuleCanvas::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, COLORREF colour, bool tiesBack)
+void RuleCanvas::Line(
+    std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, COLORREF colour, bool tiesBack)
 {
     const std::int64_t dx = x1 - x0;
     const std::int64_t dy = y1 - y0;
@@ -131,7 +130,8 @@ void RuleCanvas::Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
         if (i < 0 || i >= n)
             continue;
         const Int128 twice = Int128 { 2 } * i * dMinor;
-        const Int128 rounded = tiesBack ? -FloorDiv(n - twice, Int128 { 2 } * n) : FloorDiv(twice + n, Int128 { 2 } * n);
+        const Int128 rounded
+            = tiesBack ? -FloorDiv(n - twice, Int128 { 2 } * n) : FloorDiv(twice + n, Int128 { 2 } * n);
         const auto minor = static_cast<std::int64_t>(minor0 + rounded);
         if (xMajor)
             Put(major, minor, colour);

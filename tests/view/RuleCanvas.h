@@ -48,8 +48,7 @@ private:
     };
     using Stamp = std::vector<Pixel>;
 
-    template <class Draw>
-    Stamp Learn(Draw&& draw, int cellWidth, int cellHeight);
+    template <class Draw> Stamp Learn(Draw&& draw, int cellWidth, int cellHeight);
     const Stamp& Label(const std::string& text);
 
     void Put(std::int64_t x, std::int64_t y, COLORREF colour);

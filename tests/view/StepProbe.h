@@ -50,8 +50,7 @@ inline CPoint RandomMessagePoint(sitelists::Rng& rng, const Diagram& d, bool wid
 // Values no rebuild, vertex search or drawing ever produces, left in a view's
 // lists and canvas before a step and taken back out after it: where one is
 // gone, the step ran what replaces it.
-template <class View>
-class StepProbe {
+template <class View> class StepProbe {
 public:
     void Leave(View& view)
     {

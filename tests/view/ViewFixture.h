@@ -27,11 +27,11 @@ class ViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "view test", WS_OVERLAPPED | WS_VISIBLE, CRect { 0, 0, 1030, 775 },
-            nullptr, 0));
+        ASSERT_TRUE(
+            host.CreateEx(0, nullptr, "view test", WS_OVERLAPPED | WS_VISIBLE, CRect { 0, 0, 1030, 775 }, nullptr, 0));
         // The frame passes the default view style, border included.
-        ASSERT_TRUE(view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 1028, 772 }, &host,
-            AFX_IDW_PANE_FIRST));
+        ASSERT_TRUE(
+            view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 1028, 772 }, &host, AFX_IDW_PANE_FIRST));
         window = AfxWindowOf(view);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }

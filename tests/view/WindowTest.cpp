@@ -69,8 +69,8 @@ protected:
 
 TEST_F(CountingViewTest, RepaintTimerInvalidatesWithoutErasing)
 {
-    ASSERT_TRUE(host.CreateEx(0, nullptr, "view test", WS_OVERLAPPED | WS_VISIBLE, CRect { 0, 0, 1030, 775 },
-        nullptr, 0));
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, "view test", WS_OVERLAPPED | WS_VISIBLE, CRect { 0, 0, 1030, 775 }, nullptr, 0));
     ASSERT_TRUE(view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 1028, 772 }, &host, 1));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(AfxWindowOf(view)));
     QTest::qWait(50);

@@ -60,7 +60,9 @@ protected:
 class ProbeFrame : public CFrameWnd {
 public:
     explicit ProbeFrame(bool* gone, bool failCreate = false, bool unknownClass = false)
-        : m_gone { gone }, m_failCreate { failCreate }, m_unknownClass { unknownClass }
+        : m_gone { gone }
+        , m_failCreate { failCreate }
+        , m_unknownClass { unknownClass }
     {
     }
     ~ProbeFrame() override { *m_gone = true; }
@@ -139,8 +141,8 @@ TEST_F(AppTest, TheFrameHasItsTitleMenuAndChildrenFromResource128)
 TEST_F(AppTest, TheViewHasTheFocusAgainWhenTheFrameIsActivatedAgain)
 {
     CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, CRect { 600, 500, 700, 600 },
-        nullptr, 0));
+    ASSERT_TRUE(other.CreateEx(
+        0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, CRect { 600, 500, 700, 600 }, nullptr, 0));
     SetForegroundWindow(other.m_hWnd);
     other.SetFocus();
     PumpFor(50);

@@ -204,7 +204,10 @@ TEST_F(BarsTest, ToolBarHasTheResourceButtonsAndGreysThoseWithoutHandler)
         UINT id;
         bool enabled;
     } cases[] = {
-        { ID_EDIT_CUT, false }, { ID_EDIT_COPY, false }, { ID_EDIT_PASTE, false }, { ID_SEPARATOR, false },
+        { ID_EDIT_CUT, false },
+        { ID_EDIT_COPY, false },
+        { ID_EDIT_PASTE, false },
+        { ID_SEPARATOR, false },
         { ID_APP_ABOUT, true },
     };
     ASSERT_EQ(SendMessageW(toolBar->m_hWnd, TB_BUTTONCOUNT, 0, 0), 5);
@@ -334,8 +337,9 @@ TEST_F(BarsTest, GripperDragDocksOnEachSideWithItsTrackingRectangle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RECT area = ClientRect();
-        const POINT to = InFrame(std::min<int>(static_cast<int>(area.right * c.x), area.right - 1 - 4) + (c.x == 0 ? 4 : 0),
-            std::min<int>(static_cast<int>(area.bottom * c.y), area.bottom - 1 - 4) + (c.y == 0 ? 4 : 0));
+        const POINT to
+            = InFrame(std::min<int>(static_cast<int>(area.right * c.x), area.right - 1 - 4) + (c.x == 0 ? 4 : 0),
+                std::min<int>(static_cast<int>(area.bottom * c.y), area.bottom - 1 - 4) + (c.y == 0 ? 4 : 0));
         const CRect tracking = DragGripperTo(InFrame(area.right / 2, area.bottom / 2), to);
         const bool vertical = c.side == CBRS_ALIGN_LEFT || c.side == CBRS_ALIGN_RIGHT;
         EXPECT_FALSE(tracking.IsRectEmpty());
@@ -348,10 +352,17 @@ TEST_F(BarsTest, GripperDragDocksOnEachSideWithItsTrackingRectangle)
         const RECT bar = BarInFrame();
         const RECT now = ClientRect();
         switch (c.side) {
-        case CBRS_ALIGN_LEFT: EXPECT_EQ(bar.left, 0); break;
-        case CBRS_ALIGN_RIGHT: EXPECT_EQ(bar.right, now.right); break;
-        case CBRS_ALIGN_TOP: EXPECT_EQ(bar.top, 0); break;
-        default: break;
+        case CBRS_ALIGN_LEFT:
+            EXPECT_EQ(bar.left, 0);
+            break;
+        case CBRS_ALIGN_RIGHT:
+            EXPECT_EQ(bar.right, now.right);
+            break;
+        case CBRS_ALIGN_TOP:
+            EXPECT_EQ(bar.top, 0);
+            break;
+        default:
+            break;
         }
         EXPECT_EQ(bar.bottom - bar.top > bar.right - bar.left, vertical);
         // The view takes what the bars leave, beside the toolbar, not under it.
@@ -483,7 +494,9 @@ TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
 // closed once one of the awaited texts showed, or after three seconds.
 class MenuPrompts {
 public:
-    MenuPrompts(CStatusBar& bar, std::set<std::string> awaited) : m_bar { bar }, m_awaited { std::move(awaited) }
+    MenuPrompts(CStatusBar& bar, std::set<std::string> awaited)
+        : m_bar { bar }
+        , m_awaited { std::move(awaited) }
     {
         s_current = this;
         m_timer = SetTimer(nullptr, 0, 50, &Tick);

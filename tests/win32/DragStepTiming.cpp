@@ -51,8 +51,8 @@ int main(int argc, char** argv)
     const int sites = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int steps = argc > 2 ? std::atoi(argv[2]) : 60;
     CWnd parent;
-    if (!parent.CreateEx(0, AfxRegisterWndClass(0), "timing", WS_POPUP | WS_VISIBLE, CRect { 0, 0, 1100, 820 }, nullptr,
-            0))
+    if (!parent.CreateEx(
+            0, AfxRegisterWndClass(0), "timing", WS_POPUP | WS_VISIBLE, CRect { 0, 0, 1100, 820 }, nullptr, 0))
         return 1;
     TimedView view;
     if (!view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 1030, 774 }, &parent, AFX_IDW_PANE_FIRST))
@@ -76,8 +76,8 @@ int main(int argc, char** argv)
     view.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(start.x, start.y));
     const auto report = [&](const char* what, std::vector<double>& t) {
         std::sort(t.begin(), t.end());
-        std::printf("%s, %d sites, %d steps: median %.2f ms, 95th percentile %.2f ms, max %.2f ms\n", what, sites, steps,
-            t[t.size() / 2], t[t.size() * 95 / 100], t.back());
+        std::printf("%s, %d sites, %d steps: median %.2f ms, 95th percentile %.2f ms, max %.2f ms\n", what, sites,
+            steps, t[t.size() / 2], t[t.size() * 95 / 100], t.back());
     };
     report("drag step", times);
 

@@ -32,7 +32,8 @@
 // A fixed seed runs in the suite. A longer run with a new seed, comparing the
 // whole canvas after every redraw:
 //   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=20000 TESSELO_POINTER_FUZZ_COMPARE_EVERY=1
-//   (then) tools/wine/run-gui --timeout 3000 --prefix build/windows/wine/prefix build/windows/tests/win32/win32_pointer_fuzz_tests.exe
+//   (then) tools/wine/run-gui --timeout 3000 --prefix build/windows/wine/prefix
+//   build/windows/tests/win32/win32_pointer_fuzz_tests.exe
 // (TESSELO_POINTER_FUZZ_TRACE=1 writes each step as it is made, for a run
 // that ends without a word.)
 
@@ -93,7 +94,8 @@ protected:
             return CChildView::WindowProc(message, wParam, lParam);
         Add(unattributed, TakeCallCounts());
         const LRESULT result = CChildView::WindowProc(message, wParam, lParam);
-        log.push_back({ { client ? message : 0, CPoint { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) } }, TakeCallCounts() });
+        log.push_back(
+            { { client ? message : 0, CPoint { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) } }, TakeCallCounts() });
         return result;
     }
 
@@ -143,8 +145,8 @@ protected:
         Pump(20);
         // Larger than the canvas, so that the client area reaches past it, and
         // with room around it on the screen.
-        ASSERT_TRUE(host.CreateEx(0, nullptr, "pointer fuzz", WS_OVERLAPPED | WS_VISIBLE,
-            CRect { 40, 30, 40 + 1120, 30 + 900 }, nullptr, 0));
+        ASSERT_TRUE(host.CreateEx(
+            0, nullptr, "pointer fuzz", WS_OVERLAPPED | WS_VISIBLE, CRect { 40, 30, 40 + 1120, 30 + 900 }, nullptr, 0));
         CRect hostClient;
         host.GetClientRect(&hostClient);
         ASSERT_TRUE(view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW,
@@ -158,7 +160,8 @@ protected:
         GetWindowRect(host.GetSafeHwnd(), &hostRect);
         POINT hostOrigin {};
         ClientToScreen(host.GetSafeHwnd(), &hostOrigin);
-        hostClientRect = { hostOrigin.x, hostOrigin.y, hostOrigin.x + hostClient.Width(), hostOrigin.y + hostClient.Height() };
+        hostClientRect
+            = { hostOrigin.x, hostOrigin.y, hostOrigin.x + hostClient.Width(), hostOrigin.y + hostClient.Height() };
         GetWindowRect(view.GetSafeHwnd(), &viewRect);
         RECT client {};
         GetClientRect(view.GetSafeHwnd(), &client);
@@ -233,8 +236,8 @@ protected:
             if (now.x == p.x && now.y == p.y)
                 break;
             ++retries;
-            ASSERT_LT(tries, 10) << "the pointer stays at (" << now.x << "," << now.y << "), not (" << p.x << ","
-                                 << p.y << ")";
+            ASSERT_LT(tries, 10) << "the pointer stays at (" << now.x << "," << now.y << "), not (" << p.x << "," << p.y
+                                 << ")";
         }
     }
 
@@ -288,13 +291,15 @@ protected:
         if (how == 1) {
             // One pixel off, when that keeps it over the same part of the view.
             const POINT q { first.x + rng.Range(-1, 1), first.y + rng.Range(-1, 1) };
-            if (TargetAt(q) == TargetAt(first) && Pressable(q) && q.y >= 0 && q.x >= 0 && q.x < screen.cx && q.y < screen.cy)
+            if (TargetAt(q) == TargetAt(first) && Pressable(q) && q.y >= 0 && q.x >= 0 && q.x < screen.cx
+                && q.y < screen.cy)
                 second = q;
         } else if (how == 2) {
             // A whole rectangle's width away: two clicks, however quick.
             const int dx = doubleClickSize.cx * (rng.Range(0, 1) ? 1 : -1);
             const int dy = doubleClickSize.cy * (rng.Range(0, 1) ? 1 : -1);
-            second = { std::clamp<LONG>(first.x + dx, 0, screen.cx - 1), std::clamp<LONG>(first.y + dy, 0, screen.cy - 1) };
+            second = { std::clamp<LONG>(first.x + dx, 0, screen.cx - 1),
+                std::clamp<LONG>(first.y + dy, 0, screen.cy - 1) };
             if ((std::abs(second.x - first.x) < doubleClickSize.cx && std::abs(second.y - first.y) < doubleClickSize.cy)
                 || !Pressable(second))
                 second = { first.x - dx, first.y - dy };
@@ -351,9 +356,11 @@ protected:
         }
         case 3: // in the client area past the canvas
             if (rng.Range(0, 1) == 0)
-                p = { rng.Range(clientRect.left + 1024, clientRect.right - 1), rng.Range(clientRect.top, clientRect.bottom - 1) };
+                p = { rng.Range(clientRect.left + 1024, clientRect.right - 1),
+                    rng.Range(clientRect.top, clientRect.bottom - 1) };
             else
-                p = { rng.Range(clientRect.left, clientRect.right - 1), rng.Range(clientRect.top + 768, clientRect.bottom - 1) };
+                p = { rng.Range(clientRect.left, clientRect.right - 1),
+                    rng.Range(clientRect.top + 768, clientRect.bottom - 1) };
             break;
         case 4: // the view's edge and the window around it
             p = { rng.Range(-3, 3) + (rng.Range(0, 1) ? viewRect.left : viewRect.right - 1),
@@ -427,8 +434,8 @@ protected:
         } else if (held == 0 && (kind < 93 ? growing : !growing && rng.Range(0, 2) == 0)) {
             const bool left = kind < 93;
             const int how = rng.Range(0, 9) < 6 ? rng.Range(0, 1) : rng.Range(2, 3);
-            static const char* const kHow[] = { "double-click", "double-click one pixel apart",
-                "two clicks too far apart", "two clicks too late" };
+            static const char* const kHow[]
+                = { "double-click", "double-click one pixel apart", "two clicks too far apart", "two clicks too late" };
             line << (left ? "left " : "right ") << kHow[how];
             MoveTo(p, out);
             Clicks(left, how, out);
@@ -464,8 +471,9 @@ protected:
             const bool expected = k < predicted.size() && Describe(entry.message) == Describe(predicted[k]);
             const bool repeat = !expected && entry.message.id == WM_MOUSEMOVE
                 && std::find(visited.begin(), visited.end(), entry.message.point) != visited.end();
-            ASSERT_TRUE(expected || repeat) << where << "\nnot predicted: " << ran.str()
-                                            << (k < predicted.size() ? "\nwhere the model has " + Describe(predicted[k]) : "");
+            ASSERT_TRUE(expected || repeat)
+                << where << "\nnot predicted: " << ran.str()
+                << (k < predicted.size() ? "\nwhere the model has " + Describe(predicted[k]) : "");
             Calls one;
             model.Apply(entry.message, one);
             ASSERT_EQ(entry.ran, one.counts) << where << "\n" << ran.str();
@@ -615,8 +623,9 @@ TEST_F(PointerFuzz, SecondPressesAreDoubleClicksByTheSystemsRules)
             if (m.id != WM_MOUSEMOVE && m.id != WM_LBUTTONUP && m.id != WM_RBUTTONUP)
                 presses.push_back(m.id);
         }
-        const std::vector<UINT> want = c.second == 0 ? std::vector<UINT> {}
-                                                     : std::vector<UINT> { UINT(c.left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN), c.second };
+        const std::vector<UINT> want = c.second == 0
+            ? std::vector<UINT> {}
+            : std::vector<UINT> { UINT(c.left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN), c.second };
         ASSERT_EQ(presses, want) << where;
         Calls calls;
         CheckMessages(predicted, calls, where);
@@ -660,7 +669,8 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         recent.push_back(what);
         if (recent.size() > 12)
             recent.pop_front();
-        std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "; view got";
+        std::string where
+            = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "; view got";
         for (const Message& m : predicted)
             where += " " + Describe(m);
         where += ")\nrecent steps:";

@@ -73,7 +73,9 @@ inline void PressKey(WORD vk)
 // fails instead of hanging.
 class WhenDialog {
 public:
-    WhenDialog(HWND owner, std::function<void(HWND)> act) : m_owner { owner }, m_act { std::move(act) }
+    WhenDialog(HWND owner, std::function<void(HWND)> act)
+        : m_owner { owner }
+        , m_act { std::move(act) }
     {
         s_current = this;
         m_timer = SetTimer(nullptr, 0, 50, &Tick);

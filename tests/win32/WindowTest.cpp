@@ -104,8 +104,8 @@ LPCTSTR DoubleClickClass()
 
 bool CreateTopLevel(CWnd& wnd, int width = 400, int height = 300)
 {
-    if (!wnd.CreateEx(0, DoubleClickClass(), "テスト窓", WS_POPUP | WS_VISIBLE, CRect { 20, 20, 20 + width, 20 + height },
-            nullptr, 0))
+    if (!wnd.CreateEx(0, DoubleClickClass(), "テスト窓", WS_POPUP | WS_VISIBLE,
+            CRect { 20, 20, 20 + width, 20 + height }, nullptr, 0))
         return false;
     SetForegroundWindow(wnd.m_hWnd);
     wnd.UpdateWindow();
@@ -164,8 +164,8 @@ TEST(Win32Window, ADoubleClickArrivesAsPressReleaseDoubleClickReleaseWithoutCapt
 {
     RecordingWnd wnd;
     ASSERT_TRUE(CreateTopLevel(wnd));
-    MouseAt(CentreOf(wnd.m_hWnd),
-        { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    MouseAt(
+        CentreOf(wnd.m_hWnd), { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
     PumpFor(100);
     const std::vector<UINT> expected { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP };
     EXPECT_EQ(wnd.mouse, expected);
@@ -179,8 +179,8 @@ TEST(Win32Window, TheViewsTimerRepaintsWithoutErasingAndTheFirstPaintCopiesNothi
     RecordingWnd parent;
     ASSERT_TRUE(CreateTopLevel(parent, 600, 400));
     CountingView view;
-    ASSERT_TRUE(view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 500, 300 }, &parent,
-        AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(
+        view.Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect { 0, 0, 500, 300 }, &parent, AFX_IDW_PANE_FIRST));
     // The view's sunken edge replaces the border its creator asked for.
     EXPECT_FALSE(view.GetStyle() & WS_BORDER);
     EXPECT_TRUE(view.GetExStyle() & WS_EX_CLIENTEDGE);

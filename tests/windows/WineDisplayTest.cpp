@@ -23,8 +23,8 @@ TEST(Display, ScreenIsTheWrappersOwn)
 
 TEST(Display, WindowPaintsOnScreen)
 {
-    HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 40, 30, 120, 80, nullptr,
-        nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 40, 30, 120, 80, nullptr, nullptr,
+        GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
     RECT rect {};

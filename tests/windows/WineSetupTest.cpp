@@ -76,10 +76,7 @@ Resolved Resolve(const wchar_t* face, BYTE charset)
     return resolved;
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // Whether a naming table holds a name; the Windows platform's names are
 // stored in UTF-16, big-endian.

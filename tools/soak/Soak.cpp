@@ -134,7 +134,8 @@ private:
                 const auto t0 = std::chrono::steady_clock::now();
                 copy.Compute();
                 const auto t1 = std::chrono::steady_clock::now();
-                Keep(first, last, m_firstRebuild, m_lastRebuild, std::chrono::duration<double, std::milli>(t1 - t0).count());
+                Keep(first, last, m_firstRebuild, m_lastRebuild,
+                    std::chrono::duration<double, std::milli>(t1 - t0).count());
             }
         }
         ++m_done;
@@ -188,7 +189,8 @@ private:
     {
         const long peakAtEnd = StatusKiB("VmHWM");
         std::printf("soak: %ld edits, %d sites per cycle of %ld edits\n", m_done, m_sites, m_cycle);
-        std::printf("peak resident memory: %.1f MiB after the first %d edits, %.1f MiB at the end (resident now %.1f MiB)\n",
+        std::printf(
+            "peak resident memory: %.1f MiB after the first %d edits, %.1f MiB at the end (resident now %.1f MiB)\n",
             m_peakAtStartKiB / 1024.0, static_cast<int>(std::min<long>(kTimedEdits, m_done)), peakAtEnd / 1024.0,
             StatusKiB("VmRSS") / 1024.0);
         std::printf("median edit (rebuild and redraw): %.3f ms in the first %zu edits, %.3f ms in the last %zu\n",

@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     CHostWnd host;
     // 1024 x 768 of canvas inside the view's 2-pixel sunken edge, and a little
     // window colour to its right and below it.
-    if (!host.CreateEx(0, nullptr, "Tesselo view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect { 0, 0, 1030, 775 },
-            nullptr, 0))
+    if (!host.CreateEx(
+            0, nullptr, "Tesselo view", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect { 0, 0, 1030, 775 }, nullptr, 0))
         return 1;
     return platform.Run();
 }

@@ -13,8 +13,7 @@
 
 // Formats into a fixed buffer. A result that does not fit leaves the buffer
 // empty and returns -1, instead of the platform's invalid-parameter handler.
-template <std::size_t N>
-int sprintf_s(char (&buffer)[N], const char* format, ...)
+template <std::size_t N> int sprintf_s(char (&buffer)[N], const char* format, ...)
 {
     std::va_list args;
     va_start(args, format);
