@@ -37,6 +37,9 @@ protected:
     void DrawBar(CDC* pDC) override;
 
 private:
+    // The backend shows pane nIndex's text as it is now.
+    void ShowPaneText(int nIndex);
+
     struct Pane {
         UINT id { 0 };
         std::string text;

@@ -152,33 +152,10 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     return result;
 }
 
-UINT CStatusBar::GetItemID(int nIndex) const
+void CStatusBar::ShowPaneText(int nIndex)
 {
-    return nIndex >= 0 && nIndex < GetCount() ? m_panes[static_cast<std::size_t>(nIndex)].id : 0;
-}
-
-std::string CStatusBar::GetPaneText(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return {};
-    const Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
-    return pane.enabled ? pane.text : std::string {};
-}
-
-BOOL CStatusBar::SetPaneText(int nIndex, LPCTSTR lpszNewText, BOOL bUpdate)
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return FALSE;
-    std::string text = lpszNewText != nullptr ? lpszNewText : "";
-    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
-    if (pane.text == text)
-        return TRUE;
-    pane.text = std::move(text);
-    if (bUpdate && m_hWnd != nullptr) {
-        const std::wstring shown = afx::win32::Widen(GetPaneText(nIndex).c_str());
-        SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(shown.c_str()));
-    }
-    return TRUE;
+    const std::wstring shown = afx::win32::Widen(GetPaneText(nIndex).c_str());
+    SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
