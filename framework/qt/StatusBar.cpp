@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 
-#include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
 #include "framework/ResourceFile.h"
 #include "framework/qt/WndWidget.h"
@@ -14,23 +13,6 @@ namespace {
 constexpr int kGap = 2; // between panes and at the bar's ends
 constexpr int kTextPad = 3; // inside a pane, each side
 constexpr int kTopBorder = 2; // CBRS_BORDER_TOP
-
-class CStatusCmdUI final : public CCmdUI {
-public:
-    explicit CStatusCmdUI(CStatusBar& bar)
-        : m_bar { bar }
-    {
-    }
-    void Enable(BOOL bOn) override
-    {
-        CCmdUI::Enable(bOn);
-        m_bar.SetPaneEnabled(static_cast<int>(m_nIndex), bOn != FALSE);
-    }
-    void SetText(LPCTSTR lpszText) override { m_bar.SetPaneText(static_cast<int>(m_nIndex), lpszText); }
-
-private:
-    CStatusBar& m_bar;
-};
 
 QFontMetrics Metrics() { return QFontMetrics { QApplication::font() }; }
 
@@ -73,18 +55,6 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 
 void CStatusBar::ShowPaneText(int) { m_hWnd->update(); }
 
-void CStatusBar::SetPaneEnabled(int nIndex, bool enabled)
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return;
-    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
-    if (pane.enabled == enabled)
-        return;
-    pane.enabled = enabled;
-    if (m_hWnd != nullptr)
-        m_hWnd->update();
-}
-
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {
     *lpRect = RECT {};
@@ -108,18 +78,6 @@ void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
 }
 
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL) { return CSize { 32767, kTopBorder + PaneHeight() + 2 * kGap }; }
-
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
-{
-    CStatusCmdUI ui { *this };
-    for (int i = 0; i < GetCount(); ++i) {
-        ui.m_nID = m_panes[static_cast<std::size_t>(i)].id;
-        ui.m_nIndex = static_cast<UINT>(i);
-        // The message pane is the frame's to set, not an update's.
-        if (ui.m_nID != ID_SEPARATOR)
-            ui.DoUpdate(pTarget, bDisableIfNoHndler);
-    }
-}
 
 void CStatusBar::DrawBar(CDC* pDC)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
 #include "framework/win32/ControlBarStyle.h"
 #include "framework/win32/Text.h"
@@ -13,23 +12,6 @@ namespace {
 constexpr UINT_PTR kSubclassId = 1;
 // Inside a pane, each side of its text.
 constexpr int kTextPad = 4;
-
-class PaneCmdUI final : public CCmdUI {
-public:
-    explicit PaneCmdUI(CStatusBar& bar)
-        : m_bar { bar }
-    {
-    }
-    void Enable(BOOL bOn) override
-    {
-        CCmdUI::Enable(bOn);
-        m_bar.SetPaneEnabled(static_cast<int>(m_nIndex), bOn != FALSE);
-    }
-    void SetText(LPCTSTR lpszText) override { m_bar.SetPaneText(static_cast<int>(m_nIndex), lpszText); }
-
-private:
-    CStatusBar& m_bar;
-};
 
 HFONT FontOf(HWND hWnd)
 {
@@ -179,30 +161,6 @@ CSize CStatusBar::CalcFixedLayout(BOOL, BOOL)
     int borders[3] {};
     SendMessageW(m_hWnd, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
     return { 0, metrics.tmHeight + 2 * borders[1] + 2 * GetSystemMetrics(SM_CYEDGE) + 2 };
-}
-
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
-{
-    PaneCmdUI ui { *this };
-    for (int i = 1; i < GetCount(); ++i) {
-        ui.m_nID = m_panes[static_cast<std::size_t>(i)].id;
-        ui.m_nIndex = static_cast<UINT>(i);
-        ui.DoUpdate(pTarget, bDisableIfNoHndler);
-    }
-}
-
-void CStatusBar::SetPaneEnabled(int nIndex, bool enabled)
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return;
-    Pane& pane = m_panes[static_cast<std::size_t>(nIndex)];
-    if (pane.enabled == enabled)
-        return;
-    pane.enabled = enabled;
-    if (m_hWnd == nullptr)
-        return;
-    const std::wstring shown = afx::win32::Widen(GetPaneText(nIndex).c_str());
-    SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
 // The control paints the panes: the bar only hands it their texts.
