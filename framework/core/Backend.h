@@ -19,6 +19,12 @@ bool Dispatching();
 void EnterDispatch();
 void LeaveDispatch();
 
+// The creation parameters CWnd::CreateEx hands to PreCreateWindow: a child's
+// menu handle is its id, and CW_USEDEFAULT in the rectangle's left leaves the
+// size to the system as well.
+CREATESTRUCT CreateStructFor(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam);
+
 // Implemented by the backend.
 
 // The class that windows get when their creator names none.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/Dc.h"
+#include "framework/core/Backend.h"
 #include "framework/qt/GdiPrivate.h"
 #include "framework/qt/WndWidget.h"
 
@@ -38,18 +39,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 {
     if (m_hWnd != nullptr)
         return FALSE;
-    CREATESTRUCT cs;
-    cs.lpCreateParams = lpParam;
-    cs.hwndParent = pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr;
-    cs.hMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : nullptr;
-    cs.x = rect.left;
-    cs.y = rect.top;
-    cs.cx = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left;
-    cs.cy = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top;
-    cs.style = static_cast<LONG>(dwStyle);
-    cs.lpszName = lpszWindowName;
-    cs.lpszClass = lpszClassName;
-    cs.dwExStyle = dwExStyle;
+    CREATESTRUCT cs
+        = afx::CreateStructFor(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, lpParam);
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
