@@ -233,7 +233,7 @@ public:
     // decided by the full comparison of the few candidates concerned.
     void Finish(const std::vector<std::int32_t>& wild, const std::vector<EdgeRec>& wildCandidates)
     {
-        std::int32_t last = -1;
+        ClearMarks();
         for (std::size_t k = 0; k < m_spans.size(); ++k) {
             Span span = m_spans[k];
             int end = k + 1 < m_spans.size() ? m_spans[k + 1].first : kRaysPerSite;
@@ -242,11 +242,15 @@ public:
             if (v != -1 && span.proved && !m_grid.Single(m_grid.groupOf[v]))
                 other = m_grid.OtherKind(v, m_u);
             if (other == -1 && wild.empty()) {
-                if (v != -1 && v != last)
-                    Mark(m_keys, m_u, v);
-                last = v == -1 ? last : v;
+                MarkOnce(v);
                 continue;
             }
+            // Here other is not -1 unless wild has entries. Without wild entries
+            // every ray of the span picks v or other (d in RunSettling.h): once
+            // both are marked, its remaining rays can add no pair.
+            bool twoKinds = wild.empty();
+            if (twoKinds && IsMarked(v) && IsMarked(other))
+                continue;
             EdgeRec pickCandidate, otherCandidate;
             if (v != -1)
                 pickCandidate = CandidateOf(m_sites, m_u, v, m_quarter);
@@ -261,10 +265,8 @@ public:
                     choice.Offer(RayCrossing(m_s, rdx, rdy, otherCandidate), other);
                 for (std::size_t w = 0; w < wild.size(); ++w)
                     choice.Offer(RayCrossing(m_s, rdx, rdy, wildCandidates[w]), wild[w]);
-                if (choice.other != -1 && choice.other != last) {
-                    Mark(m_keys, m_u, choice.other);
-                    last = choice.other;
-                }
+                if (MarkOnce(choice.other) && twoKinds && IsMarked(v) && IsMarked(other))
+                    break;
             }
         }
     }
@@ -272,6 +274,29 @@ public:
 private:
     double Rdx(int ray) const { return m_xs[std::size_t(ray) * kGroup]; }
     double Rdy(int ray) const { return m_ys[std::size_t(ray) * kGroup]; }
+
+    // The pairs of u marked so far by Finish, one flag per site, so that each is
+    // marked once: a mark repeated adds nothing to the keys, which are sorted and
+    // made unique in the end.
+    void ClearMarks()
+    {
+        for (std::int32_t v : m_markedList)
+            m_marked[std::size_t(v)] = 0;
+        m_markedList.clear();
+        m_marked.resize(m_sites.size(), 0);
+    }
+    bool IsMarked(std::int32_t v) const { return m_marked[std::size_t(v)] != 0; }
+    // Marks the pair of u and v, unless v is -1 (no pick) or marked already;
+    // true when this made a new mark.
+    bool MarkOnce(std::int32_t v)
+    {
+        if (v == -1 || IsMarked(v))
+            return false;
+        m_marked[std::size_t(v)] = 1;
+        m_markedList.push_back(v);
+        Mark(m_keys, m_u, v);
+        return true;
+    }
 
     // Rays from `ray` on pick v, found in full or by a proof, until the next span.
     void Note(int ray, std::int32_t v, bool proved)
@@ -330,6 +355,8 @@ private:
     // The slot in the grid of the site that failed the last proof, when not listed.
     std::int32_t m_blocker { -1 };
     std::vector<Span> m_spans;
+    std::vector<unsigned char> m_marked;
+    std::vector<std::int32_t> m_markedList;
 };
 
 // The candidates the bounds do not cover for site u: those with its near twins
