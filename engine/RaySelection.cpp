@@ -218,6 +218,7 @@ public:
         m_picker.Hold(v, taker);
         m_px = qx;
         m_py = qy;
+        m_anchorClear = true;
         return true;
     }
 
@@ -310,6 +311,7 @@ private:
         Note(m_ray, v, false);
         m_held = v;
         m_anchored = v != -1 && DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(m_ray), Rdy(m_ray), m_px, m_py);
+        m_anchorClear = false;
     }
 
     // Rays after the current one up to `to` proved to pick v's group; `to`
@@ -326,11 +328,18 @@ private:
     {
         m_blocker = -1;
         double qx = 0.0, qy = 0.0;
-        if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy)
-            || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], m_px, m_py, qx, qy, m_blocker))
+        if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy))
+            return false;
+        // B tests each point on its own against every site. An anchor that a
+        // proof made was found clear then, for this held group, so only the new
+        // point is tested; it alone also sets the reach of the test.
+        double px = m_anchorClear ? qx : m_px;
+        double py = m_anchorClear ? qy : m_py;
+        if (!ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], px, py, qx, qy, m_blocker))
             return false;
         m_px = qx;
         m_py = qy;
+        m_anchorClear = true;
         return true;
     }
 
@@ -350,6 +359,8 @@ private:
     bool m_anchored { false };
     double m_px { 0.0 };
     double m_py { 0.0 };
+    // The anchor was found clear of every site (B) by the proof that made it.
+    bool m_anchorClear { false };
     // The group whose candidate likely takes over after the run, or -1.
     std::int32_t m_taker { -1 };
     // The slot in the grid of the site that failed the last proof, when not listed.
