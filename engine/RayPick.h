@@ -190,26 +190,50 @@ private:
 
     // Sites in the disk beyond the neighbour list: rows of cells that meet the disk,
     // and in each row the columns that can. Rows and columns are taken from the disk
-    // as it is when the row begins; a later, smaller disk lies inside it.
+    // as it is when the row begins; a later, smaller disk lies inside it. The rows
+    // are walked from the site's side of the disk, where the nearest crossings
+    // likely lie, so that a better pick soon shrinks the disk and the rows it then
+    // leaves are passed over; the pick is the same in any order (RayChoice).
     void SearchGrid()
     {
         const SiteGrid& g = m_grid;
-        double radius = std::sqrt(m_disk.r2);
-        int rowLo = g.FirstRow(m_s.y + m_disk.cy, radius);
-        int rowHi = g.LastRow(m_s.y + m_disk.cy, radius);
-        for (int row = rowLo; row <= rowHi; row = g.NextRow(row)) {
-            auto [first, last] = g.RowSlots(row, m_s.x + m_disk.cx, m_s.y + m_disk.cy, m_disk.r2);
-            for (std::int32_t p = first; p < last; ++p) {
-                std::int32_t v = g.ids[p];
-                double dx = g.xs[p] - m_s.x;
-                double dy = g.ys[p] - m_s.y;
-                // Listed groups were offered already; offering one twice changes
-                // nothing. Near twins are nearer than the list's cover.
-                if (v == m_group || (dx == 0.0 && dy == 0.0) || m_near.Listed(dx, dy))
-                    continue;
-                if (InDisk(m_disk, dx, dy))
-                    OfferGroup(v);
+        double r2 = m_disk.r2;
+        double radius = std::sqrt(r2);
+        if (m_rdy >= 0.0) {
+            int rowHi = g.LastRow(m_s.y + m_disk.cy, radius);
+            for (int row = g.FirstRow(m_s.y + m_disk.cy, radius); row <= rowHi; row = g.NextRow(row)) {
+                SearchRow(row);
+                if (m_disk.r2 != r2) {
+                    r2 = m_disk.r2;
+                    rowHi = g.LastRow(m_s.y + m_disk.cy, std::sqrt(r2));
+                }
             }
+            return;
+        }
+        int rowLo = g.BottomRow(m_s.y + m_disk.cy, radius);
+        for (int row = g.TopRow(m_s.y + m_disk.cy, radius); row >= rowLo; row = g.PrevRow(row)) {
+            SearchRow(row);
+            if (m_disk.r2 != r2) {
+                r2 = m_disk.r2;
+                rowLo = g.BottomRow(m_s.y + m_disk.cy, std::sqrt(r2));
+            }
+        }
+    }
+
+    void SearchRow(int row)
+    {
+        const SiteGrid& g = m_grid;
+        auto [first, last] = g.RowSlots(row, m_s.x + m_disk.cx, m_s.y + m_disk.cy, m_disk.r2);
+        for (std::int32_t p = first; p < last; ++p) {
+            std::int32_t v = g.ids[p];
+            double dx = g.xs[p] - m_s.x;
+            double dy = g.ys[p] - m_s.y;
+            // Listed groups were offered already; offering one twice changes
+            // nothing. Near twins are nearer than the list's cover.
+            if (v == m_group || (dx == 0.0 && dy == 0.0) || m_near.Listed(dx, dy))
+                continue;
+            if (InDisk(m_disk, dx, dy))
+                OfferGroup(v);
         }
     }
 

@@ -80,6 +80,7 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
         g.start.assign(2, 0);
         g.twinStart.assign(1, 0);
         g.nextRow.assign(2, 1);
+        g.prevRow.assign(1, -1);
         return g;
     }
     double x1 = sites[inside[0]].x, y1 = sites[inside[0]].y;
@@ -156,6 +157,9 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     g.nextRow.assign(std::size_t(g.ny) + 1, g.ny);
     for (int row = g.ny - 1; row >= 0; --row)
         g.nextRow[row] = g.start[(row + 1) * g.nx] > g.start[row * g.nx] ? row : g.nextRow[row + 1];
+    g.prevRow.assign(std::size_t(g.ny), -1);
+    for (int row = 0; row < g.ny; ++row)
+        g.prevRow[row] = g.nextRow[row] == row ? row : row > 0 ? g.prevRow[row - 1] : -1;
     return g;
 }
 

@@ -69,6 +69,8 @@ struct SiteGrid {
     // The first row from each row on that holds a group (ny when none does), so
     // that searches pass over the empty rows between clusters at once.
     std::vector<int> nextRow;
+    // The last row up to each row that holds a group, -1 when none does.
+    std::vector<int> prevRow;
 
     // A ray's site u sees a group's members in two kinds: below u, whose pair puts
     // the member first, and above u. Within a kind the candidates are the same
@@ -104,6 +106,10 @@ struct SiteGrid {
     int FirstRow(double cy, double r) const { return nextRow[CellY(cy - (r + kCellMargin))]; }
     int NextRow(int row) const { return nextRow[row + 1]; }
     int LastRow(double cy, double r) const { return CellY(cy + (r + kCellMargin)); }
+    // The same rows walked downward: from TopRow while at least BottomRow.
+    int TopRow(double cy, double r) const { return prevRow[LastRow(cy, r)]; }
+    int PrevRow(int row) const { return row > 0 ? prevRow[row - 1] : -1; }
+    int BottomRow(double cy, double r) const { return CellY(cy - (r + kCellMargin)); }
     // An empty range where the row's band misses the disk. Always inlined: it
     // sits in the search loops, where a call measurably slows Compute.
     [[gnu::always_inline]] std::pair<std::int32_t, std::int32_t> RowSlots(
