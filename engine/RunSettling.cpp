@@ -97,6 +97,34 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
     return LastRayBefore(ax + t * dx, ay + t * dy, xs, ys, k);
 }
 
+namespace {
+
+    // atan2 to within 3e-8 radians, a few hundred-thousandths of a ray step: the
+    // guesses need no more, and the library's costs several times as much.
+    // Abramowitz and Stegun's 4.4.49 on [0, 1] (error 2e-8), unfolded by octant.
+    double RoughAngle(double y, double x)
+    {
+        double ax = std::fabs(x);
+        double ay = std::fabs(y);
+        double hi = std::max(ax, ay);
+        if (!(hi > 0.0))
+            return 0.0;
+        double a = std::min(ax, ay) / hi;
+        double s = a * a;
+        double p = 0.0028662257;
+        for (double c : { -0.0161657367, 0.0429096138, -0.0752896400, 0.1065626393, -0.1420889944, 0.1999355085,
+                 -0.3333314528, 1.0 })
+            p = p * s + c;
+        double r = a * p;
+        if (ay > ax)
+            r = 1.5707963267948966 - r;
+        if (x < 0.0)
+            r = 3.141592653589793 - r;
+        return y < 0.0 ? -r : r;
+    }
+
+} // namespace
+
 // The last ray j <= k + kLongestRun with the point q (relative to the site) still
 // counter-clockwise of it: the rays turn by kRayStep each, to far better than a
 // ray's width here.
@@ -104,7 +132,7 @@ int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int 
 {
     double rx = xs[std::size_t(k) * kGroup];
     double ry = ys[std::size_t(k) * kGroup];
-    double angle = std::atan2(rx * qy - ry * qx, rx * qx + ry * qy);
+    double angle = RoughAngle(rx * qy - ry * qx, rx * qx + ry * qy);
     if (!(angle > 0.0))
         return k;
     double steps = std::min(angle / kRayStep, double(kLongestRun));
