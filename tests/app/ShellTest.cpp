@@ -14,6 +14,7 @@
 
 #include "framework/Ole.h"
 #include "framework/ResourcePixels.h"
+#include "framework/qt/ToolBar.h"
 #include "res/resource.h"
 #include "view/ChildView.h"
 #include "AppFixture.h"
