@@ -103,9 +103,20 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     // Where the sites crowd into a part of the box (clusters, a curve), about one
     // site per occupied cell instead, within 16 cells per site in all.
     double crowd = Crowding(sites, inside, g.x0, g.y0, w, h, size);
-    if (crowd > 2.0)
+    if (crowd > 2.0) {
         size = std::max({ size / std::sqrt(crowd), std::sqrt(area / (16.0 * double(inside.size()))),
             std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
+        // Sites along a curve (a circle of them) fill twice the cells when the
+        // cells are halved, sites over an area (clusters) nearer four times: 2.5
+        // and more on the clusters measured. Along a curve the disks searched
+        // meet the sites at their rims, as many whatever the cell size, while the
+        // rows crossed halve with twice the size; over an area the smaller cells
+        // keep more of the sites inside a disk's rim out of the search.
+        double here = Crowding(sites, inside, g.x0, g.y0, w, h, size);
+        double coarser = Crowding(sites, inside, g.x0, g.y0, w, h, 2.0 * size);
+        if (coarser < 2.25 * here)
+            size *= 2.0;
+    }
     g.size = size;
     g.inverse = 1.0 / size;
     g.nx = int(w * g.inverse) + 1;
