@@ -42,7 +42,17 @@ using namespace kernels;
 //    B' = min(B, kReach) + kDiskGrow. A site outside it cannot win or tie, and
 //    every site inside it is within 2 B' + kDiskSlack of S.
 //    The disk is tested with relative and absolute margins far above rounding.
+// 5. A candidate is 1000 long about the midpoint M of S and V (to within 1e-5),
+//    so an accepted crossing has X within 500 + 1e-5 of M, and X is within
+//    3.6e-5 of the bisector (bound 1). The ray line meets the bisector at Y, at
+//    an angle whose sine is within 5e-8 of that of bound 2, at least
+//    |d| / 2000 - 5e-8, so |X - Y| <= 3.6e-5 / (|d| / 2000 - 5e-8), under 0.08
+//    for |d| >= 1. Y lies t = |d|^2 |R| / (2 d.R) along the ray and
+//    |Y - M|^2 = t^2 - |d|^2 / 4; where that exceeds kCandidateReach^2 the ray
+//    cannot accept the candidate. The test widens the limit by a relative 1e-6,
+//    far above its rounding and the 3e-12 by which |R| differs from 1000.
 constexpr double kLongestRay = 1000.000001;
+constexpr double kCandidateReach = 501.0;
 constexpr double kReach = kLongestRay + 1e-5;
 constexpr double kDiskGrow = 1e-5;
 constexpr double kDiskSlack = 1e-3;
@@ -129,7 +139,7 @@ public:
                 break;
             if (nb.d2 > m_disk.reach2)
                 continue;
-            if (InDisk(m_disk, nb.dx, nb.dy))
+            if (InDisk(m_disk, nb.dx, nb.dy) && MayCross(nb.dx, nb.dy, nb.d2))
                 OfferGroup(nb.v);
         }
         // The list holds every site nearer than its cover, and some beyond it.
@@ -146,6 +156,21 @@ public:
     }
 
 private:
+    // False only for a site at d = (dx, dy) from the ray's site, d2 = |d|^2, whose
+    // candidate the ray cannot accept, as it meets the bisector beyond the
+    // candidate's end (bound 5). Such an offer would change nothing, so this only
+    // saves making the candidate; it does not judge sites nearer than 1.
+    bool MayCross(double dx, double dy, double d2) const
+    {
+        double dot = dx * m_rdx + dy * m_rdy;
+        if (!(d2 >= 1.0 && dot > 0.0))
+            return true;
+        // t^2 > kCandidateReach^2 + d2 / 4 with t = 500 d2 / dot, times dot^2.
+        double t = 0.5 * kRayLength * d2;
+        double limit = (kCandidateReach * kCandidateReach + 0.25 * d2) * (1.0 + 1e-6);
+        return !(t * t > limit * (dot * dot));
+    }
+
     // The acceptance part of RayCrossing: tc and tr both in [0, 1].
     bool Accepts(const EdgeRec& c, double& tr) const
     {
@@ -232,7 +257,7 @@ private:
             // nothing. Near twins are nearer than the list's cover.
             if (v == m_group || (dx == 0.0 && dy == 0.0) || m_near.Listed(dx, dy))
                 continue;
-            if (InDisk(m_disk, dx, dy))
+            if (InDisk(m_disk, dx, dy) && MayCross(dx, dy, dx * dx + dy * dy))
                 OfferGroup(v);
         }
     }
