@@ -45,6 +45,7 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     // least d2 of the entry's band; the bands are of a rounded d2 * scale,
     // which never decreases as d2 grows, so every later band's d2 exceed it.
     double scale = double(kBands) / m_cover2;
+    m_scale = scale;
     int count[kBands + 1] = {};
     double least[kBands];
     for (double& l : least)
@@ -80,6 +81,9 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
         m_climit[slot] = nb.runLimit;
         m_cid[slot] = double(nb.v);
     }
+    // Each band's fill now stands at its end.
+    for (int b = 0; b < kBands; ++b)
+        m_bandEnd[b] = std::size_t(count[b]);
     for (std::size_t k = kept; k < columns; ++k) {
         m_cx[k] = 0.0;
         m_cy[k] = 0.0;
@@ -87,6 +91,18 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
         m_climit[k] = std::numeric_limits<double>::infinity();
         m_cid[k] = -1.0;
     }
+}
+
+// A site nearer than sqrt(reach2) has d2 <= reach2, so its band, a rounded
+// d2 * scale, is at most that of reach2: multiplying by the same positive scale
+// and truncating never reverse an order.
+std::size_t Neighbourhood::ColumnsWithin(double reach2) const
+{
+    double q = reach2 * m_scale;
+    if (!(q < double(kBands - 1)))
+        return m_cx.size();
+    std::size_t end = m_bandEnd[q >= 0.0 ? int(q) : 0];
+    return std::min((end + kLanes - 1) / kLanes * kLanes, m_cx.size());
 }
 
 } // namespace rays

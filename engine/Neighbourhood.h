@@ -36,6 +36,10 @@ public:
     void Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings);
 
     std::size_t Columns() const { return m_cx.size(); }
+    // The first columns, in whole lanes, that hold every listed site nearer than
+    // sqrt(reach2), for a reach2 the list covers; the columns beyond hold only
+    // farther ones.
+    std::size_t ColumnsWithin(double reach2) const;
     const double* Xs() const { return m_cx.data(); }
     const double* Ys() const { return m_cy.data(); }
     const double* D2s() const { return m_cd2.data(); }
@@ -61,6 +65,9 @@ private:
     std::vector<double> m_cd2;
     std::vector<double> m_climit;
     std::vector<double> m_cid;
+    // The end of each band's columns, and the scale of d2 to bands.
+    std::size_t m_bandEnd[kBands] {};
+    double m_scale { 0.0 };
     double m_cover2 { 0.0 };
     double m_reach { 0.0 };
 };

@@ -63,7 +63,7 @@ bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
     if (!near.CoversReach(reach2))
         return ClearOfGrid(g, u, s, w, p1x, p1y, p2x, p2y, blocker);
     return ClearOfAll(p1x, p1y, p2x, p2y, double(w), reach2, near.Xs(), near.Ys(), near.D2s(), near.Limits(),
-        near.Ids(), near.Columns());
+        near.Ids(), near.ColumnsWithin(reach2));
 }
 
 int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs, const double* ys,
