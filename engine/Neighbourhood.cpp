@@ -93,16 +93,4 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     }
 }
 
-// A site nearer than sqrt(reach2) has d2 <= reach2, so its band, a rounded
-// d2 * scale, is at most that of reach2: multiplying by the same positive scale
-// and truncating never reverse an order.
-std::size_t Neighbourhood::ColumnsWithin(double reach2) const
-{
-    double q = reach2 * m_scale;
-    if (!(q < double(kBands - 1)))
-        return m_cx.size();
-    std::size_t end = m_bandEnd[q >= 0.0 ? int(q) : 0];
-    return std::min((end + kLanes - 1) / kLanes * kLanes, m_cx.size());
-}
-
 } // namespace rays

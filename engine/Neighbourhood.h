@@ -2,8 +2,10 @@
 
 // The sites near one site, listed once per site for all of its rays.
 
+#include "engine/RayLanes.h"
 #include "engine/SiteGrid.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,8 +40,17 @@ public:
     std::size_t Columns() const { return m_cx.size(); }
     // The first columns, in whole lanes, that hold every listed site nearer than
     // sqrt(reach2), for a reach2 the list covers; the columns beyond hold only
-    // farther ones.
-    std::size_t ColumnsWithin(double reach2) const;
+    // farther ones. A site nearer than that has d2 <= reach2, so its band, a
+    // rounded d2 * scale, is at most that of reach2: multiplying by the same
+    // positive scale and truncating never reverse an order.
+    std::size_t ColumnsWithin(double reach2) const
+    {
+        double q = reach2 * m_scale;
+        if (!(q < double(kBands - 1)))
+            return m_cx.size();
+        std::size_t end = m_bandEnd[q >= 0.0 ? int(q) : 0];
+        return std::min((end + kLanes - 1) / kLanes * kLanes, m_cx.size());
+    }
     const double* Xs() const { return m_cx.data(); }
     const double* Ys() const { return m_cy.data(); }
     const double* D2s() const { return m_cd2.data(); }
