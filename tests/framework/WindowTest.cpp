@@ -191,10 +191,14 @@ TEST_F(WindowTest, TimerExpiriesAreCoalescedBehindASlowHandler)
     CSlowTimerWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_OVERLAPPED, CRect { 0, 0, 10, 10 }, nullptr, 0));
     ASSERT_EQ(wnd.SetTimer(3, 10, nullptr), 3u);
+    const auto start = std::chrono::steady_clock::now();
     QTest::qWait(600);
-    // At 10 ms a queue would hold dozens; 600 ms of 60 ms handlers is ten.
-    EXPECT_GE(wnd.ticks, 3);
-    EXPECT_LE(wnd.ticks, 11);
+    // A busy machine may give the loop less time, never more ticks: at 10 ms a
+    // queue would hold dozens, while 60 ms handlers fit one tick each.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wnd.ticks >= 3; }, 5000)) << wnd.ticks;
+    const auto elapsed
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(wnd.ticks, elapsed / 60 + 1);
     EXPECT_TRUE(wnd.KillTimer(3));
     const int ticks = wnd.ticks;
     QTest::qWait(100);

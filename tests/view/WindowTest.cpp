@@ -57,8 +57,8 @@ TEST_F(ViewTest, PaintBeforeTheFirstEditCopiesNothingAndShowsTheWindowColour)
 TEST_F(ViewTest, AfterAnEditTheNextTickShowsTheCanvasAtTheClientOrigin)
 {
     DoubleClick({ 300, 300 });
-    QTest::qWait(250);
-    EXPECT_EQ(AfxGrabClient(view), Canvas());
+    // The tick may come late on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AfxGrabClient(view) == Canvas(); }, 5000));
 }
 
 class CountingViewTest : public testing::Test {
@@ -76,14 +76,12 @@ TEST_F(CountingViewTest, RepaintTimerInvalidatesWithoutErasing)
     QTest::qWait(50);
     const int erasesAtStart = view.erases;
     const int paintsAtStart = view.paints;
-    QTest::qWait(450);
-    EXPECT_GE(view.paints - paintsAtStart, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.paints - paintsAtStart >= 2; }, 5000)) << view.paints - paintsAtStart;
     EXPECT_EQ(view.erases, erasesAtStart);
 
     // A change of size, with the class's redraw styles, repaints it all erased.
     view.MoveWindow(0, 0, 900, 700);
-    QTest::qWait(50);
-    EXPECT_GT(view.erases, erasesAtStart);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.erases > erasesAtStart; }, 5000));
 }
 
 TEST_F(CountingViewTest, DestroyingTheWindowStopsTheTimer)

@@ -5,6 +5,7 @@
 
 #include <shobjidl.h>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -31,6 +32,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         hFrame = frame->m_hWnd;
         SetForegroundWindow(hFrame);
+        PumpUntil([&] { return IsWindowVisible(hFrame) && GetForegroundWindow() == hFrame; });
         PumpFor(100);
     }
 
@@ -145,10 +147,10 @@ TEST_F(AppTest, TheViewHasTheFocusAgainWhenTheFrameIsActivatedAgain)
         0, AfxRegisterWndClass(0), "other", WS_POPUP | WS_VISIBLE, CRect { 600, 500, 700, 600 }, nullptr, 0));
     SetForegroundWindow(other.m_hWnd);
     other.SetFocus();
-    PumpFor(50);
+    PumpUntil([&] { return CWnd::GetFocus() == &other; });
     ASSERT_EQ(CWnd::GetFocus(), &other);
     SetForegroundWindow(hFrame);
-    PumpFor(50);
+    PumpUntil([&] { return CWnd::GetFocus() == View(); });
     EXPECT_EQ(CWnd::GetFocus(), View());
 }
 
@@ -382,12 +384,14 @@ BEGIN_MESSAGE_MAP(CopyFrame, CFrameWnd)
     ON_COMMAND(ID_EDIT_COPY, OnCopy)
 END_MESSAGE_MAP()
 
-// The application's loop for a while: accelerators first, as Run does.
-void PumpWithAccelerators(HWND frame, DWORD ms)
+// The application's loop, accelerators first as Run does, until done() holds
+// or about ms milliseconds pass.
+void PumpWithAccelerators(
+    HWND frame, DWORD ms, const std::function<bool()>& done = [] { return false; })
 {
     const ULONGLONG end = GetTickCount64() + ms;
     MSG msg;
-    while (GetTickCount64() < end) {
+    while (GetTickCount64() < end && !done()) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (!afx::win32::TranslateFrameAccelerator(frame, msg)) {
                 TranslateMessage(&msg);
@@ -426,7 +430,8 @@ TEST(FrameAccelerators, RealKeysBecomeTheCommandsOfTheTableWhenSomethingAnswersT
     const HWND hWnd = copyFrame->m_hWnd;
     copyFrame->ShowWindow(SW_SHOW);
     SetForegroundWindow(hWnd);
-    PumpWithAccelerators(hWnd, 150);
+    PumpWithAccelerators(hWnd, 8000, [&] { return GetForegroundWindow() == hWnd; });
+    PumpWithAccelerators(hWnd, 100);
     struct Case {
         const char* keys;
         std::initializer_list<WORD> chord;
@@ -439,6 +444,9 @@ TEST(FrameAccelerators, RealKeysBecomeTheCommandsOfTheTableWhenSomethingAnswersT
     };
     for (const Case& c : cases) {
         Chord(c.chord);
+        // Keys that make a command may take their time on a busy machine;
+        // a few more messages then show that nothing else follows.
+        PumpWithAccelerators(hWnd, 5000, [&] { return copyFrame->copies == c.copies; });
         PumpWithAccelerators(hWnd, 200);
         EXPECT_EQ(copyFrame->copies, c.copies) << c.keys;
     }

@@ -18,20 +18,6 @@
 
 namespace {
 
-// Runs messages until done() holds or about ms milliseconds pass: input goes
-// through the X server and Wine's desktop, which take their time on a busy
-// machine.
-bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000)
-{
-    const ULONGLONG end = GetTickCount64() + ms;
-    while (!done()) {
-        if (GetTickCount64() >= end)
-            return false;
-        PumpFor(10);
-    }
-    return true;
-}
-
 // A move of the pointer to a screen point through the input path.
 void MoveThrough(POINT at)
 {
@@ -169,14 +155,19 @@ protected:
             const POINT grip = GripperCentre();
             PointAt(grip);
             ButtonsAt(grip, { MOUSEEVENTF_LEFTDOWN });
-            if (PumpUntil([] { return GetCapture() != nullptr; }, 1500))
+            if (PumpUntil([] { return GetCapture() != nullptr; }, 3000))
                 break;
             ButtonsAt(grip, { MOUSEEVENTF_LEFTUP });
             PumpFor(100);
         }
         PointAt(via);
-        PointAt(to);
-        PumpUntil([&] { return afx::win32::TrackingRect().PtInRect(CPoint { to.x, to.y }); });
+        // The last move the bar saw may be a late echo of an earlier one: the
+        // move to the target is sent again until the outline follows it.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            PointAt(to);
+            if (PumpUntil([&] { return afx::win32::TrackingRect().PtInRect(CPoint { to.x, to.y }); }, 2000))
+                break;
+        }
         const CRect tracking = afx::win32::TrackingRect();
         ButtonsAt(to, { MOUSEEVENTF_LEFTUP });
         PumpUntil([] { return GetCapture() == nullptr; });
@@ -460,7 +451,7 @@ TEST_F(BarsTest, EscapeEndsADragWhereItBegan)
     for (int attempt = 0; attempt < 3 && GetCapture() == nullptr; ++attempt) {
         PointAt(grip);
         ButtonsAt(grip, { MOUSEEVENTF_LEFTDOWN });
-        PumpUntil([] { return GetCapture() != nullptr; }, 1500);
+        PumpUntil([] { return GetCapture() != nullptr; }, 3000);
     }
     const POINT left = InFrame(4, area.bottom / 2);
     PointAt(left);
@@ -491,7 +482,7 @@ TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
 
 // The menus' prompts as a user opening them with the keyboard sees them: the
 // texts the message pane shows while the menu's own loop runs. The menu is
-// closed once one of the awaited texts showed, or after three seconds.
+// closed once one of the awaited texts showed, or after ten seconds.
 class MenuPrompts {
 public:
     MenuPrompts(CStatusBar& bar, std::set<std::string> awaited)
@@ -516,7 +507,7 @@ private:
         if (self == nullptr || self->m_done)
             return;
         self->m_sawAwaited = self->m_awaited.count(self->m_bar.GetPaneText(0)) == 1;
-        if (self->m_sawAwaited || ++self->m_ticks == 60) {
+        if (self->m_sawAwaited || ++self->m_ticks == 200) {
             self->m_done = true;
             EndMenu();
         }
@@ -537,7 +528,7 @@ TEST_F(BarsTest, MenuItemsAndWindowMenuItemsShowTheirPrompts)
         MenuPrompts prompts { *statusBar, { "アプリケーションを終了し、ドキュメントの保存を指示" } };
         PressKey(VK_MENU);
         PressKey(VK_DOWN);
-        PumpUntil([&] { return prompts.Done(); }, 5000);
+        PumpUntil([&] { return prompts.Done(); }, 15000);
         EXPECT_TRUE(prompts.SawAwaited());
     }
     PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });
@@ -559,7 +550,7 @@ TEST_F(BarsTest, MenuItemsAndWindowMenuItemsShowTheirPrompts)
         inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
         SendInput(4, inputs, sizeof inputs[0]);
         PressKey(VK_DOWN);
-        PumpUntil([&] { return prompts.Done(); }, 5000);
+        PumpUntil([&] { return prompts.Done(); }, 15000);
         EXPECT_TRUE(prompts.SawAwaited());
     }
     PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });

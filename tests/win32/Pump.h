@@ -26,6 +26,21 @@ inline void PumpFor(DWORD ms)
     }
 }
 
+// Runs messages until done() holds or about ms milliseconds pass. Input goes
+// through the X server and Wine's desktop, and a busy machine delays both, so
+// a wait for something that should happen is generous: it ends as soon as it
+// holds.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 8000)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!done()) {
+        if (GetTickCount64() >= end)
+            return false;
+        PumpFor(10);
+    }
+    return true;
+}
+
 // Moves the pointer to a screen point and makes the given button events there.
 inline void MouseAt(POINT screen, std::vector<DWORD> buttonFlags)
 {
@@ -69,7 +84,7 @@ inline void PressKey(WORD vk)
 
 // Calls act, from inside whatever modal loop the caller is blocked in,
 // with the first enabled dialog box (#32770) of this thread that is owned by
-// owner; a dialog still open after five seconds is closed, so that a test
+// owner; a dialog still open after fifteen seconds is closed, so that a test
 // fails instead of hanging.
 class WhenDialog {
 public:
@@ -95,7 +110,7 @@ private:
         if (self == nullptr)
             return;
         HWND dialog = self->Find();
-        if (++self->m_ticks > 100) {
+        if (++self->m_ticks > 300) {
             if (dialog != nullptr)
                 EndDialog(dialog, -2);
             return;

@@ -166,6 +166,7 @@ TEST(Win32Window, ADoubleClickArrivesAsPressReleaseDoubleClickReleaseWithoutCapt
     ASSERT_TRUE(CreateTopLevel(wnd));
     MouseAt(
         CentreOf(wnd.m_hWnd), { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    PumpUntil([&] { return wnd.mouse.size() >= 4; });
     PumpFor(100);
     const std::vector<UINT> expected { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP };
     EXPECT_EQ(wnd.mouse, expected);
@@ -192,20 +193,21 @@ TEST(Win32Window, TheViewsTimerRepaintsWithoutErasingAndTheFirstPaintCopiesNothi
     // Before any edit the client area keeps the background erase: the window colour.
     POINT inside { 20, 20 };
     view.ClientToScreen(&inside);
+    PumpUntil([&] { return ScreenPixel(inside) == GetSysColor(COLOR_WINDOW); }, 3000);
     EXPECT_EQ(ScreenPixel(inside), GetSysColor(COLOR_WINDOW));
 
     const int paintsBefore = view.paints;
     // A busy machine may delay ticks (they never queue up), so the wait is
     // generous for the three it asks for.
-    PumpFor(700);
+    PumpUntil([&] { return view.paints - paintsBefore >= 3; }, 5000);
     EXPECT_GE(view.paints - paintsBefore, 3) << "a 100 ms timer repaints the view";
     EXPECT_EQ(view.erases, erasesAfterFirstPaint) << "the timer's invalidation erases nothing";
 
     // After an edit the next tick shows the canvas, its black frame at (0, 0).
     view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 100));
-    PumpFor(250);
     POINT corner { 0, 0 };
     view.ClientToScreen(&corner);
+    PumpUntil([&] { return ScreenPixel(corner) == RGB(0, 0, 0); }, 5000);
     EXPECT_EQ(ScreenPixel(corner), RGB(0, 0, 0));
 }
 
