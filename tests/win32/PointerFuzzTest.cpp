@@ -56,6 +56,7 @@
 #include "tests/view/PointerFuzzDriver.h"
 #include "tests/view/RuleCanvas.h"
 #include "tests/view/StepProbe.h"
+#include "tests/view/TestView.h"
 #include "view/ChildView.h"
 
 namespace {
@@ -64,15 +65,8 @@ using sitelists::Rng;
 
 // The view with its state open to the test and every mouse message logged on
 // its way into the message map.
-class LoggingView : public CChildView {
+class LoggingView : public CTestView {
 public:
-    using CChildView::m_canvasBitmap;
-    using CChildView::m_canvasReady;
-    using CChildView::m_diagram;
-    using CChildView::m_dragging;
-    using CChildView::m_dragIndex;
-    using CChildView::m_memDC;
-
     std::vector<LoggedMessage> log;
     // What ran outside any mouse message (a paint, a timer).
     CallCounts unattributed;
