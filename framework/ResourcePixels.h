@@ -29,6 +29,8 @@ public:
     // Whether any of the image may be transparent: icons have a mask, bitmaps none.
     bool hasAlphaChannel() const { return m_alpha; }
     std::uint32_t pixel(int x, int y) const { return m_argb[Index(x, y)]; }
+    // The `width()` pixels of row y, left to right.
+    const std::uint32_t* row(int y) const { return m_argb.data() + Index(0, y); }
     void setPixel(int x, int y, std::uint32_t argb) { m_argb[Index(x, y)] = argb; }
 
 private:

@@ -53,8 +53,6 @@ bool TargetOf(afx::DcState* dc, Target& target)
     return false;
 }
 
-QList<QRgb> MonoColours() { return { qRgb(0, 0, 0), qRgb(255, 255, 255) }; }
-
 // Runs draw with an aliased painter on the target. QPainter cannot paint on a
 // monochrome image; such bitmaps are painted in colour and thresholded back.
 template <class Draw> void Paint(const Target& target, Draw&& draw)
@@ -73,7 +71,7 @@ template <class Draw> void Paint(const Target& target, Draw&& draw)
             QPainter painter { &colour };
             draw(painter);
         }
-        image = colour.convertToFormat(QImage::Format_Mono, MonoColours(), Qt::ThresholdDither);
+        image = colour.convertToFormat(QImage::Format_Mono, afx::MonoColours(), Qt::ThresholdDither);
         return;
     }
     QPainter painter { &image };
@@ -104,28 +102,6 @@ Wrapper* Select(afx::DcState* dc, std::shared_ptr<afx::GdiHandle> afx::DcState::
 }
 
 } // namespace
-
-namespace afx {
-
-std::unique_ptr<DcState> NewDcState(DcState::Surface surface)
-{
-    auto dc = std::make_unique<DcState>();
-    dc->surface = surface;
-    dc->pen = StockHandle(BLACK_PEN);
-    dc->brush = StockHandle(WHITE_BRUSH);
-    dc->font = StockHandle(SYSTEM_FONT);
-    if (surface == DcState::Surface::Memory) {
-        auto bitmap = std::make_shared<GdiHandle>(GdiHandle::Kind::Bitmap);
-        bitmap->image = QImage { 1, 1, QImage::Format_Mono };
-        bitmap->image.setColorTable(MonoColours());
-        bitmap->image.fill(0);
-        dc->bitmap = bitmap;
-        dc->defaultBitmap = bitmap;
-    }
-    return dc;
-}
-
-} // namespace afx
 
 CDC::~CDC() { DeleteDC(); }
 
@@ -424,26 +400,6 @@ int CDC::SetBkMode(int nBkMode)
         return 0;
     const bool wasOpaque = std::exchange(m_hDC->opaque, nBkMode == OPAQUE);
     return wasOpaque ? OPAQUE : TRANSPARENT;
-}
-
-BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
-{
-    if (nWidth <= 0 || nHeight <= 0)
-        return FALSE;
-    // A memory context's format is that of its bitmap; every window's is the
-    // display's, taken as 32-bit colour.
-    QImage::Format format = QImage::Format_RGB32;
-    if (pDC != nullptr && pDC->m_hDC != nullptr && pDC->m_hDC->surface == afx::DcState::Surface::Memory)
-        format = pDC->m_hDC->bitmap->image.format();
-    QImage image { nWidth, nHeight, format };
-    if (image.isNull())
-        return FALSE;
-    if (format == QImage::Format_Mono)
-        image.setColorTable(MonoColours());
-    image.fill(0);
-    auto handle = std::make_shared<afx::GdiHandle>(afx::GdiHandle::Kind::Bitmap);
-    handle->image = std::move(image);
-    return Attach(handle.get());
 }
 
 void AfxTestHookPaintEachPrimitive(afx::LinePixelsFunction linePixels) { g_paintEachPrimitive = linePixels; }

@@ -1,81 +1,8 @@
 #include "framework/GdiObject.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QFontInfo>
-#include <cstdio>
-#include <cstdlib>
 
 #include "framework/qt/GdiPrivate.h"
-
-namespace {
-
-// The stock system font is a fixed choice, installed with the project, so that
-// pictures are the same on every machine: IPAGothic at 16 pixels, aliased,
-// hinted by the font's own instructions whatever the desktop's settings say.
-constexpr const char* kSystemFontFamily = "IPAGothic";
-constexpr int kSystemFontPixels = 16;
-
-QFont SystemFont()
-{
-    if (!QFontDatabase::hasFamily(kSystemFontFamily)) {
-        std::fprintf(stderr,
-            "framework: the system font %s is not installed (Debian package fonts-ipafont-gothic, "
-            "installed by scripts/deps)\n",
-            kSystemFontFamily);
-        std::abort();
-    }
-    QFont font { kSystemFontFamily };
-    font.setPixelSize(kSystemFontPixels);
-    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
-}
-
-std::shared_ptr<afx::GdiHandle> NewSolid(afx::GdiHandle::Kind kind, COLORREF colour)
-{
-    auto handle = std::make_shared<afx::GdiHandle>(kind);
-    handle->colour = colour;
-    return handle;
-}
-
-} // namespace
-
-namespace afx {
-
-std::shared_ptr<GdiHandle> StockHandle(int fnObject)
-{
-    static const auto whiteBrush = NewSolid(GdiHandle::Kind::Brush, RGB(255, 255, 255));
-    static const auto blackPen = NewSolid(GdiHandle::Kind::Pen, RGB(0, 0, 0));
-    switch (fnObject) {
-    case WHITE_BRUSH:
-        return whiteBrush;
-    case BLACK_PEN:
-        return blackPen;
-    case SYSTEM_FONT: {
-        static const auto systemFont = [] {
-            auto handle = std::make_shared<GdiHandle>(GdiHandle::Kind::Font);
-            handle->font = SystemFont();
-            return handle;
-        }();
-        return systemFont;
-    }
-    case DEFAULT_GUI_FONT: {
-        // The font of menus, bars and dialogs: the desktop's own.
-        static const auto guiFont = [] {
-            auto handle = std::make_shared<GdiHandle>(GdiHandle::Kind::Font);
-            return handle;
-        }();
-        // Taken afresh: the desktop's font may change while the program runs.
-        guiFont->font = QGuiApplication::font();
-        return guiFont;
-    }
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace afx
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
@@ -135,9 +62,32 @@ BOOL CPen::CreatePen(int nPenStyle, int, COLORREF crColor)
 {
     if (nPenStyle != PS_SOLID)
         return FALSE;
-    return Attach(NewSolid(afx::GdiHandle::Kind::Pen, crColor).get());
+    return Attach(afx::NewSolid(afx::GdiHandle::Kind::Pen, crColor).get());
 }
 
 CBrush::CBrush(COLORREF crColor) { CreateSolidBrush(crColor); }
 
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(NewSolid(afx::GdiHandle::Kind::Brush, crColor).get()); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor)
+{
+    return Attach(afx::NewSolid(afx::GdiHandle::Kind::Brush, crColor).get());
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
+{
+    if (nWidth <= 0 || nHeight <= 0)
+        return FALSE;
+    // A memory context's format is that of its bitmap; every window's is the
+    // display's, taken as 32-bit colour.
+    QImage::Format format = QImage::Format_RGB32;
+    if (pDC != nullptr && pDC->m_hDC != nullptr && pDC->m_hDC->surface == afx::DcState::Surface::Memory)
+        format = pDC->m_hDC->bitmap->image.format();
+    QImage image { nWidth, nHeight, format };
+    if (image.isNull())
+        return FALSE;
+    if (format == QImage::Format_Mono)
+        image.setColorTable(afx::MonoColours());
+    image.fill(0);
+    auto handle = std::make_shared<afx::GdiHandle>(afx::GdiHandle::Kind::Bitmap);
+    handle->image = std::move(image);
+    return Attach(handle.get());
+}

@@ -1,6 +1,7 @@
 #pragma once
 
-// Inside the framework only: what drawing objects and device contexts hold.
+// Inside the framework only: what drawing objects and device contexts hold,
+// and the objects and contexts they start from.
 
 #include <QFont>
 #include <QImage>
@@ -58,6 +59,12 @@ struct DcState {
 std::unique_ptr<DcState> NewDcState(DcState::Surface surface);
 
 std::shared_ptr<GdiHandle> StockHandle(int fnObject);
+
+// A new pen or brush of one colour.
+std::shared_ptr<GdiHandle> NewSolid(GdiHandle::Kind kind, COLORREF colour);
+
+// The palette of a monochrome bitmap: 0 is black, 1 white.
+QList<QRgb> MonoColours();
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF ToColorRef(QColor c)

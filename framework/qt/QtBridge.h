@@ -5,11 +5,10 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
-#include "framework/ToolBar.h"
+#include "framework/Wnd.h"
 
 // The widget that carries the window, or null.
 QWidget* AfxWidgetOf(const CWnd& wnd);
@@ -19,5 +18,3 @@ QWindow* AfxWindowOf(const CWnd& wnd);
 QPoint AfxClientToWindow(const CWnd& wnd, CPoint client);
 // The client area as the screen shows it now.
 QImage AfxGrabClient(const CWnd& wnd);
-// The widget of a toolbar's button; null for a separator or an index outside the bar.
-QToolButton* AfxToolButtonOf(const CToolBar& bar, int nIndex);

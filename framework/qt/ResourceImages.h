@@ -1,13 +1,20 @@
 #pragma once
 
-// Pixels of bitmap and icon resources, decoded by Qt's image readers.
+// Pixels of bitmap and icon resources as images Qt can show. The core's
+// decoder reads them, the one the Windows build draws with too, so that both
+// builds show exactly the pixels the file holds; Qt only carries them.
 
 #include "framework/ResourceFile.h"
+#include "framework/ResourcePixels.h"
 
 #include <QImage>
 
 #include <cstdint>
 #include <vector>
+
+// The decoded pixels, straight alpha as they are: ARGB32 where the image may
+// be transparent, RGB32 where it is opaque. Null for null pixels.
+QImage ImageOf(const ResourcePixels& pixels);
 
 // A bitmap resource (a device-independent bitmap without its file header).
 // A null image when the data is malformed.
@@ -16,8 +23,6 @@ QImage DecodeBitmap(ResourceBytes data);
 // One icon image resource: a PNG stream, or a bitmap with its transparency mask.
 // A null image when the data is malformed.
 QImage DecodeIconImage(ResourceBytes data);
-
-bool IsPng(ResourceBytes data);
 
 struct IconImage {
     IconGroupEntry entry;

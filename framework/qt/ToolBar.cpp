@@ -1,4 +1,4 @@
-#include "framework/ToolBar.h"
+#include "framework/qt/ToolBar.h"
 #include "framework/Dc.h"
 
 #include <QEvent>
@@ -10,7 +10,6 @@
 #include "framework/CmdUI.h"
 #include "framework/qt/QtCmdUI.h"
 #include "framework/FrameWnd.h"
-#include "framework/qt/QtBridge.h"
 #include "framework/ResourceFile.h"
 #include "framework/qt/ResourceImages.h"
 #include "framework/qt/WndWidget.h"

@@ -13,6 +13,9 @@
 #include <QToolTip>
 
 #include "framework/Ole.h"
+#include "framework/ResourcePixels.h"
+#include "framework/qt/ToolBar.h"
+#include "res/resource.h"
 #include "view/ChildView.h"
 #include "AppFixture.h"
 
@@ -29,6 +32,27 @@ std::vector<QWidget*> VisibleTopLevels()
 }
 
 QToolButton* Button(CToolBar& bar, int index) { return AfxToolButtonOf(bar, index); }
+
+// A pixmap holds premultiplied colours, so that is how the file's straight ones
+// must come out in it, every bit, partly clear edges included.
+void ExpectShowsIconPixels(const QPixmap& pixmap, int size)
+{
+    const ResourcePixels file = LoadIconPixels(*AfxGetResourceFile(), IDR_FRAME, size);
+    ASSERT_FALSE(file.isNull());
+    const QImage shown = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(shown.size(), QSize(file.width(), file.height()));
+    int differing = 0;
+    for (int y = 0; y < file.height(); ++y) {
+        for (int x = 0; x < file.width(); ++x) {
+            const QRgb want = qPremultiply(file.pixel(x, y));
+            const QRgb got = reinterpret_cast<const QRgb*>(shown.constScanLine(y))[x];
+            if (got != want && differing++ < 5)
+                ADD_FAILURE() << size << " px, at " << x << "," << y << ": shown " << std::hex << got << ", file "
+                              << want;
+        }
+    }
+    EXPECT_EQ(differing, 0) << size << " px";
+}
 
 } // namespace
 
@@ -252,6 +276,27 @@ TEST_F(AppFixture, StatusBarShowsIdleTextMenuPromptsAndButtonPrompts)
     QTest::mouseMove(View() ? AfxWidgetOf(*View()) : window, QPoint { 300, 300 });
     RunLoopFor(30);
     EXPECT_EQ(PaneText(0), QString { "準備完了" });
+}
+
+TEST_F(AppFixture, WindowIconAndAboutIconShowTheIconFilesPixels)
+{
+    const QIcon icon = QApplication::windowIcon();
+    for (const int size : { 16, 24, 32, 48, 256 })
+        ExpectShowsIconPixels(icon.pixmap(QSize(size, size)), size);
+    QPixmap about;
+    WhenModal closer { [&](QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                about = label->pixmap();
+        }
+        dialog->close();
+    } };
+    frame->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
+    ASSERT_TRUE(closer.Seen());
+    // The system's icon size at the offscreen screen's 96 dpi, one of the file's.
+    ASSERT_EQ(about.width(), 32);
+    ExpectShowsIconPixels(about, 32);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(AppFixture, LockIndicatorsAreBlankWhereLocksCannotBeRead)

@@ -1,6 +1,6 @@
-// The core's image decoder, which the Windows build draws with, against Qt's
-// readers, which the Qt build draws with: the same pixels for every image the
-// program carries and for images Qt writes in the forms either may meet.
+// The images the Qt build shows are the core decoder's pixels, which the
+// Windows build draws with, bit for bit; and the core decoder reads the forms
+// either build may meet as Qt's own readers read them.
 
 #include "framework/ResourcePixels.h"
 #include "framework/qt/ResourceImages.h"
@@ -17,13 +17,30 @@
 
 namespace {
 
-// Equal sizes and alpha, and equal colours wherever a pixel shows at all (what
-// lies under a fully clear pixel is nobody's business). Qt's icon reader hands
-// back the colours of a 32-bit bitmap image multiplied by their alpha although
-// the image is not premultiplied, so its partly clear pixels come out darker
-// than the straight colours the file holds (and than the same icon's PNG
-// image); `qtPremultiplied` expects exactly that of it.
-void ExpectSamePixels(const QImage& qt, const ResourcePixels& core, bool qtPremultiplied = false)
+// What the Qt build shows: every pixel's bits, those under fully clear pixels
+// and the alpha of opaque images included, in a format that keeps them.
+void ExpectIdentical(const QImage& shown, const ResourcePixels& core)
+{
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_FALSE(core.isNull());
+    ASSERT_EQ(shown.size(), QSize(core.width(), core.height()));
+    EXPECT_EQ(shown.format(), core.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < core.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(shown.constScanLine(y));
+        for (int x = 0; x < core.width(); ++x) {
+            if (row[x] != core.pixel(x, y) && differing++ < 5)
+                ADD_FAILURE() << "at " << x << "," << y << ": shown " << std::hex << row[x] << ", core "
+                              << core.pixel(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Qt's reader against the core: equal sizes, and equal colours and alpha
+// wherever a pixel shows at all (what lies under a fully clear pixel is
+// nobody's business).
+void ExpectSameVisiblePixels(const QImage& qt, const ResourcePixels& core)
 {
     ASSERT_FALSE(qt.isNull());
     ASSERT_FALSE(core.isNull());
@@ -33,9 +50,7 @@ void ExpectSamePixels(const QImage& qt, const ResourcePixels& core, bool qtPremu
     for (int y = 0; y < qt.height(); ++y) {
         for (int x = 0; x < qt.width(); ++x) {
             const std::uint32_t a = qt.pixel(x, y);
-            const std::uint32_t straight = core.pixel(x, y);
-            const std::uint32_t b
-                = qtPremultiplied ? (straight & 0xFF000000) | (qPremultiply(straight) & 0xFFFFFF) : straight;
+            const std::uint32_t b = core.pixel(x, y);
             const bool same = (a >> 24) == 0 ? (b >> 24) == 0 : a == b;
             if (!same && differing++ < 5)
                 ADD_FAILURE() << "at " << x << "," << y << ": Qt " << std::hex << a << ", core " << b;
@@ -44,7 +59,14 @@ void ExpectSamePixels(const QImage& qt, const ResourcePixels& core, bool qtPremu
     EXPECT_EQ(differing, 0);
 }
 
-TEST(DecodersAgree, OnEveryBitmapAndIconImageOfTheCompiledFile)
+QImage ReadByQt(const std::vector<std::uint8_t>& bytes, const char* format)
+{
+    QImage image;
+    image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), format);
+    return image;
+}
+
+TEST(DecodersAgree, TheQtBuildShowsTheCoreDecodersPixelsOfEveryImageOfTheCompiledFile)
 {
     std::ifstream in(TESSELO_RES_FILE, std::ios::binary);
     const std::vector<std::uint8_t> file { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
@@ -54,12 +76,23 @@ TEST(DecodersAgree, OnEveryBitmapAndIconImageOfTheCompiledFile)
     for (const auto& e : res->Entries()) {
         SCOPED_TRACE(std::to_string(e.type.ordinal) + "/" + std::to_string(e.name.ordinal));
         if (e.type.IsOrdinal(ResType::kBitmap)) {
-            ExpectSamePixels(DecodeBitmap(e.data), DecodeBitmapPixels(e.data));
+            ExpectIdentical(DecodeBitmap(e.data), DecodeBitmapPixels(e.data));
+            ExpectIdentical(LoadBitmap(*res, e.name.ordinal), DecodeBitmapPixels(e.data));
             ++images;
         } else if (e.type.IsOrdinal(ResType::kIcon)) {
-            const auto dib = ParseDib(e.data, true);
-            ExpectSamePixels(DecodeIconImage(e.data), DecodeIconPixels(e.data), dib && dib->bitCount == 32);
+            ExpectIdentical(DecodeIconImage(e.data), DecodeIconPixels(e.data));
             ++images;
+        } else if (e.type.IsOrdinal(ResType::kGroupIcon)) {
+            const auto shown = LoadIconGroup(*res, e.name.ordinal);
+            const auto core = LoadIconGroupPixels(*res, e.name.ordinal);
+            ASSERT_EQ(shown.size(), core.size());
+            for (std::size_t i = 0; i < core.size(); ++i) {
+                EXPECT_EQ(shown[i].entry.iconId, core[i].entry.iconId);
+                EXPECT_EQ(shown[i].png, core[i].png);
+                ExpectIdentical(shown[i].image, core[i].image);
+            }
+            for (const int size : { 16, 20, 32, 40, 48, 64, 256, 300 })
+                ExpectIdentical(LoadIcon(*res, e.name.ordinal, size), LoadIconPixels(*res, e.name.ordinal, size));
         }
     }
     EXPECT_EQ(images, 1 + 13);
@@ -113,8 +146,18 @@ TEST(DecodersAgree, OnPngsQtWrites)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto png = Written(c.image, "PNG", c.quality);
-        ExpectSamePixels(DecodeIconImage(png), DecodeIconPixels(png));
+        ExpectSameVisiblePixels(ReadByQt(png, "PNG"), DecodeIconPixels(png));
+        ExpectIdentical(DecodeIconImage(png), DecodeIconPixels(png));
     }
+}
+
+TEST(DecodersAgree, PngsTheCoreDoesNotReadTheQtBuildDoesNotShowEither)
+{
+    // A palette image: Qt reads it, but the Windows build would show nothing.
+    const auto png = Written(Picture(16).convertToFormat(QImage::Format_Indexed8), "PNG", 0);
+    ASSERT_FALSE(ReadByQt(png, "PNG").isNull());
+    ASSERT_TRUE(DecodeIconPixels(png).isNull());
+    EXPECT_TRUE(DecodeIconImage(png).isNull());
 }
 
 TEST(DecodersAgree, OnBitmapsQtWrites)
@@ -139,7 +182,8 @@ TEST(DecodersAgree, OnBitmapsQtWrites)
         // A bitmap resource is the file without its 14-byte file header.
         ASSERT_GT(file.size(), 14u);
         const ResourceBytes dib = ResourceBytes(file).subspan(14);
-        ExpectSamePixels(DecodeBitmap(dib), DecodeBitmapPixels(dib));
+        ExpectSameVisiblePixels(ReadByQt(file, "BMP"), DecodeBitmapPixels(dib));
+        ExpectIdentical(DecodeBitmap(dib), DecodeBitmapPixels(dib));
     }
 }
 

@@ -1,7 +1,7 @@
 // The core's own image decoder on small hand-made images: exact pixels for
 // each form it reads, and a clean refusal of whatever breaks a PNG stream.
-// The compiled icons and bitmaps go through it in the other resource tests on
-// the platforms that draw with it, and against Qt's readers in the Qt build.
+// The compiled icons and bitmaps go through it in the other resource tests, and
+// images Qt writes against Qt's own readers in the Qt build.
 
 #include "framework/ResourcePixels.h"
 #include "res/resource.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The resource tests see the images through the decoder their backend draws
-// with: here Qt's image readers.
+// The resource tests see the images as their backend draws them: here the Qt
+// backend's images, which carry the core decoder's pixels.
 
 #include "framework/qt/ResourceImages.h"
 
