@@ -37,18 +37,44 @@ class WineDesktop(desktop.VirtualDesktop):
         self.prefix = prefix
         self.status = os.path.join(work, "status")
 
-    def start_program(self, log):
+    def start_program(self, log, attempt=0):
         env = dict(self.env, TESSELO_WINE_DISPLAY=self.display)
+        if os.path.exists(self.status):
+            os.remove(self.status)
         line = "{} & echo !ERRORLEVEL! > {}".format(windows_path(self.program), windows_path(self.status))
         self.app = subprocess.Popen(
             [os.path.join(self.tools, "run"), "--prefix", self.prefix, "explorer",
-             "/desktop=tesselo-e2e-{},{}x{}".format(os.getpid(), *SCREEN), "cmd", "/v:on", "/c", line],
+             "/desktop=tesselo-e2e-{}-{},{}x{}".format(os.getpid(), attempt, *SCREEN), "cmd", "/v:on", "/c", line],
             env=env, stdout=log, stderr=subprocess.STDOUT)
+
+    def ended(self):
+        return os.path.exists(self.status) and os.path.getsize(self.status) > 0
 
     def exit_code(self, timeout):
         self.app.wait(timeout)
         with open(self.status) as f:
             return int(f.read().strip())
+
+
+# What cmd answers when it could not start a program that is there: Wine
+# failed to create its process, which happens now and then on a loaded machine.
+NOT_STARTED = 9009
+
+
+def start_and_show(screen, log, points, keep):
+    """Starts the program until its view's white shows at every one of the
+    screen points, again if Wine could not create its process."""
+    for attempt in range(3):
+        screen.start_program(log, attempt)
+        screen.wait_for(lambda shot: screen.ended() or all(shot.at(x, y) == steps.WHITE for x, y in points),
+                        timeout=90, what="the frame's view", keep=keep("failed-start.png"))
+        if not screen.ended():
+            return
+        code = screen.exit_code(30)
+        if code != NOT_STARTED:
+            raise AssertionError("the program ended with {} before its window showed".format(code))
+        print("Wine could not start the program (attempt {})".format(attempt + 1), file=sys.stderr)
+    raise AssertionError("Wine could not start the program in three attempts")
 
 
 def message_pane_extent(shot):
@@ -70,11 +96,9 @@ def run(tools, prefix, program, out):
     keep = lambda name: os.path.join(out, name)  # noqa: E731
     work = tempfile.mkdtemp(prefix="tesselo-wine-e2e-")
     with open(keep("program.log"), "wb") as log, WineDesktop(tools, prefix, program, work) as screen:
-        screen.start_program(log)
         # The view's client area, white, well inside the frame Windows placed
         # at the desktop's top-left.
-        steps.wait_for_white(screen, [(400, 300), (600, 500), (300, 600)], "the frame's view",
-                             keep=keep("failed-start.png"))
+        start_and_show(screen, log, [(400, 300), (600, 500), (300, 600)], keep)
         steps.sites_drag_and_clear(screen, (400, 300), keep)
 
         # The message pane: idle, then the prompt of the highlighted menu item,
