@@ -20,7 +20,6 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include <deque>
 #include <sstream>
 
 #include "AppFixture.h"
@@ -29,6 +28,7 @@
 #include "tests/view/EditingModel.h"
 #include "tests/view/FuzzEnvironment.h"
 #include "tests/view/MessageLog.h"
+#include "tests/view/PointerFuzzDriver.h"
 #include "tests/view/RuleCanvas.h"
 #include "view/ChildView.h"
 
@@ -271,14 +271,6 @@ protected:
 
     // --- checks ----------------------------------------------------------------
 
-    void CheckView(const std::string& where)
-    {
-        const Diagram& d = ViewState::DiagramOf(*view);
-        ASSERT_EQ(ViewState::DragIndexOf(*view), model.dragIndex) << where;
-        ASSERT_EQ(ViewState::DraggingOf(*view), model.dragging) << where;
-        ASSERT_EQ(sitelists::FirstDifference(model.diagram, d), "") << where;
-    }
-
     // What the screen shows of the canvas, once the view has painted (the
     // repaint timer would do it within 100 ms).
     void CheckScreen(const std::string& where)
@@ -325,13 +317,13 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
     // First, so that a run that hangs in a modal state still names its seed.
     std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
     std::fflush(stdout);
-    std::deque<std::string> recent;
+    StepTrail trail { seed };
+    CanvasSampling sampling { 10 };
     bool everDrawn = false;
     int modalSteps = 0;
     int dragsInterrupted = 0;
     int screens = 0;
     std::size_t mostSites = 0;
-    int redraws = 0;
     for (int step = 0; step < steps; ++step) {
         std::ostringstream line;
         const int kind = rng.Range(0, 99);
@@ -360,17 +352,7 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
         log.insert(log.end(), after.begin(), after.end());
         const std::vector<Message> delivered = MessageLog::Messages(log);
 
-        recent.push_back(line.str());
-        if (recent.size() > 12)
-            recent.pop_front();
-        std::string where
-            = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + line.str() + "; view got";
-        for (const Message& m : delivered)
-            where += " " + Describe(m);
-        where += ")\nrecent steps:";
-        for (const std::string& r : recent)
-            where += "\n  " + r;
-
+        const std::string where = trail.Where(step, line.str(), delivered);
         if (modal) {
             ++modalSteps;
             dragsInterrupted += model.dragIndex != -1 || ViewState::DragIndexOf(*view) != -1;
@@ -379,28 +361,18 @@ TEST_F(ModalPointerFuzz, ModalStatesInTheMiddleOfADragLeaveTheViewToTheStateTabl
                 during += " " + Describe(m);
             ASSERT_EQ(during, "") << where << "\nreached the view while the modal state lasted";
         }
-        ASSERT_EQ(messages->TakeUnattributed(), CallCounts {}) << where << ": ran with no message";
+        // Whatever reaches the view outside a modal state is what the table
+        // acts on.
         Calls want;
-        for (const LoggedMessage& entry : log) {
-            Calls one;
-            if (entry.message.id != 0)
-                model.Apply(entry.message, one);
-            ASSERT_EQ(entry.ran, one.counts)
-                << where << "\n"
-                << Describe(entry.message) << " ran " << entry.ran.compute << " rebuilds, " << entry.ran.findVertices
-                << " vertex searches, " << entry.ran.redraws << " redraws";
-            want.counts.compute += one.counts.compute;
-            want.counts.findVertices += one.counts.findVertices;
-            want.counts.redraws += one.counts.redraws;
-            want.clear = want.clear || one.clear;
-        }
-        CheckView(where);
+        CheckDelivered(log, messages->TakeUnattributed(), {}, model, want, where, [](const Message&) { return true; });
+        if (HasFatalFailure())
+            return;
+        CheckViewState(
+            ViewState::DiagramOf(*view), ViewState::DragIndexOf(*view), ViewState::DraggingOf(*view), model, where);
         if (HasFatalFailure())
             return;
         everDrawn = everDrawn || want.Drawn();
-        redraws += want.counts.redraws;
-        if (want.Drawn() && redraws >= 10) {
-            redraws = 0;
+        if (sampling.Due(want)) {
             ASSERT_EQ(rules.Compare(model.diagram, ViewState::CanvasOf(*view)), "") << where;
         }
         if (modal && everDrawn) {

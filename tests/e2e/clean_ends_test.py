@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+import steps  # noqa: E402
 
 TIMEOUT = 60
 
@@ -104,8 +105,7 @@ def starts_nothing_writes_nothing(screen, log, work):
     screen.start_program(log)
     screen.wait_for_window()
     time.sleep(1.0)
-    code = screen.quit_program()
-    assert code == 0, "the program ended with {}".format(code)
+    steps.quits_cleanly(screen)
     assert not os.path.exists(marker), "the program started dbus-launch"
     written = [os.path.join(d, f) for folder in (home, tmp) for d, dirs, files in os.walk(folder)
                for f in files + dirs]
@@ -113,6 +113,7 @@ def starts_nothing_writes_nothing(screen, log, work):
 
 
 def run(program, out, sanitized):
+    os.makedirs(out, exist_ok=True)
     start_without_display(program)
     work = tempfile.mkdtemp(prefix="tesselo-ends-")
     try:
@@ -132,25 +133,6 @@ def run(program, out, sanitized):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) not in (3, 4):
-        print(__doc__)
-        return 2
-    program, out = sys.argv[1], sys.argv[2]
-    sanitized = sys.argv[3:] == ["--sanitized"]
-    os.makedirs(out, exist_ok=True)
-    missing = desktop.missing_tools()
-    if missing:
-        print("missing tools: {} (scripts/deps installs them)".format(" ".join(missing)))
-        return 1
-    try:
-        run(program, out, sanitized)
-    except (AssertionError, RuntimeError, subprocess.TimeoutExpired) as failure:
-        print("FAILED:", failure)
-        return 1
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(steps.main(__doc__, lambda program, out, *flags: run(program, out, list(flags) == ["--sanitized"]),
+                        (2, 3)))

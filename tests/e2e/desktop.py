@@ -62,6 +62,7 @@ class VirtualDesktop:
         self.app = None
         self.display = None
         self.env = None
+        self.helpers = []
 
     def __enter__(self):
         read_end, write_end = os.pipe()
@@ -104,17 +105,15 @@ class VirtualDesktop:
         return False
 
     def _stop(self):
-        for process in (self.app, self.xvfb):
-            if process is None or process.poll() is not None:
-                continue
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        for process in (self.app, *reversed(self.helpers), self.xvfb):
+            end(process)
         if self.env and "XDG_RUNTIME_DIR" in self.env and self.home is not None:
             shutil.rmtree(self.env["XDG_RUNTIME_DIR"], ignore_errors=True)
+
+    def start_helper(self, command):
+        """A program of the desktop's own (a window manager), stopped with it."""
+        self.helpers.append(subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL))
 
     def start_program(self, log):
         self.app = subprocess.Popen([self.program], env=self.env, stdout=log, stderr=subprocess.STDOUT)
@@ -179,12 +178,44 @@ class VirtualDesktop:
         self.xdotool("mouseup", 1)
         time.sleep(0.15)
 
-    def quit_program(self, timeout=60):
-        """File > Exit through the keyboard; the program's exit code."""
-        self.xdotool("key", "alt+f")
+    def choose(self, menu, item):
+        """A menu command through the keyboard: the menu's key, then the
+        item's access key once the menu is open."""
+        self.xdotool("key", menu)
         time.sleep(0.3)
-        self.xdotool("key", "x")
+        self.xdotool("key", item)
+
+    def exit_code(self, timeout):
+        """The program's exit code once it has ended; subprocess.TimeoutExpired
+        if it is still running after timeout seconds."""
         return self.app.wait(timeout)
+
+    def quit_program(self, timeout=60):
+        """File > Exit through the keyboard; the program's exit code. A busy
+        machine may open the menu after its access key has come: then the
+        menu is closed and asked for again."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.choose("alt+f", "x")
+            try:
+                return self.exit_code(max(1.0, min(15.0, deadline - time.monotonic())))
+            except subprocess.TimeoutExpired:
+                if time.monotonic() > deadline:
+                    raise
+            self.xdotool("key", "Escape")
+            self.xdotool("key", "Escape")
+
+
+def end(process):
+    """Terminates a process that still runs, killing it if it does not end."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def find_canvas(shot):

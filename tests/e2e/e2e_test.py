@@ -3,216 +3,52 @@
 
     e2e_test.py PROGRAM OUTPUT_DIR
 
-Three sites by double-click, a drag, a right double-click, Caps Lock on and
-off, File > Exit; screenshots checked pixel by pixel and kept in OUTPUT_DIR.
-Where the drawing rules fix pixels exactly (the frame, the box of a site's
-circle, the corner of a label's text cell, the cleared canvas) the check is
-exact; only where the edges fall, which the ray casting decides, is it a
-neighbourhood. Three sites' edges meet at their trimmed ends, where rounding
-decides whether the crossing counts, so no vertex circle is looked for.
-There is no window manager: the window sits at the top-left of the screen
-without a title bar, and the program activates it itself on showing.
+Three sites by double-click, a drag, a right double-click (steps.py), Caps
+Lock on and off, File > Exit; screenshots checked pixel by pixel and kept in
+OUTPUT_DIR. There is no window manager: the window sits at the top-left of the
+screen without a title bar, and the program activates it itself on showing.
 """
 
-import math
 import os
-import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-
-RED = (255, 0, 0)
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-
-
-def near(shot, x, y, predicate, radius=2):
-    return [(x + dx, y + dy) for dy in range(-radius, radius + 1) for dx in range(-radius, radius + 1)
-            if predicate(shot.at(x + dx, y + dy))]
-
-
-def is_red(p):
-    return p[0] > 200 and p[1] < 80 and p[2] < 80
-
-
-def bounds(pixels):
-    """The smallest box (left, top, right, bottom), all included, holding the pixels."""
-    if not pixels:
-        return None
-    xs, ys = [x for x, _ in pixels], [y for _, y in pixels]
-    return (min(xs), min(ys), max(xs), max(ys))
-
-
-def black_box(shot, x0, y0, x1, y1):
-    """The box of the black pixels within x0..x1 - 1, y0..y1 - 1."""
-    return bounds([(x, y) for y in range(y0, y1) for x in range(x0, x1) if shot.at(x, y) == BLACK])
-
-
-def check_site(shot, origin, site, name):
-    """A site at canvas pixel (x, y) is the circle of box (x - 2, y - 2) to
-    (x + 2, y + 2), right and bottom excluded: its black outline fills exactly
-    that box, nothing else is black around it, and it is white inside."""
-    x, y = origin[0] + site[0], origin[1] + site[1]
-    box = black_box(shot, x - 6, y - 6, x + 6, y + 6)
-    assert box == (x - 2, y - 2, x + 1, y + 1), "{}: the circle at canvas {} has the black box {}".format(name, site, box)
-    inside = [shot.at(x + dx, y + dy) for dx in (-1, 0) for dy in (-1, 0)]
-    assert inside == [WHITE] * 4, "{}: the circle at canvas {} is {} inside".format(name, site, inside)
-
-
-def check_label(shot, origin, site, name):
-    """A site's label is text whose cell has its top-left corner at (x - 10, y + 20)."""
-    x, y = origin[0] + site[0], origin[1] + site[1]
-    dark = text_pixels(shot, x - 30, x + 60, y + 10, y + 50)
-    assert dark, "{}: no label under canvas {}".format(name, site)
-    box = bounds(dark)
-    assert box[0] >= x - 10 and box[1] >= y + 20, \
-        "{}: the label of canvas {} reaches {} past its cell's corner {}".format(name, site, box, (x - 10, y + 20))
-
-
-def check_frame(shot, origin):
-    """The canvas's outermost rows and columns are its black frame, where no
-    edge (red) crosses them."""
-    x0, y0 = origin
-    frame = [(x, y) for x in range(1024) for y in (0, 767)] + [(x, y) for y in range(768) for x in (0, 1023)]
-    wrong = [(x, y) for x, y in frame if shot.at(x0 + x, y0 + y) not in (BLACK, RED)]
-    assert not wrong, "frame pixels neither black nor an edge's red: {}".format(wrong[:5])
-
-
-def check_edge_between(shot, origin, a, b, name):
-    """The midpoint of two sites of an acute triangle lies on their edge."""
-    mid = ((a[0] + b[0]) // 2, (a[1] + b[1]) // 2)
-    red = near(shot, origin[0] + mid[0], origin[1] + mid[1], is_red)
-    assert red, "{}: no red edge at canvas {} between {} and {}".format(name, mid, a, b)
-
-
-def acute(a, b, c):
-    """Every angle under 80 degrees: the diagram's vertex then lies well inside
-    the triangle and each side's midpoint well on the edge of its two sites,
-    whatever the ray casting's small deviations."""
-    def angle_ok(p, q, r):
-        u, v = (q[0] - p[0], q[1] - p[1]), (r[0] - p[0], r[1] - p[1])
-        return u[0] * v[0] + u[1] * v[1] > 0.17 * math.hypot(*u) * math.hypot(*v)
-    return angle_ok(a, b, c) and angle_ok(b, a, c) and angle_ok(c, a, b)
-
-
-def text_pixels(shot, x0, x1, y0, y1):
-    return [(x, y) for y in range(y0, y1) for x in range(x0, x1) if max(shot.at(x, y)) < 100]
+import steps  # noqa: E402
 
 
 def run(program, out):
+    os.makedirs(out, exist_ok=True)
+    keep = lambda name: os.path.join(out, name)  # noqa: E731
     home = tempfile.mkdtemp(prefix="tesselo-home-")
-    log_path = os.path.join(out, "program.log")
-    with open(log_path, "wb") as log, desktop.VirtualDesktop(program, home=home) as screen:
+    with open(keep("program.log"), "wb") as log, desktop.VirtualDesktop(program, home=home) as screen:
         screen.start_program(log)
         _, (wx, wy, ww, wh) = screen.wait_for_window()
-        time.sleep(0.5)
-
         # The first site, well inside the view, finds the canvas on the screen.
         first = (wx + 400, wy + 300)
-        screen.double_click(*first)
-        shot, origin = screen.wait_for(desktop.find_canvas, what="the canvas frame")
-        a = (first[0] - origin[0], first[1] - origin[1])
-        b, c = (200, 650), (650, 650)
-        assert acute(a, b, c), "the first site landed at canvas {}".format(a)
-        for site in (b, c):
-            screen.double_click(origin[0] + site[0], origin[1] + site[1])
-
-        def three_sites(shot):
-            try:
-                for name, site in (("a", a), ("b", b), ("c", c)):
-                    check_site(shot, origin, site, name)
-                    check_label(shot, origin, site, name)
-                for p, q in ((a, b), (b, c), (a, c)):
-                    check_edge_between(shot, origin, p, q, "three sites")
-            except AssertionError:
-                return False
-            return True
-        screen.wait_for(three_sites, what="three sites and their edges", keep=os.path.join(out, "failed-sites.png"))
-        shot = screen.screenshot(os.path.join(out, "1-three-sites.png"))
-        # The frame stays (edges that reach it may overwrite some of its pixels).
-        corners = [shot.at(origin[0] + dx, origin[1] + dy) for dx in (0, 1023) for dy in (0, 767)]
-        assert corners == [BLACK] * 4, "the canvas frame's corners are {}".format(corners)
-        check_frame(shot, origin)
-
-        # Drag b to b2: the circle follows, the edges with it.
-        b2 = (260, 600)
-        assert acute(a, b2, c)
-        screen.drag((origin[0] + b[0], origin[1] + b[1]), (origin[0] + b2[0], origin[1] + b2[1]))
-
-        def dragged(shot):
-            try:
-                check_site(shot, origin, b2, "dragged")
-                check_label(shot, origin, b2, "dragged")
-                check_edge_between(shot, origin, a, b2, "after the drag")
-                check_edge_between(shot, origin, b2, c, "after the drag")
-            except AssertionError:
-                return False
-            return not near(shot, origin[0] + b[0], origin[1] + b[1], lambda p: p == BLACK)
-        screen.wait_for(dragged, what="the dragged site", keep=os.path.join(out, "failed-drag.png"))
-        shot = screen.screenshot(os.path.join(out, "2-dragged.png"))
-        check_frame(shot, origin)
-
-        # A right double-click clears the canvas to white inside its frame.
-        screen.double_click(origin[0] + 500, origin[1] + 400, button=3)
-        white = b"\xff" * (3 * 1022)
-
-        def empty(shot):
-            if desktop.find_canvas(shot) != origin:
-                return False
-            return all(shot.row(origin[1] + y, origin[0] + 1, origin[0] + 1023) == white for y in range(1, 767))
-        screen.wait_for(empty, what="the empty canvas", keep=os.path.join(out, "failed-clear.png"))
-        screen.screenshot(os.path.join(out, "3-cleared.png"))
+        steps.wait_for_white(screen, [first], "the view", keep=keep("failed-start.png"))
+        steps.sites_drag_and_clear(screen, first, keep)
 
         # Caps Lock: the status bar's indicators at the bottom right show
         # "CAP" in the first of them, and nothing once it is off again.
         band = (wx + ww - 200, wx + ww, wy + wh - 18, wy + wh - 3)
-        before = text_pixels(screen.screenshot(), *band)
+        before = steps.text_pixels(screen.screenshot(), *band)
         assert not before, "lock panes not blank at start: {}".format(before[:5])
         screen.xdotool("key", "Caps_Lock")
-        shot, on = screen.wait_for(lambda s: text_pixels(s, *band), what="CAP")
-        screen.screenshot(os.path.join(out, "4-caps-lock.png"))
+        shot, on = screen.wait_for(lambda s: steps.text_pixels(s, *band), what="CAP")
+        screen.screenshot(keep("4-caps-lock.png"))
         span = max(x for x, _ in on) - min(x for x, _ in on)
         assert span < 40, "more than one pane lit: text spans {} pixels".format(span)
         screen.xdotool("key", "Caps_Lock")
-        screen.wait_for(lambda s: not text_pixels(s, *band), what="the blank CAP pane")
+        screen.wait_for(lambda s: not steps.text_pixels(s, *band), what="the blank CAP pane")
 
-        code = screen.quit_program()
-        assert code == 0, "the program ended with {}".format(code)
+        steps.quits_cleanly(screen)
 
     written = [os.path.join(d, f) for d, dirs, files in os.walk(home) for f in files + dirs]
     assert not written, "written under the home folder: {}".format(written)
     os.rmdir(home)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, out = sys.argv[1], sys.argv[2]
-    os.makedirs(out, exist_ok=True)
-    missing = desktop.missing_tools()
-    if missing:
-        # The test installs what it needs through the project's own script.
-        deps = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "deps")
-        subprocess.run([deps], check=False, timeout=900)
-        missing = desktop.missing_tools()
-        if missing:
-            print("missing tools: {} (scripts/deps installs them)".format(" ".join(missing)))
-            return 1
-    try:
-        run(program, out)
-    except (AssertionError, RuntimeError) as failure:
-        print("FAILED:", failure)
-        log = os.path.join(out, "program.log")
-        if os.path.exists(log):
-            print(open(log, errors="replace").read()[-4000:])
-        return 1
-    print("passed; screenshots in", out)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(steps.main(__doc__, run, 2, install=True, log=lambda program, out: os.path.join(out, "program.log")))

@@ -19,8 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-
-WHITE = (255, 255, 255)
+import steps  # noqa: E402
+from steps import WHITE  # noqa: E402
 # A toolbar docked at the top or bottom: its buttons plus the borders.
 BAR_HEIGHT = 28
 
@@ -30,28 +30,15 @@ class ManagedDesktop(desktop.VirtualDesktop):
 
     def __enter__(self):
         super().__enter__()
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, text=True,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
-            if "window id" in found.stdout:
-                return self
-            time.sleep(0.2)
-        self._stop()
-        raise RuntimeError("openbox did not take the display within 30 s")
-
-    def _stop(self):
-        wm = getattr(self, "wm", None)
-        if wm is not None and wm.poll() is None:
-            wm.terminate()
-            try:
-                wm.wait(10)
-            except subprocess.TimeoutExpired:
-                wm.kill()
-                wm.wait()
-        super()._stop()
+        try:
+            self.start_helper(["openbox", "--sm-disable"])
+            steps.wait_until(lambda: "window id" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env, text=True, stdout=subprocess.PIPE,
+                stderr=subprocess.DEVNULL, timeout=20).stdout, "openbox did not take the display", timeout=30)
+        except BaseException:
+            self._stop()
+            raise
+        return self
 
     def windows_of_program(self):
         """The names of the program's visible top-level windows."""
@@ -64,13 +51,10 @@ class ManagedDesktop(desktop.VirtualDesktop):
             names.append(name.stdout.rstrip("\n"))
         return names
 
-
-def wait_until(condition, what, timeout=20):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError("{} within {} s".format(what, timeout))
-        time.sleep(0.2)
+    def focused_window(self):
+        """The name of the window that has the keyboard."""
+        return subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env, text=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout.rstrip("\n")
 
 
 def view_bottom(shot, x, y_from, y_to):
@@ -83,15 +67,16 @@ def view_bottom(shot, x, y_from, y_to):
 
 
 def run(program, out):
+    os.makedirs(out, exist_ok=True)
     home = tempfile.mkdtemp(prefix="tesselo-home-")
-    keep = lambda name: os.path.join(out, name)  # noqa: E731
-    with open(keep("wm-program.log"), "wb") as log, ManagedDesktop(program, home=home) as screen:
+    keep = lambda name: os.path.join(out, "wm-" + name)  # noqa: E731
+    with open(keep("program.log"), "wb") as log, ManagedDesktop(program, home=home) as screen:
         screen.start_program(log)
         _, (wx, wy, ww, wh) = screen.wait_for_window()
-        time.sleep(0.5)
         # One site makes the canvas, whose frame shows where the view is.
-        screen.double_click(wx + 300, wy + 300)
-        _, origin = screen.wait_for(desktop.find_canvas, what="the canvas frame", keep=keep("wm-failed-canvas.png"))
+        first = (wx + 300, wy + 300)
+        steps.wait_for_white(screen, [first], "the view", keep=keep("failed-start.png"))
+        origin, _ = steps.first_site(screen, first, keep)
         grip = (wx + 6, origin[1] - 2 - BAR_HEIGHT // 2)
 
         # Dragged into the middle of the view, the bar floats with its gripper
@@ -100,13 +85,14 @@ def run(program, out):
         screen.drag(grip, middle)
         up = (origin[0], origin[1] - BAR_HEIGHT)
         screen.wait_for(lambda s: desktop.find_canvas(s) == up, what="the view without the docked bar",
-                        keep=keep("wm-failed-float.png"))
+                        keep=keep("failed-float.png"))
+        steps.wait_until(lambda: "" in screen.windows_of_program(), "no untitled floating bar")
         names = screen.windows_of_program()
         assert "Tesselo.AppID.NoVersion" not in names, "a window is titled {}".format(names)
-        assert "" in names, "no untitled floating bar among {}".format(names)
 
         # A double-click on the gripper docks it where it came from. Single
-        # clicks first: they must leave it where it is.
+        # clicks first, each past the double-click time: they must leave it
+        # where it is.
         screen.xdotool("mousemove", *middle)
         screen.xdotool("click", 1)
         time.sleep(0.6)
@@ -114,20 +100,23 @@ def run(program, out):
         time.sleep(0.6)
         screen.double_click(*middle)
         screen.wait_for(lambda s: desktop.find_canvas(s) == origin, what="the toolbar docked back at the top",
-                        keep=keep("wm-failed-redock.png"))
+                        keep=keep("failed-redock.png"))
 
         # The About box: a click on the frame leaves the keyboard with it.
-        screen.xdotool("key", "alt+h")
-        time.sleep(0.4)
-        screen.xdotool("key", "a")
-        wait_until(lambda: "バージョン情報 Tesselo" in screen.windows_of_program(), "no About box")
-        time.sleep(0.4)
+        about = "バージョン情報 Tesselo"
+        screen.choose("alt+h", "a")
+        steps.wait_until(lambda: about in screen.windows_of_program(), "no About box")
+        steps.wait_until(lambda: screen.focused_window() == about, "the About box without the keyboard")
         screen.xdotool("mousemove", wx + 20, wy + wh - 60)
         screen.xdotool("click", 1)
+        # The window manager's focus follows the click, and the program hands
+        # it back to the About box: the key must come after both.
         time.sleep(0.6)
+        steps.wait_until(lambda: screen.focused_window() == about,
+                         "the keyboard not back with the About box after a click on the frame")
         screen.xdotool("key", "Escape")
-        wait_until(lambda: "バージョン情報 Tesselo" not in screen.windows_of_program(),
-                   "the About box did not close on Esc after a click on the frame")
+        steps.wait_until(lambda: about not in screen.windows_of_program(),
+                         "the About box did not close on Esc after a click on the frame")
 
         # Dropped at the view's bottom edge, just above the status bar, the
         # bar docks at the bottom: the view's bottom border moves up by it.
@@ -141,34 +130,12 @@ def run(program, out):
         screen.drag(grip, (column, bottom - 2))
         screen.wait_for(lambda s: desktop.find_canvas(s) == up
                         and view_bottom(s, column, below - BAR_HEIGHT, wy + wh) == bottom - BAR_HEIGHT,
-                        what="the toolbar docked at the bottom", keep=keep("wm-failed-bottom.png"))
+                        what="the toolbar docked at the bottom", keep=keep("failed-bottom.png"))
 
-        code = screen.quit_program()
-        assert code == 0, "the program ended with {}".format(code)
+        steps.quits_cleanly(screen)
     shutil.rmtree(home, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    program, out = sys.argv[1], sys.argv[2]
-    os.makedirs(out, exist_ok=True)
-    missing = [tool for tool in desktop.TOOLS + ("openbox", "xprop") if shutil.which(tool) is None]
-    if missing:
-        print("missing tools: {} (scripts/deps installs them)".format(" ".join(missing)))
-        return 1
-    try:
-        run(program, out)
-    except (AssertionError, RuntimeError) as failure:
-        print("FAILED:", failure)
-        log = os.path.join(out, "wm-program.log")
-        if os.path.exists(log):
-            print(open(log, errors="replace").read()[-4000:])
-        return 1
-    print("passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(steps.main(__doc__, run, 2, tools=desktop.TOOLS + ("openbox", "xprop"),
+                        log=lambda program, out: os.path.join(out, "wm-program.log")))

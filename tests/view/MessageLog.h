@@ -17,11 +17,7 @@
 #include "framework/qt/QtBridge.h"
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
-
-struct LoggedMessage {
-    Message message;
-    CallCounts ran;
-};
+#include "tests/view/PointerFuzzDriver.h"
 
 class MessageLog : public QObject {
 public:

@@ -22,6 +22,7 @@
 #include "tests/view/EditingModel.h"
 #include "tests/view/FuzzEnvironment.h"
 #include "tests/view/MessageLog.h"
+#include "tests/view/PointerFuzzDriver.h"
 #include "tests/view/RuleCanvas.h"
 #include "tests/view/StepProbe.h"
 #include "tests/view/ViewFixture.h"
@@ -34,7 +35,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -43,7 +43,6 @@
 namespace {
 
 using sitelists::Rng;
-using sitelists::Same;
 
 constexpr COLORREF kMarker = StepProbe<CTestView>::kMarker;
 
@@ -142,88 +141,30 @@ protected:
         last = p;
     }
 
-    // --- drawing the inputs ----------------------------------------------------
+    // --- making the steps -----------------------------------------------------
 
-    QPoint RandomWindowPoint()
+    PointerLayout Layout() const
     {
-        QPoint p;
-        switch (rng.Range(0, 5)) {
-        case 0:
-        case 1: // on the canvas
-            p = clientRect.topLeft() + QPoint { rng.Range(0, 1023), rng.Range(0, 767) };
-            break;
-        case 2: { // within reach of a site, or just out of it
-            if (model.diagram.sites.empty())
-                return RandomWindowPoint();
-            const Vec2 s = model.diagram.sites[rng.Range(0, int(model.diagram.sites.size()) - 1)];
-            p = clientRect.topLeft() + QPoint { int(s.x) + rng.Range(-9, 9), 768 - int(s.y) + rng.Range(-9, 9) };
-            break;
-        }
-        case 3: // in the client area past the canvas
-            p = clientRect.topLeft()
-                + QPoint { rng.Range(1024, clientRect.width() - 1), rng.Range(0, clientRect.height() - 1) };
-            if (rng.Range(0, 1) == 0)
-                p = clientRect.topLeft()
-                    + QPoint { rng.Range(0, clientRect.width() - 1), rng.Range(768, clientRect.height() - 1) };
-            break;
-        case 4: // the view's edge and the host around it
-            p = QPoint { rng.Range(-3, 3) + (rng.Range(0, 1) ? viewRect.left() : viewRect.right()),
-                rng.Range(viewRect.top(), viewRect.bottom() + 4) };
-            break;
-        default: // anywhere, off the window included
-            p = QPoint { rng.Range(-60, kHostWidth + 60), rng.Range(-60, kHostHeight + 60) };
-            break;
-        }
-        // QtTest takes the point (0, 0) to mean the middle of the window.
-        return p.isNull() ? QPoint { 1, 0 } : p;
+        auto rect = [](QRect r) { return CRect { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() }; };
+        return { rect(clientRect), rect(viewRect), CRect { -60, -60, kHostWidth + 61, kHostHeight + 61 } };
     }
-
-    CPoint RandomMessagePoint() { return ::RandomMessagePoint(rng, model.diagram, RoundSize() <= kWideRangeSites); }
 
     // One step: real window-system events, or one message sent to the view.
     // Returns what reached the view, in order, and a line for the log.
     std::vector<Message> Step(std::string& what)
     {
-        const bool growing = model.diagram.sites.size() < RoundSize();
+        const PointerStep step
+            = planner.Next(rng, model, Layout(), held != Qt::NoButton, CPoint { last.x(), last.y() });
+        if (step.kind == PointerStep::Kind::Send)
+            return SendToView(view, step.message, what);
         std::vector<Message> out;
-        // On the way to a round's size, additions come often, so that large
-        // diagrams are dragged, picked and cleared within a short run.
-        if (growing && rng.Range(0, 99) < 40) {
-            const CPoint q { rng.Range(0, 1023), rng.Range(0, 767) };
-            out.push_back({ WM_LBUTTONDBLCLK, q });
-            what = "send " + Describe(out.back());
-            view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(q.x, q.y));
-            return out;
-        }
-        const int kind = rng.Range(0, 99);
-        if (kind < 35) {
-            // A message carries 16-bit coordinates: the model gets what arrives.
-            const LPARAM lParam = [this] {
-                const CPoint q = RandomMessagePoint();
-                return MAKELPARAM(q.x, q.y);
-            }();
-            const CPoint p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
-            static constexpr UINT kIds[] = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
-                WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN };
-            UINT id = kIds[rng.Range(0, 7)];
-            // Additions stop and clears come once a round's size is reached.
-            if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && (growing || rng.Range(0, 1) != 0)))
-                id = WM_MOUSEMOVE;
-            out.push_back({ id, p });
-            what = "send " + Describe(out.back());
-            view.SendMessage(id, 0, lParam);
-            return out;
-        }
-        QPoint p = RandomWindowPoint();
-        if (p == last)
-            p += QPoint { 1, 0 };
+        // QtTest takes the point (0, 0) to mean the middle of the window.
+        const QPoint p = step.at == CPoint {} ? QPoint { 1, 0 } : QPoint { step.at.x, step.at.y };
         std::ostringstream line;
         line << "window (" << p.x() << "," << p.y() << ") ";
-        if (kind < 60) {
-            line << "move";
-            MoveTo(p, out);
-        } else if (kind < 75) {
-            MoveTo(p, out);
+        MoveTo(p, out);
+        switch (step.kind) {
+        case PointerStep::Kind::PressOrRelease:
             if (held & Qt::LeftButton) {
                 line << "left release";
                 ModelRelease(p, Qt::LeftButton, WM_LBUTTONUP, out);
@@ -233,22 +174,23 @@ protected:
                 ModelPress(p, Qt::LeftButton, WM_LBUTTONDOWN, out);
                 QTest::mousePress(window, Qt::LeftButton, {}, p);
             }
-        } else if (held == Qt::NoButton && (kind < 93 ? growing : !growing && rng.Range(0, 2) == 0)) {
+            break;
+        case PointerStep::Kind::DoubleClick: {
             // A double-click is press, release, double-click, release.
-            const bool left = kind < 93;
-            line << (left ? "left" : "right") << " double-click";
-            MoveTo(p, out);
-            const Qt::MouseButton button = left ? Qt::LeftButton : Qt::RightButton;
-            const UINT down = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
-            const UINT up = left ? WM_LBUTTONUP : WM_RBUTTONUP;
+            line << (step.left ? "left" : "right") << " double-click";
+            const Qt::MouseButton button = step.left ? Qt::LeftButton : Qt::RightButton;
+            const UINT down = step.left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+            const UINT up = step.left ? WM_LBUTTONUP : WM_RBUTTONUP;
             ModelPress(p, button, down, out);
             ModelRelease(p, button, up, out);
-            ModelPress(p, button, left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK, out);
+            ModelPress(p, button, step.left ? WM_LBUTTONDBLCLK : WM_RBUTTONDBLCLK, out);
             ModelRelease(p, button, up, out);
             QTest::mouseDClick(window, button, {}, p);
-        } else {
+            break;
+        }
+        default:
             line << "move";
-            MoveTo(p, out);
+            break;
         }
         what = line.str();
         return out;
@@ -256,45 +198,19 @@ protected:
 
     // --- observing the view ----------------------------------------------------
 
-    void LeaveSentinels() { probe.Leave(view); }
-
-    void CheckCalls(const Calls& want, bool canvasWasReady, const std::string& where)
-    {
-        probe.Check(view, model.diagram, want, canvasWasReady, where);
-    }
-
-    // A message sent straight to the view must run what the table gives it.
     // The window system's events must make exactly the messages the model
     // predicts, each running exactly its own rebuilds, vertex searches and
-    // redraws, and the events that make no message nothing.
-    void CheckCounts(bool sent, const std::vector<Message>& delivered, const std::vector<CallCounts>& perMessage,
-        const std::string& where)
+    // redraws, and the events that make no message nothing. A message sent
+    // straight to the view passes no event filter: what ran is its handling.
+    void CheckMessages(bool sent, const std::vector<Message>& predicted, Calls& want, const std::string& where)
     {
-        const std::vector<LoggedMessage> log = messages->Take();
-        const CallCounts unattributed = messages->TakeUnattributed();
+        std::vector<LoggedMessage> log = messages->Take();
+        CallCounts unattributed = messages->TakeUnattributed();
         if (sent) {
             ASSERT_TRUE(log.empty()) << where;
-            ASSERT_EQ(unattributed, perMessage.at(0))
-                << where << ": the message ran " << unattributed.compute << " rebuilds, " << unattributed.findVertices
-                << " vertex searches, " << unattributed.redraws << " redraws";
-            return;
+            log.push_back({ predicted.at(0), std::exchange(unattributed, {}) });
         }
-        ASSERT_EQ(unattributed, CallCounts {}) << where << ": ran with no message";
-        std::size_t k = 0;
-        for (const LoggedMessage& entry : log) {
-            const std::string ran = Describe(entry.message) + " ran " + std::to_string(entry.ran.compute)
-                + " rebuilds, " + std::to_string(entry.ran.findVertices) + " vertex searches, "
-                + std::to_string(entry.ran.redraws) + " redraws";
-            if (entry.message.id == 0) {
-                ASSERT_EQ(entry.ran, CallCounts {}) << where << "\nan event outside the client area: " << ran;
-                continue;
-            }
-            ASSERT_LT(k, delivered.size()) << where << "\nnot predicted: " << ran;
-            ASSERT_EQ(Describe(entry.message), Describe(delivered[k])) << where;
-            ASSERT_EQ(entry.ran, perMessage[k]) << where << "\n" << ran;
-            ++k;
-        }
-        ASSERT_EQ(k, delivered.size()) << where << ": messages predicted but not made";
+        CheckDelivered(log, unattributed, predicted, model, want, where);
     }
 
     // Every pixel of the canvas's outermost rows and columns is the frame's
@@ -346,24 +262,10 @@ protected:
         }
     }
 
-    void CheckState(const std::string& where)
-    {
-        const Diagram& d = view.m_diagram;
-        ASSERT_TRUE(view.m_dragIndex == -1 || (view.m_dragIndex >= 0 && view.m_dragIndex < int(d.sites.size())))
-            << where << ": drag index " << view.m_dragIndex << " with " << d.sites.size() << " sites";
-        ASSERT_EQ(view.m_dragIndex, model.dragIndex) << where;
-        ASSERT_EQ(view.m_dragging, model.dragging) << where;
-        ASSERT_EQ(d.sites.size(), model.diagram.sites.size()) << where;
-        for (std::size_t k = 0; k < d.sites.size(); ++k)
-            ASSERT_TRUE(Same(d.sites[k], model.diagram.sites[k])) << where << ": site " << k;
-        ASSERT_EQ(sitelists::FirstDifference(model.diagram, d), "") << where;
-    }
-
-    static constexpr std::size_t kWideRangeSites = 40;
-    // The sizes the rounds grow to, in turn; each ends with a clear.
-    static constexpr std::size_t kRoundSizes[] = { 12, 60, 3, 250, 25, 40, 8, 150, 20, 100 };
-    std::size_t RoundSize() const { return kRoundSizes[round % std::size(kRoundSizes)]; }
-    std::size_t round { 0 };
+    // The sizes the rounds grow to, in turn; on the way to one, additions
+    // come often, so that large diagrams are dragged, picked and cleared
+    // within a short run.
+    PointerSteps planner { { 12, 60, 3, 250, 25, 40, 8, 150, 20, 100 }, 40 };
 
     CWnd host;
     CTestView view;
@@ -391,50 +293,25 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
 {
     const std::uint64_t seed = SeedFromEnvironment(0x90147e5);
     const int steps = IntFromEnvironment("TESSELO_POINTER_FUZZ_STEPS", kSteps);
-    // The whole canvas is compared after every so many redraws, and after
-    // every clear.
-    const int compareEvery = std::max(1, IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 25));
     RuleCanvas rules;
-    int redraws = 0;
-    int compared = 0;
+    CanvasSampling sampling { IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 25) };
     std::size_t mostSites = 0;
     rng = Rng { seed };
-    std::deque<std::string> recent;
+    StepTrail trail { seed };
     for (int step = 0; step < steps; ++step) {
         const bool canvasWasReady = view.m_canvasReady;
-        LeaveSentinels();
+        probe.Leave(view);
         std::string what;
-        const std::vector<Message> delivered = Step(what);
+        const std::vector<Message> predicted = Step(what);
+        const std::string where = trail.Where(step, what, predicted);
         Calls want;
-        std::vector<CallCounts> perMessage;
-        for (const Message& m : delivered) {
-            Calls one;
-            model.Apply(m, one);
-            perMessage.push_back(one.counts);
-            want.counts.compute += one.counts.compute;
-            want.counts.findVertices += one.counts.findVertices;
-            want.counts.redraws += one.counts.redraws;
-            want.clear = want.clear || one.clear;
-        }
-
-        recent.push_back(what);
-        if (recent.size() > 12)
-            recent.pop_front();
-        std::string where
-            = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "; view got";
-        for (const Message& m : delivered)
-            where += " " + Describe(m);
-        where += ")\nrecent steps:";
-        for (const std::string& r : recent)
-            where += "\n  " + r;
-
-        CheckCounts(what.starts_with("send "), delivered, perMessage, where);
+        CheckMessages(what.starts_with("send "), predicted, want, where);
         if (HasFatalFailure())
             return;
-        CheckCalls(want, canvasWasReady, where);
+        probe.Check(view, model.diagram, want, canvasWasReady, where);
         if (HasFatalFailure())
             return;
-        CheckState(where);
+        CheckViewState(view.m_diagram, view.m_dragIndex, view.m_dragging, model, where);
         if (HasFatalFailure())
             return;
         if (want.Drawn())
@@ -442,18 +319,15 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         if (HasFailure())
             return;
         mostSites = std::max(mostSites, model.diagram.sites.size());
-        redraws += want.counts.redraws;
-        if (want.Drawn() && (want.clear || redraws >= compareEvery)) {
-            redraws = 0;
-            ++compared;
+        if (sampling.Due(want)) {
             ASSERT_EQ(rules.Compare(model.diagram, view.m_memDC), "") << where;
         }
         if (want.clear)
-            ++round;
+            planner.EndRound();
     }
     std::printf("seed %llu: %d steps agree with the state table, up to %zu sites, %d rounds; %d canvases are the "
                 "rules' picture\n",
-        static_cast<unsigned long long>(seed), steps, mostSites, int(round), compared);
+        static_cast<unsigned long long>(seed), steps, mostSites, planner.Rounds(), sampling.Compared());
 }
 
 } // namespace

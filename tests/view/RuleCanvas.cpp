@@ -164,19 +164,31 @@ const std::vector<COLORREF>& RuleCanvas::Render(const Diagram& d, bool tiesBack)
 
 std::string RuleCanvas::Compare(const Diagram& diagram, const CDC& canvas)
 {
-    const std::vector<COLORREF>& want = Render(diagram);
+    std::vector<COLORREF> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            pixels[static_cast<std::size_t>(y) * kWidth + x] = canvas.GetPixel(x, y);
+    }
+    return Compare(diagram, pixels);
+}
+
+std::string RuleCanvas::Compare(const Diagram& diagram, const std::vector<COLORREF>& canvas, bool eitherTie)
+{
+    const std::vector<COLORREF> want = Render(diagram);
+    const std::vector<COLORREF> none;
+    const std::vector<COLORREF>& other = eitherTie ? Render(diagram, true) : none;
     int differing = 0;
     int left = kWidth, top = kHeight, right = -1, bottom = -1;
     std::ostringstream first;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const COLORREF got = canvas.GetPixel(x, y);
-            const COLORREF expected = want[static_cast<std::size_t>(y) * kWidth + x];
-            if (got == expected)
+            const std::size_t k = static_cast<std::size_t>(y) * kWidth + x;
+            const COLORREF got = canvas[k];
+            if (got == want[k] || (eitherTie && got == other[k]))
                 continue;
             if (differing++ == 0)
                 first << "first at (" << x << "," << y << "): " << std::hex << got << " where the rules give "
-                      << expected << std::dec;
+                      << want[k] << std::dec;
             left = std::min(left, x);
             top = std::min(top, y);
             right = std::max(right, x);

@@ -37,6 +37,9 @@ public:
     const std::vector<COLORREF>& Render(const Diagram& diagram, bool tiesBack = false);
     // Empty when the canvas holds exactly that picture; else where it differs.
     std::string Compare(const Diagram& diagram, const CDC& canvas);
+    // The same for a canvas read back row by row; with eitherTie a pixel may
+    // also be the one of the picture that takes the other halfway pixels.
+    std::string Compare(const Diagram& diagram, const std::vector<COLORREF>& canvas, bool eitherTie = false);
 
     // What the rules write as the label of a cell of this area.
     static std::string LabelOf(double area);

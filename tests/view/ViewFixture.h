@@ -9,19 +9,7 @@
 #include <QTest>
 
 #include "framework/qt/QtBridge.h"
-#include "view/ChildView.h"
-
-// Opens the view's state to the tests.
-class CTestView : public CChildView {
-public:
-    using CChildView::DrawDiagram;
-    using CChildView::m_canvasBitmap;
-    using CChildView::m_canvasReady;
-    using CChildView::m_diagram;
-    using CChildView::m_dragging;
-    using CChildView::m_dragIndex;
-    using CChildView::m_memDC;
-};
+#include "tests/view/TestView.h"
 
 class ViewTest : public testing::Test {
 protected:

@@ -43,7 +43,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,33 +53,20 @@
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
 #include "tests/view/FuzzEnvironment.h"
+#include "tests/view/PointerFuzzDriver.h"
 #include "tests/view/RuleCanvas.h"
 #include "tests/view/StepProbe.h"
+#include "tests/view/TestView.h"
 #include "view/ChildView.h"
 
 namespace {
 
 using sitelists::Rng;
-using sitelists::Same;
-
-// A mouse message as it reached the view, with what its handling ran; id 0
-// for a non-client mouse message, which must run nothing.
-struct LoggedMessage {
-    Message message;
-    CallCounts ran;
-};
 
 // The view with its state open to the test and every mouse message logged on
 // its way into the message map.
-class LoggingView : public CChildView {
+class LoggingView : public CTestView {
 public:
-    using CChildView::m_canvasBitmap;
-    using CChildView::m_canvasReady;
-    using CChildView::m_diagram;
-    using CChildView::m_dragging;
-    using CChildView::m_dragIndex;
-    using CChildView::m_memDC;
-
     std::vector<LoggedMessage> log;
     // What ran outside any mouse message (a paint, a timer).
     CallCounts unattributed;
@@ -337,93 +323,28 @@ protected:
             visited.push_back(CPoint { p.x - clientRect.left, p.y - clientRect.top });
     }
 
-    // --- drawing the inputs ----------------------------------------------------
+    // --- making the steps -----------------------------------------------------
 
-    POINT RandomScreenPoint()
-    {
-        POINT p {};
-        switch (rng.Range(0, 5)) {
-        case 0:
-        case 1: // on the canvas
-            p = { clientRect.left + rng.Range(0, 1023), clientRect.top + rng.Range(0, 767) };
-            break;
-        case 2: { // within reach of a site, or just out of it
-            if (model.diagram.sites.empty())
-                return RandomScreenPoint();
-            const Vec2 s = model.diagram.sites[rng.Range(0, int(model.diagram.sites.size()) - 1)];
-            p = { clientRect.left + int(s.x) + rng.Range(-9, 9), clientRect.top + 768 - int(s.y) + rng.Range(-9, 9) };
-            break;
-        }
-        case 3: // in the client area past the canvas
-            if (rng.Range(0, 1) == 0)
-                p = { rng.Range(clientRect.left + 1024, clientRect.right - 1),
-                    rng.Range(clientRect.top, clientRect.bottom - 1) };
-            else
-                p = { rng.Range(clientRect.left, clientRect.right - 1),
-                    rng.Range(clientRect.top + 768, clientRect.bottom - 1) };
-            break;
-        case 4: // the view's edge and the window around it
-            p = { rng.Range(-3, 3) + (rng.Range(0, 1) ? viewRect.left : viewRect.right - 1),
-                rng.Range(viewRect.top - 3, viewRect.bottom + 3) };
-            if (rng.Range(0, 1) == 0)
-                p = { rng.Range(viewRect.left - 3, viewRect.right + 3),
-                    rng.Range(-3, 3) + (rng.Range(0, 1) ? viewRect.top : viewRect.bottom - 1) };
-            break;
-        default: // anywhere on the screen, off the window included
-            p = { rng.Range(0, screen.cx - 1), rng.Range(0, screen.cy - 1) };
-            break;
-        }
-        return { std::clamp<LONG>(p.x, 0, screen.cx - 1), std::clamp<LONG>(p.y, 0, screen.cy - 1) };
-    }
-
-    CPoint RandomMessagePoint() { return ::RandomMessagePoint(rng, model.diagram, RoundSize() <= kWideRangeSites); }
+    PointerLayout Layout() const { return { clientRect, viewRect, CRect { 0, 0, screen.cx, screen.cy } }; }
 
     // One step: real input, or one message sent to the view. Returns what
     // should reach the view, in order, and a line for the log.
     std::vector<Message> Step(std::string& what)
     {
-        const bool growing = model.diagram.sites.size() < RoundSize();
+        const PointerStep step = planner.Next(
+            rng, model, Layout(), held != 0, CPoint { last.x, last.y }, [this](CPoint p) { return Pressable(p); });
+        if (step.kind == PointerStep::Kind::Send) {
+            Trace("send " + Describe(step.message));
+            return SendToView(view, step.message, what);
+        }
         std::vector<Message> out;
-        // Sent additions fill the rounds quickly; the system's double-clicks
-        // add the rest.
-        if (growing && rng.Range(0, 99) < 25) {
-            const CPoint q { rng.Range(0, 1023), rng.Range(0, 767) };
-            out.push_back({ WM_LBUTTONDBLCLK, q });
-            what = "send " + Describe(out.back());
-            view.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(q.x, q.y));
-            return out;
-        }
-        const int kind = rng.Range(0, 99);
-        if (kind < 35) {
-            // A message carries 16-bit coordinates: the model gets what arrives.
-            const CPoint q = RandomMessagePoint();
-            const LPARAM lParam = MAKELPARAM(q.x, q.y);
-            const CPoint p { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
-            static constexpr UINT kIds[] = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSEMOVE,
-                WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN };
-            UINT id = kIds[rng.Range(0, 7)];
-            if ((id == WM_LBUTTONDBLCLK && !growing) || (id == WM_RBUTTONDBLCLK && (growing || rng.Range(0, 1) != 0)))
-                id = WM_MOUSEMOVE;
-            out.push_back({ id, p });
-            what = "send " + Describe(out.back());
-            Trace(what);
-            view.SendMessage(id, 0, lParam);
-            return out;
-        }
-        POINT p = RandomScreenPoint();
-        if (p.x == last.x && p.y == last.y)
-            p.x = p.x > 0 ? p.x - 1 : 1;
+        const POINT p { step.at.x, step.at.y };
         std::ostringstream line;
         line << "screen (" << p.x << "," << p.y << ") ";
-        Trace(line.str() + std::to_string(kind));
-        if (kind < 60) {
-            line << "move";
-            MoveTo(p, out);
-        } else if (!Pressable(p) && held == 0) {
-            line << "move";
-            MoveTo(p, out);
-        } else if (kind < 75) {
-            MoveTo(p, out);
+        Trace(line.str() + std::to_string(int(step.kind)));
+        MoveTo(p, out);
+        switch (step.kind) {
+        case PointerStep::Kind::PressOrRelease:
             if (held != 0) {
                 line << (held == 1 ? "left" : "right") << " release";
                 Release(out);
@@ -431,17 +352,18 @@ protected:
                 line << "left press";
                 LonePress(true, out);
             }
-        } else if (held == 0 && (kind < 93 ? growing : !growing && rng.Range(0, 2) == 0)) {
-            const bool left = kind < 93;
+            break;
+        case PointerStep::Kind::DoubleClick: {
             const int how = rng.Range(0, 9) < 6 ? rng.Range(0, 1) : rng.Range(2, 3);
             static const char* const kHow[]
                 = { "double-click", "double-click one pixel apart", "two clicks too far apart", "two clicks too late" };
-            line << (left ? "left " : "right ") << kHow[how];
-            MoveTo(p, out);
-            Clicks(left, how, out);
-        } else {
+            line << (step.left ? "left " : "right ") << kHow[how];
+            Clicks(step.left, how, out);
+            break;
+        }
+        default:
             line << "move";
-            MoveTo(p, out);
+            break;
         }
         what = line.str();
         return out;
@@ -459,44 +381,12 @@ protected:
     {
         const std::vector<LoggedMessage> log = std::exchange(view.log, {});
         const CallCounts between = std::exchange(view.unattributed, {});
-        ASSERT_EQ(between, CallCounts {}) << where << ": ran outside any mouse message";
-        std::size_t k = 0;
-        for (const LoggedMessage& entry : log) {
-            std::ostringstream ran;
-            ran << Describe(entry.message) << " ran " << entry.ran;
-            if (entry.message.id == 0) {
-                ASSERT_EQ(entry.ran, CallCounts {}) << where << "\na non-client mouse message: " << ran.str();
-                continue;
-            }
-            const bool expected = k < predicted.size() && Describe(entry.message) == Describe(predicted[k]);
-            const bool repeat = !expected && entry.message.id == WM_MOUSEMOVE
-                && std::find(visited.begin(), visited.end(), entry.message.point) != visited.end();
-            ASSERT_TRUE(expected || repeat)
-                << where << "\nnot predicted: " << ran.str()
-                << (k < predicted.size() ? "\nwhere the model has " + Describe(predicted[k]) : "");
-            Calls one;
-            model.Apply(entry.message, one);
-            ASSERT_EQ(entry.ran, one.counts) << where << "\n" << ran.str();
-            want.counts.compute += one.counts.compute;
-            want.counts.findVertices += one.counts.findVertices;
-            want.counts.redraws += one.counts.redraws;
-            want.clear = want.clear || one.clear;
-            if (repeat)
-                ++repeats;
-            else
-                ++k;
-        }
-        ASSERT_EQ(k, predicted.size()) << where << ": messages predicted but not made";
-    }
-
-    void CheckState(const std::string& where)
-    {
-        const Diagram& d = view.m_diagram;
-        ASSERT_TRUE(view.m_dragIndex == -1 || (view.m_dragIndex >= 0 && view.m_dragIndex < int(d.sites.size())))
-            << where << ": drag index " << view.m_dragIndex << " with " << d.sites.size() << " sites";
-        ASSERT_EQ(view.m_dragIndex, model.dragIndex) << where;
-        ASSERT_EQ(view.m_dragging, model.dragging) << where;
-        ASSERT_EQ(sitelists::FirstDifference(model.diagram, d), "") << where;
+        CheckDelivered(log, between, predicted, model, want, where, [this](const Message& m) {
+            const bool repeat
+                = m.id == WM_MOUSEMOVE && std::find(visited.begin(), visited.end(), m.point) != visited.end();
+            repeats += repeat;
+            return repeat;
+        });
     }
 
     // The canvas bitmap's pixels as the rules' COLORREFs, read with GetDIBits,
@@ -525,42 +415,11 @@ protected:
         return pixels;
     }
 
-    std::string CompareCanvas()
-    {
-        const std::vector<COLORREF> got = Canvas();
-        // GDI's lines are its own where the exact line passes halfway between
-        // two pixels: either may be the line's there.
-        const std::vector<COLORREF> want = rules->Render(model.diagram);
-        const std::vector<COLORREF>& tiesBack = rules->Render(model.diagram, true);
-        int differing = 0;
-        int left = 1024, top = 768, right = -1, bottom = -1;
-        std::ostringstream first;
-        for (int y = 0; y < 768; ++y) {
-            for (int x = 0; x < 1024; ++x) {
-                const std::size_t k = std::size_t(y) * 1024 + x;
-                if (got[k] == want[k] || got[k] == tiesBack[k])
-                    continue;
-                if (differing++ == 0)
-                    first << "first at (" << x << "," << y << "): " << std::hex << got[k] << " where the rules give "
-                          << want[k] << std::dec;
-                left = std::min(left, x);
-                top = std::min(top, y);
-                right = std::max(right, x);
-                bottom = std::max(bottom, y);
-            }
-        }
-        if (differing == 0)
-            return {};
-        std::ostringstream out;
-        out << differing << " pixels differ from the rules' picture, within (" << left << "," << top << ")-(" << right
-            << "," << bottom << "); " << first.str();
-        return out.str();
-    }
+    // GDI's lines are its own where the exact line passes halfway between
+    // two pixels: either may be the line's there.
+    std::string CompareCanvas() { return rules->Compare(model.diagram, Canvas(), true); }
 
-    static constexpr std::size_t kWideRangeSites = 40;
-    static constexpr std::size_t kRoundSizes[] = { 12, 60, 3, 150, 25, 40, 8, 100, 20 };
-    std::size_t RoundSize() const { return kRoundSizes[round % std::size(kRoundSizes)]; }
-    std::size_t round { 0 };
+    PointerSteps planner { { 12, 60, 3, 150, 25, 40, 8, 100, 20 }, 25 };
 
     CWnd host;
     LoggingView view;
@@ -639,15 +498,13 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
 {
     const std::uint64_t seed = SeedFromEnvironment(0x90147e5);
     const int steps = IntFromEnvironment("TESSELO_POINTER_FUZZ_STEPS", 300);
-    const int compareEvery = std::max(1, IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 8));
     // Each step's line as it is made, for a run that ends without a word.
     trace = IntFromEnvironment("TESSELO_POINTER_FUZZ_TRACE", 0) != 0;
-    int redraws = 0;
-    int compared = 0;
+    CanvasSampling sampling { IntFromEnvironment("TESSELO_POINTER_FUZZ_COMPARE_EVERY", 8) };
     int doubleClicks = 0;
     std::size_t mostSites = 0;
     rng = Rng { seed };
-    std::deque<std::string> recent;
+    StepTrail trail { seed };
     for (int step = 0; step < steps; ++step) {
         const bool canvasWasReady = view.m_canvasReady;
         probe.Leave(view);
@@ -666,17 +523,7 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
             std::fprintf(stderr, "step %d: %s\n", step, what.c_str());
             std::fflush(stderr);
         }
-        recent.push_back(what);
-        if (recent.size() > 12)
-            recent.pop_front();
-        std::string where
-            = "seed " + std::to_string(seed) + " step " + std::to_string(step) + " (" + what + "; view got";
-        for (const Message& m : predicted)
-            where += " " + Describe(m);
-        where += ")\nrecent steps:";
-        for (const std::string& r : recent)
-            where += "\n  " + r;
-
+        const std::string where = trail.Where(step, what, predicted);
         Calls want;
         CheckMessages(predicted, want, where);
         if (HasFatalFailure())
@@ -684,24 +531,22 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         probe.Check(view, model.diagram, want, canvasWasReady, where);
         if (HasFatalFailure())
             return;
-        CheckState(where);
+        CheckViewState(view.m_diagram, view.m_dragIndex, view.m_dragging, model, where);
         if (HasFatalFailure())
             return;
         mostSites = std::max(mostSites, model.diagram.sites.size());
-        redraws += want.counts.redraws;
-        if (want.Drawn() && (want.clear || redraws >= compareEvery)) {
-            redraws = 0;
-            ++compared;
+        if (sampling.Due(want)) {
             ASSERT_EQ(CompareCanvas(), "") << where;
         }
         if (want.clear)
-            ++round;
+            planner.EndRound();
     }
     // The run must have exercised the synthesis, not only sent messages.
     EXPECT_GT(doubleClicks, 0);
     std::printf("seed %llu: %d steps agree with the state table, up to %zu sites, %d rounds, %d double-clicks "
                 "made by the system, %d repeated moves, %d moves made again; %d canvases are the rules' picture\n",
-        static_cast<unsigned long long>(seed), steps, mostSites, int(round), doubleClicks, repeats, retries, compared);
+        static_cast<unsigned long long>(seed), steps, mostSites, planner.Rounds(), doubleClicks, repeats, retries,
+        sampling.Compared());
 }
 
 } // namespace
