@@ -43,6 +43,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -374,7 +375,7 @@ protected:
     // Exactly the predicted messages, each applied to the model and running
     // what the table gives it; the non-client ones and everything between
     // them nothing. Besides those, Wine sends moves to where the pointer was
-    // earlier in the step, or just before it (its X pointer follows the
+    // earlier in the step, or in the last few steps (its X pointer follows the
     // system's one behind, and the X server's reports of it come late): such
     // a move is taken as the move it is, and the model applies it too.
     void CheckMessages(const std::vector<Message>& predicted, Calls& want, const std::string& where)
@@ -435,9 +436,10 @@ protected:
     int repeats { 0 };
     int retries { 0 };
     bool trace { false };
-    // Where the pointer was over the client area in this step, and before it.
+    // Where the pointer was over the client area in the last few steps, and
+    // how many of those places each step added.
     std::vector<CPoint> visited;
-    std::size_t visitedBefore { 0 };
+    std::deque<std::size_t> visitedPerStep;
 
     Rng rng { 0 };
     EditingModel model;
@@ -509,11 +511,17 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         const bool canvasWasReady = view.m_canvasReady;
         probe.Leave(view);
         std::string what;
-        // Wine's late moves may go back to the previous step's places too.
-        visited.erase(visited.begin(), visited.begin() + std::ptrdiff_t(visitedBefore));
-        visitedBefore = visited.size();
+        // Wine's late moves may go back to the places of earlier steps too:
+        // on a loaded machine seen four steps late.
+        constexpr std::size_t kLateSteps = 8;
+        if (visitedPerStep.size() == kLateSteps) {
+            visited.erase(visited.begin(), visited.begin() + std::ptrdiff_t(visitedPerStep.front()));
+            visitedPerStep.pop_front();
+        }
+        const std::size_t visitedBefore = visited.size();
         Visit(last);
         const std::vector<Message> predicted = Step(what);
+        visitedPerStep.push_back(visited.size() - visitedBefore);
         const bool sent = what.starts_with("send ");
         for (const Message& m : predicted) {
             if (!sent && (m.id == WM_LBUTTONDBLCLK || m.id == WM_RBUTTONDBLCLK))
