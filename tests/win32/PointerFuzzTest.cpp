@@ -43,7 +43,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -375,9 +374,11 @@ protected:
     // Exactly the predicted messages, each applied to the model and running
     // what the table gives it; the non-client ones and everything between
     // them nothing. Besides those, Wine sends moves to where the pointer was
-    // earlier in the step, or in the last few steps (its X pointer follows the
-    // system's one behind, and the X server's reports of it come late): such
-    // a move is taken as the move it is, and the model applies it too.
+    // put earlier (its X pointer follows the system's one behind, and the X
+    // server's reports of it come late: on a loaded machine seen eleven steps
+    // late): such a move is taken as the move it is, and the model applies it
+    // too, so the state stays exact. A move to where the pointer never was
+    // still fails.
     void CheckMessages(const std::vector<Message>& predicted, Calls& want, const std::string& where)
     {
         const std::vector<LoggedMessage> log = std::exchange(view.log, {});
@@ -436,10 +437,8 @@ protected:
     int repeats { 0 };
     int retries { 0 };
     bool trace { false };
-    // Where the pointer was over the client area in the last few steps, and
-    // how many of those places each step added.
+    // Where the pointer was put over the client area in this run.
     std::vector<CPoint> visited;
-    std::deque<std::size_t> visitedPerStep;
 
     Rng rng { 0 };
     EditingModel model;
@@ -511,17 +510,8 @@ TEST_F(PointerFuzz, EveryStepMatchesTheStateTable)
         const bool canvasWasReady = view.m_canvasReady;
         probe.Leave(view);
         std::string what;
-        // Wine's late moves may go back to the places of earlier steps too:
-        // on a loaded machine seen four steps late.
-        constexpr std::size_t kLateSteps = 8;
-        if (visitedPerStep.size() == kLateSteps) {
-            visited.erase(visited.begin(), visited.begin() + std::ptrdiff_t(visitedPerStep.front()));
-            visitedPerStep.pop_front();
-        }
-        const std::size_t visitedBefore = visited.size();
         Visit(last);
         const std::vector<Message> predicted = Step(what);
-        visitedPerStep.push_back(visited.size() - visitedBefore);
         const bool sent = what.starts_with("send ");
         for (const Message& m : predicted) {
             if (!sent && (m.id == WM_LBUTTONDBLCLK || m.id == WM_RBUTTONDBLCLK))
