@@ -5,6 +5,7 @@
 
 #include <shobjidl.h>
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -301,8 +302,10 @@ TEST_F(AppTest, TheAboutBoxIsModalAndClosesByOkEnterAndEsc)
     for (const Case& c : cases) {
         std::wstring caption;
         const std::string how = c.how;
+        POINT centre {};
         WhenDialog when { hFrame, [&](HWND dialog) {
                              caption = TextOf(dialog);
+                             centre = CentreOf(dialog);
                              if (how == "OK button")
                                  ClickAt(CentreOf(GetDlgItem(dialog, IDOK)));
                              else
@@ -314,6 +317,10 @@ TEST_F(AppTest, TheAboutBoxIsModalAndClosesByOkEnterAndEsc)
         EXPECT_TRUE(when.OwnerWasDisabled()) << c.how << ": the frame takes no input while the box is open";
         EXPECT_EQ(result, c.result) << c.how;
         EXPECT_EQ(caption, L"バージョン情報 Tesselo") << c.how;
+        // Centred over the frame, not at the frame's client origin.
+        const POINT frameCentre = CentreOf(hFrame);
+        EXPECT_LE(std::abs(centre.x - frameCentre.x), 1) << c.how;
+        EXPECT_LE(std::abs(centre.y - frameCentre.y), 1) << c.how;
         EXPECT_TRUE(IsWindowEnabled(hFrame)) << c.how;
     }
 }
