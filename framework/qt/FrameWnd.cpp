@@ -116,6 +116,15 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
         m_frame.m_hWnd->setFocus(Qt::ActiveWindowFocusReason);
         return false;
     }
+    if (watched == m_frame.m_hWnd && event->type() == QEvent::KeyPress) {
+        // Alt+F4 is the window menu's Close. A window manager takes it before
+        // the program sees it; without one, nothing else would close the frame.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier) {
+            m_frame.SendMessage(WM_CLOSE, 0, 0);
+            return true;
+        }
+    }
     if (watched == m_frame.m_hWnd && event->type() == QEvent::KeyPress && menuBar) {
         // F10 does what a lone Alt does: the menu bar takes the keyboard, or
         // gives it back. The menu bar watches its window for a lone Alt, so it

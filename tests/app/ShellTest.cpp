@@ -424,6 +424,9 @@ TEST(AppRun, ExitAndTheCloseBoxEndTheLoopAndExitInstanceRunsOnce)
     } cases[] = {
         { "File > Exit", [] { theApp.m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_EXIT, 0); } },
         { "close box", [] { AfxWidgetOf(*theApp.m_pMainWnd)->close(); } },
+        // With no window manager to take it first.
+        { "Alt+F4",
+            [] { QTest::keyClick(AfxWidgetOf(*theApp.m_pMainWnd)->windowHandle(), Qt::Key_F4, Qt::AltModifier); } },
     };
     for (const Case& c : cases) {
         const int exits = AfxTestHookExitInstanceCount();
