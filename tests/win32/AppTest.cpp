@@ -18,33 +18,13 @@
 #include "framework/win32/FrameMessages.h"
 #include "framework/win32/Registry.h"
 #include "res/resource.h"
+#include "tests/win32/ProgramFixture.h"
 #include "tests/win32/Pump.h"
 
 namespace {
 
-class AppTest : public testing::Test {
+class AppTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        AfxWinInit();
-        AfxTestHookFailOleInit(false);
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CFrameWnd*>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        hFrame = frame->m_hWnd;
-        SetForegroundWindow(hFrame);
-        PumpUntil([&] { return IsWindowVisible(hFrame) && GetForegroundWindow() == hFrame; });
-        PumpFor(100);
-    }
-
-    void TearDown() override
-    {
-        if (theApp.m_pMainWnd != nullptr)
-            theApp.m_pMainWnd->DestroyWindow();
-        theApp.ExitInstance();
-        PumpFor(20);
-    }
-
     // What the frame makes of a pop-up of its menu bar as the system opens it.
     UINT StateAfterOpening(int popup, UINT id) const
     {
@@ -54,9 +34,6 @@ protected:
     }
 
     CWnd* View() const { return frame->GetDlgItem(AFX_IDW_PANE_FIRST); }
-
-    CFrameWnd* frame { nullptr };
-    HWND hFrame { nullptr };
 };
 
 // A frame whose object going can be seen.

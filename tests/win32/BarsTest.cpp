@@ -14,6 +14,7 @@
 #include "framework/win32/Dock.h"
 #include "framework/win32/Text.h"
 #include "res/resource.h"
+#include "tests/win32/ProgramFixture.h"
 #include "tests/win32/Pump.h"
 
 namespace {
@@ -68,32 +69,23 @@ void ButtonsAt(POINT at, std::initializer_list<DWORD> buttons)
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-class BarsTest : public testing::Test {
+class BarsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        AfxWinInit();
-        AfxTestHookFailOleInit(false);
-        ASSERT_TRUE(theApp.InitInstance());
-        frame = dynamic_cast<CFrameWnd*>(theApp.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        hFrame = frame->m_hWnd;
+        ProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         toolBar = dynamic_cast<CToolBar*>(frame->GetControlBar(AFX_IDW_TOOLBAR));
         statusBar = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR));
         ASSERT_NE(toolBar, nullptr);
         ASSERT_NE(statusBar, nullptr);
-        SetForegroundWindow(hFrame);
-        PumpUntil([&] { return IsWindowVisible(hFrame) && GetForegroundWindow() == hFrame; });
-        PumpFor(100);
     }
 
     void TearDown() override
     {
-        if (theApp.m_pMainWnd != nullptr)
-            theApp.m_pMainWnd->DestroyWindow();
-        theApp.ExitInstance();
+        ProgramTest::TearDown();
         SetCursorPos(0, 0);
-        PumpFor(20);
     }
 
     // What the native control shows in a pane.
@@ -183,8 +175,6 @@ protected:
         PumpFor(50);
     }
 
-    CFrameWnd* frame { nullptr };
-    HWND hFrame { nullptr };
     CToolBar* toolBar { nullptr };
     CStatusBar* statusBar { nullptr };
 };
