@@ -3,7 +3,7 @@
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialogEx)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 CAboutDlg::CAboutDlg()
     : CDialogEx { IDD_ABOUT }

@@ -13,12 +13,12 @@ const UINT s_statusPanes[] = {
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd);
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {

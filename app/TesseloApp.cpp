@@ -7,7 +7,7 @@
 
 BEGIN_MESSAGE_MAP(CTesseloApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 CTesseloApp theApp;
 

@@ -63,6 +63,8 @@ protected:                                                                      
         using TheBaseClass = baseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY messageEntries[] = {
 
+// END_MESSAGE_MAP() takes a semicolon, as IMPLEMENT_DYNAMIC does, so that the map
+// reads as one declaration to tools that do not expand macros.
 #define END_MESSAGE_MAP()                                                                                              \
     {                                                                                                                  \
         0, 0, 0, 0, nullptr                                                                                            \
@@ -71,7 +73,8 @@ protected:                                                                      
     ;                                                                                                                  \
     static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &messageEntries[0] };                     \
     return &messageMap;                                                                                                \
-    }
+    }                                                                                                                  \
+    static_assert(true, "the map's closing semicolon follows")
 
 namespace afx {
 

@@ -17,11 +17,14 @@ public:                                                                         
     static const CRuntimeClass class##class_name;                                                                      \
     const CRuntimeClass* GetRuntimeClass() const override;
 
+// Used with a semicolon, as a declaration is: the expansion's last declaration takes
+// the use's own, so that tools that read the source without expanding macros (ctags
+// and the editors and indexers built on it) see where it ends and read what follows.
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
+    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }                     \
     const CRuntimeClass class_name::class##class_name {                                                                \
 #class_name, RUNTIME_CLASS(base_class_name)                                                                    \
-    };                                                                                                                 \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    }
 
 class CObject {
 public:

@@ -2,7 +2,7 @@
 
 #include "framework/CmdUI.h"
 
-IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject);
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 {

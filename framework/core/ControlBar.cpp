@@ -9,12 +9,12 @@ namespace {
 constexpr DWORD kBarStyleBits = 0x0000FFFF | CBRS_GRIPPER;
 } // namespace
 
-IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+IMPLEMENT_DYNAMIC(CControlBar, CWnd);
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 BOOL CControlBar::CreateBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID)
 {

@@ -2,8 +2,8 @@
 
 #include "framework/Dc.h"
 
-IMPLEMENT_DYNAMIC(CDialog, CWnd)
-IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
+IMPLEMENT_DYNAMIC(CDialog, CWnd);
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog);
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_WM_CLOSE()
@@ -11,10 +11,10 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_WM_ERASEBKGND()
     ON_COMMAND(IDOK, OnIdOk)
     ON_COMMAND(IDCANCEL, OnIdCancel)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 BOOL CDialog::OnInitDialog() { return TRUE; }
 

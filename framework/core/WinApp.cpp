@@ -20,7 +20,7 @@ std::string LoadText(UINT id)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)
 {

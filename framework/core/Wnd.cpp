@@ -16,10 +16,10 @@ thread_local const Message* t_currentMsg = nullptr;
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget);
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 CWnd::~CWnd()
 {

@@ -20,7 +20,7 @@ int PaneHeight() { return Metrics().height() + 2 * kTextPad - 2; }
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar);
 
 CStatusBar::~CStatusBar() = default;
 

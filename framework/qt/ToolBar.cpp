@@ -190,7 +190,7 @@ bool CToolBar::Impl::GripperEvent(QEvent* event)
     return true;
 }
 
-IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar);
 
 CToolBar::CToolBar()
     : m_impl { std::make_unique<Impl>(*this) }

@@ -86,7 +86,7 @@ LRESULT CALLBACK StatusProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar);
 
 CStatusBar::~CStatusBar() = default;
 

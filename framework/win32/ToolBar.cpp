@@ -72,7 +72,7 @@ struct CToolBar::Impl {
     std::wstring tip; // the text a tooltip is reading
 };
 
-IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar);
 
 CToolBar::CToolBar()
     : m_impl { std::make_unique<Impl>() }

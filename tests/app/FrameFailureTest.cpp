@@ -39,7 +39,7 @@ private:
 
 BEGIN_MESSAGE_MAP(CFrameWithoutToolBar, CFrameWnd)
     ON_WM_CREATE()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 } // namespace
 

@@ -30,7 +30,7 @@ protected:
 BEGIN_MESSAGE_MAP(CFrameAnsweringAbout, CMainFrame)
     ON_COMMAND(ID_APP_ABOUT, OnAbout)
     ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateAbout)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 struct CItem : CCmdUI {
     BOOL enabled { -1 };

@@ -35,7 +35,7 @@ BEGIN_MESSAGE_MAP(CBase, CCmdTarget)
     ON_COMMAND(kOpen, OnOpen)
     ON_COMMAND(kSave, OnSave)
     ON_UPDATE_COMMAND_UI(kSave, OnUpdateSave)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 class CDerived : public CBase {
 public:
@@ -60,7 +60,7 @@ BEGIN_MESSAGE_MAP(CDerived, CBase)
     ON_COMMAND(kOpen, OnOpenDerived) { WM_COMMAND, CN_COMMAND, kRangeFirst, kRangeLast,
         &afx::Call_cmd_ex<ThisClass, afx::Exact<BOOL, UINT>(&ThisClass::OnRange)> },
         ON_UPDATE_COMMAND_UI(kOpen, OnUpdateOpen)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 // Records what an item was told, as a menu item would show it.
 class CRecordingCmdUI : public CCmdUI {

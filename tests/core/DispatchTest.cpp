@@ -45,7 +45,7 @@ BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
     ON_WM_SIZE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
     ON_COMMAND(kAbout, OnAbout)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 class DispatchTest : public testing::Test {
 protected:

@@ -34,7 +34,7 @@ BEGIN_MESSAGE_MAP(CRoutingApp, CWinApp)
     ON_COMMAND(ID_APP_ONLY, OnAppOnly)
     // The frame's base map answers this one too.
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateShared)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 class CRoutingFrame : public CFrameWnd {
 protected:
@@ -50,7 +50,7 @@ protected:
 BEGIN_MESSAGE_MAP(CRoutingFrame, CFrameWnd)
     ON_COMMAND(ID_SHARED, OnShared)
     ON_UPDATE_COMMAND_UI(ID_SHARED, OnUpdateShared)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 struct CItem : CCmdUI {
     int check { -1 };

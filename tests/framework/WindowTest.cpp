@@ -34,7 +34,7 @@ BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
     ON_WM_TIMER()
     ON_COMMAND(ID_APP_ABOUT, OnCmdAbout)
     ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateAbout)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 class CDerivedWnd : public CBaseWnd {
 public:
@@ -68,7 +68,7 @@ BEGIN_MESSAGE_MAP(CDerivedWnd, CBaseWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 class WindowTest : public testing::Test {
 protected:
@@ -184,7 +184,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CSlowTimerWnd, CWnd)
     ON_WM_TIMER()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 TEST_F(WindowTest, TimerExpiriesAreCoalescedBehindASlowHandler)
 {

@@ -27,7 +27,7 @@ protected:
 BEGIN_MESSAGE_MAP(CCountingView, CTestView)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 QImage Filled(QSize size, COLORREF colour)
 {

@@ -73,7 +73,7 @@ private:
 
 BEGIN_MESSAGE_MAP(ProbeFrame, CFrameWnd)
     ON_WM_CREATE()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 int CountFrameWindows()
 {
@@ -366,7 +366,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CopyFrame, CFrameWnd)
     ON_COMMAND(ID_EDIT_COPY, OnCopy)
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 // The application's loop, accelerators first as Run does, until done() holds
 // or about ms milliseconds pass.

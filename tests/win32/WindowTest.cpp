@@ -78,7 +78,7 @@ BEGIN_MESSAGE_MAP(RecordingWnd, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 // The view, with the erases and paints that reach it counted.
 class CountingView : public CChildView {

@@ -215,7 +215,7 @@ private:
 BEGIN_MESSAGE_MAP(CSoakHost, CWnd)
     ON_WM_CREATE()
     ON_WM_TIMER()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 } // namespace
 

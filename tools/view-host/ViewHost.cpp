@@ -34,7 +34,7 @@ private:
 BEGIN_MESSAGE_MAP(CHostWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
-END_MESSAGE_MAP()
+END_MESSAGE_MAP();
 
 } // namespace
 
