@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct ResourceEntry {
@@ -53,3 +54,13 @@ void AfxSetResourceData(ResourceBytes bytes);
 // The registered resources, parsed on first use; null when none were
 // registered or they do not parse.
 const CResourceFile* AfxGetResourceFile();
+
+// String `id` of the registered resources; nothing when there are none or the
+// string is missing. Every string the framework shows is loaded here.
+std::optional<std::string> AfxLoadString(UINT id);
+
+// A command's string is its status-bar prompt, then after a line feed its
+// tooltip; a frame's string starts with its title the same way. Both are empty
+// when the string is missing, the tooltip also when there is no line feed.
+std::string AfxLoadPrompt(UINT id);
+std::string AfxLoadTooltip(UINT id);

@@ -9,16 +9,6 @@
 
 namespace {
 
-// The status-bar prompt of a command: its string up to the line feed.
-std::string PromptOf(UINT id)
-{
-    const CResourceFile* res = AfxGetResourceFile();
-    if (res == nullptr)
-        return {};
-    const std::string text = res->LoadString(id).value_or(std::string {});
-    return text.substr(0, text.find('\n'));
-}
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd);
@@ -40,9 +30,7 @@ END_MESSAGE_MAP();
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext*)
 {
     m_nIDHelp = nIDResource;
-    const CResourceFile* res = AfxGetResourceFile();
-    std::string title = res != nullptr ? res->LoadString(nIDResource).value_or(std::string {}) : std::string {};
-    title = title.substr(0, title.find('\n'));
+    const std::string title = AfxLoadPrompt(nIDResource);
 
     // The class the frame would get, asked of PreCreateWindow once. On Windows
     // the loader registers a copy carrying icon nIDResource; on Linux a window's
@@ -115,7 +103,7 @@ void CFrameWnd::SetMessageText(LPCTSTR lpszText)
         bar->SetPaneText(0, lpszText);
 }
 
-void CFrameWnd::SetMessageText(UINT nID) { SetMessageText(PromptOf(nID).c_str()); }
+void CFrameWnd::SetMessageText(UINT nID) { SetMessageText(AfxLoadPrompt(nID).c_str()); }
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
 

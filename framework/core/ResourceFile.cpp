@@ -146,3 +146,22 @@ const CResourceFile* AfxGetResourceFile()
     }
     return file ? &*file : nullptr;
 }
+
+std::optional<std::string> AfxLoadString(UINT id)
+{
+    const CResourceFile* res = AfxGetResourceFile();
+    return res != nullptr ? res->LoadString(id) : std::nullopt;
+}
+
+std::string AfxLoadPrompt(UINT id)
+{
+    const std::string text = AfxLoadString(id).value_or(std::string {});
+    return text.substr(0, text.find('\n'));
+}
+
+std::string AfxLoadTooltip(UINT id)
+{
+    const std::string text = AfxLoadString(id).value_or(std::string {});
+    const auto feed = text.find('\n');
+    return feed == std::string::npos ? std::string {} : text.substr(feed + 1);
+}

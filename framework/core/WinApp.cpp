@@ -8,14 +8,6 @@ namespace {
 
 CWinApp* s_app = nullptr;
 
-std::string LoadText(UINT id)
-{
-    const CResourceFile* res = AfxGetResourceFile();
-    if (res == nullptr)
-        return {};
-    return res->LoadString(id).value_or(std::string {});
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -42,7 +34,7 @@ void CWinApp::AfxInitAppName()
     // The resources register themselves during static initialisation too, in an
     // order C++ does not fix, so the name is taken here and not in the constructor.
     if (m_pszAppName == nullptr) {
-        m_appName = LoadText(AFX_IDS_APP_TITLE);
+        m_appName = AfxLoadString(AFX_IDS_APP_TITLE).value_or(std::string {});
         m_pszAppName = m_appName.c_str();
     }
     if (m_pszProfileName == nullptr)

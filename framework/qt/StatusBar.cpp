@@ -29,13 +29,12 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return Crea
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 {
     m_panes.clear();
-    const CResourceFile* res = AfxGetResourceFile();
     BOOL result = TRUE;
     for (int i = 0; i < nIDCount; ++i) {
         Pane pane;
         pane.id = lpIDArray[i];
         if (pane.id != ID_SEPARATOR) {
-            const auto text = res != nullptr ? res->LoadString(pane.id) : std::nullopt;
+            const auto text = AfxLoadString(pane.id);
             if (!text) {
                 result = FALSE;
                 break;
@@ -46,8 +45,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         m_panes.push_back(std::move(pane));
     }
     // The message pane starts with the idle prompt.
-    if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR && res != nullptr)
-        m_panes[0].text = res->LoadString(AFX_IDS_IDLEMESSAGE).value_or(std::string {});
+    if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR)
+        m_panes[0].text = AfxLoadString(AFX_IDS_IDLEMESSAGE).value_or(std::string {});
     if (m_hWnd != nullptr)
         m_hWnd->update();
     return result;

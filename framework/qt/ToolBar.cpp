@@ -22,18 +22,6 @@ constexpr int kSeparator = 8;
 // A button is its image plus 7 pixels each way, as the classic toolbar has it.
 constexpr int kButtonPad = 7;
 
-std::string PromptPart(UINT id, bool tooltip)
-{
-    const CResourceFile* res = AfxGetResourceFile();
-    if (res == nullptr)
-        return {};
-    const std::string text = res->LoadString(id).value_or(std::string {});
-    const auto lf = text.find('\n');
-    if (tooltip)
-        return lf == std::string::npos ? std::string {} : text.substr(lf + 1);
-    return text.substr(0, lf);
-}
-
 // The outline that follows the pointer while a bar is dragged: where the bar
 // would go if dropped now. A mask leaves only the frame, so what lies below
 // shows through without a compositing window manager.
@@ -251,7 +239,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         button->setAutoRaise((m_dwCtrlStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
         if (m_dwStyle & CBRS_TOOLTIPS)
-            button->setToolTip(QString::fromStdString(PromptPart(command, true)));
+            button->setToolTip(QString::fromStdString(AfxLoadTooltip(command)));
         button->installEventFilter(m_impl.get());
         QPointer<afx::WndWidget> barWidget { m_hWnd };
         QObject::connect(button, &QToolButton::clicked, button, [barWidget, command] {

@@ -50,14 +50,6 @@ public:
     }
 };
 
-std::string LoadText(UINT id)
-{
-    const CResourceFile* res = AfxGetResourceFile();
-    if (res == nullptr)
-        return {};
-    return res->LoadString(id).value_or(std::string {});
-}
-
 } // namespace
 
 BOOL CWinApp::InitInstance()
@@ -114,7 +106,7 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
         owner = app->m_pMainWnd->GetSafeHwnd();
     const char* caption = AfxGetAppName();
     QMessageBox box(icon, QString::fromUtf8(caption != nullptr ? caption : ""),
-        QString::fromStdString(LoadText(nIDPrompt)), QMessageBox::Ok, owner);
+        QString::fromStdString(AfxLoadString(nIDPrompt).value_or(std::string {})), QMessageBox::Ok, owner);
     box.exec();
     return IDOK;
 }

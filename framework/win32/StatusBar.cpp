@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/FrameWnd.h"
+#include "framework/ResourceFile.h"
 #include "framework/win32/ControlBarStyle.h"
 #include "framework/win32/Text.h"
 #include "framework/win32/WndProc.h"
@@ -75,7 +76,7 @@ LRESULT CALLBACK StatusProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
         std::vector<int> widths;
         for (int i = 0; i < bar.GetCount(); ++i) {
             const UINT id = bar.GetItemID(i);
-            widths.push_back(id == ID_SEPARATOR ? 0 : TextWidth(hWnd, afx::win32::LoadResourceString(id)));
+            widths.push_back(id == ID_SEPARATOR ? 0 : TextWidth(hWnd, AfxLoadString(id).value_or(std::string {})));
         }
         ApplyParts(hWnd, widths);
     } else if (message == WM_NCDESTROY) {
@@ -113,17 +114,19 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         Pane pane;
         pane.id = lpIDArray[i];
         if (pane.id != ID_SEPARATOR) {
-            if (!afx::win32::TryLoadResourceString(pane.id, pane.text)) {
+            const auto text = AfxLoadString(pane.id);
+            if (!text) {
                 result = FALSE;
                 break;
             }
+            pane.text = *text;
             pane.width = m_hWnd != nullptr ? TextWidth(m_hWnd, pane.text) : 0;
         }
         m_panes.push_back(pane);
     }
     // The message pane starts with the idle prompt.
     if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR)
-        m_panes[0].text = afx::win32::LoadResourceString(AFX_IDS_IDLEMESSAGE);
+        m_panes[0].text = AfxLoadString(AFX_IDS_IDLEMESSAGE).value_or(std::string {});
     if (m_hWnd == nullptr)
         return result;
     std::vector<int> widths;

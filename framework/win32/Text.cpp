@@ -31,27 +31,6 @@ std::string Narrow(const wchar_t* text, int length)
     return narrow;
 }
 
-bool TryLoadResourceString(UINT nID, std::string& text)
-{
-    // With a zero buffer size LoadStringW hands out a pointer to the string
-    // inside the image, which is not terminated; its result is the length.
-    const wchar_t* inImage = nullptr;
-    const int length = LoadStringW(ResourceInstance(), nID, reinterpret_cast<LPWSTR>(&inImage), 0);
-    if (length <= 0 || inImage == nullptr) {
-        text.clear();
-        return false;
-    }
-    text = Narrow(inImage, length);
-    return true;
-}
-
-std::string LoadResourceString(UINT nID)
-{
-    std::string text;
-    TryLoadResourceString(nID, text);
-    return text;
-}
-
 HINSTANCE ResourceInstance()
 {
     static const bool linked [[maybe_unused]] = ImageResourcesRegistered();

@@ -19,11 +19,6 @@ inline constexpr UINT kNarrowCodePage = CP_UTF8;
 std::wstring Widen(const char* text, int length = -1);
 std::string Narrow(const wchar_t* text, int length = -1);
 
-// String nID of the program's resources, as UTF-8; empty when it is missing.
-std::string LoadResourceString(UINT nID);
-// The same, and whether the string exists at all.
-bool TryLoadResourceString(UINT nID, std::string& text);
-
 // The module whose resources the framework reads: the executable.
 HINSTANCE ResourceInstance();
 

@@ -4,6 +4,7 @@
 
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
+#include "framework/ResourceFile.h"
 #include "framework/win32/ControlBarStyle.h"
 #include "framework/win32/Dock.h"
 #include "framework/win32/Text.h"
@@ -45,13 +46,7 @@ private:
     HWND m_toolBar;
 };
 
-// The part of a command's string after the line feed: its tooltip.
-std::wstring TipOf(UINT id)
-{
-    const std::string text = afx::win32::LoadResourceString(id);
-    const auto feed = text.find('\n');
-    return feed == std::string::npos ? std::wstring {} : afx::win32::Widen(text.substr(feed + 1).c_str());
-}
+std::wstring TipOf(UINT id) { return afx::win32::Widen(AfxLoadTooltip(id).c_str()); }
 
 } // namespace
 

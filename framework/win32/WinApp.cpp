@@ -3,6 +3,7 @@
 #include <shobjidl.h>
 
 #include "framework/FrameWnd.h"
+#include "framework/ResourceFile.h"
 #include "framework/win32/FrameMessages.h"
 #include "framework/win32/Registry.h"
 #include "framework/win32/Text.h"
@@ -90,7 +91,7 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
     HWND owner = nullptr;
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
         owner = app->m_pMainWnd->GetSafeHwnd();
-    const std::wstring text = afx::win32::Widen(afx::win32::LoadResourceString(nIDPrompt).c_str());
+    const std::wstring text = afx::win32::Widen(AfxLoadString(nIDPrompt).value_or(std::string {}).c_str());
     const std::wstring caption = afx::win32::Widen(AfxGetAppName());
     return MessageBoxW(owner, text.c_str(), caption.c_str(), nType);
 }
