@@ -2,12 +2,11 @@
 
 #include "framework/AfxTypes.h"
 
-// Linux has no COM: there is nothing to initialise. These keep the state the
-// program's start and end expect (initialised between AfxOleInit and
-// AfxOleTerm), so that the failure path stays a real path.
+// OLE for the program's thread, initialised between AfxOleInit and AfxOleTerm
+// (on Linux, which has no COM, only that state is kept).
 BOOL AfxOleInit();
 void AfxOleTerm(BOOL bJustRevoke = TRUE);
-// There are no ActiveX controls on Linux: recorded only.
+// The program hosts no ActiveX controls, so this needs nothing beyond OLE.
 void AfxEnableControlContainer();
 
 namespace afx {

@@ -30,4 +30,8 @@ CREATESTRUCT CreateStructFor(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lps
 // The class that windows get when their creator names none.
 LPCTSTR DefaultWndClass();
 
+// OLE on this thread, for AfxOleInit and AfxOleTerm, which keep the count.
+bool StartOle();
+void StopOle();
+
 } // namespace afx

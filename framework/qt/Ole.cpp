@@ -1,22 +1,8 @@
-#include "framework/Ole.h"
+#include "framework/core/Backend.h"
 
-#include "framework/TestHooks.h"
+// Linux has no COM: there is nothing to start or stop. The core still keeps
+// the state between AfxOleInit and AfxOleTerm, so that the program's failure
+// path stays a real path.
+bool afx::StartOle() { return true; }
 
-namespace {
-bool s_oleInitialised = false;
-bool s_controlContainer = false;
-} // namespace
-
-BOOL AfxOleInit()
-{
-    if (afx::TestHookOleInitFails())
-        return FALSE;
-    s_oleInitialised = true;
-    return TRUE;
-}
-
-void AfxOleTerm(BOOL) { s_oleInitialised = false; }
-
-void AfxEnableControlContainer() { s_controlContainer = true; }
-
-bool afx::OleInitialized() { return s_oleInitialised; }
+void afx::StopOle() { }
