@@ -14,6 +14,7 @@
 //   taskset -c <core> build/default/bench/degenerate_bench --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 #include "bench/DegenerateSessions.h"
+#include "bench/RunBenchmarks.h"
 #include "engine/Diagram.h"
 #include "framework/Afxwin.h"
 #include "view/ChildView.h"
@@ -157,10 +158,5 @@ int main(int argc, char** argv)
         if (s.added.x > 1024)
             reg("DragMove", DragMove);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

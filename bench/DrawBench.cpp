@@ -1,6 +1,7 @@
 // The view's redraw and the two edits that end in it, on uniform random integer
 // sites, fixed seed, on the offscreen platform:
 //   taskset -c <one core> build/default/bench/draw_bench --benchmark_repetitions=5
+#include "bench/RunBenchmarks.h"
 #include "tests/oracle/SiteLists.h"
 #include "view/ChildView.h"
 
@@ -87,10 +88,5 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     CPlatform platform { argc, argv };
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // coordinates only, so the real-valued family has no sweep entry.
 //   taskset -c <core> build/default/bench/families_bench --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
+#include "bench/RunBenchmarks.h"
 #include "engine/Diagram.h"
 #include "tests/oracle/SiteFamilies.h"
 
@@ -107,10 +108,5 @@ int main(int argc, char** argv)
                     ->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }
