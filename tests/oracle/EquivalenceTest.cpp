@@ -2,6 +2,7 @@
 // its shortcuts: ties, coincident and collinear sites, lattices, sites off the
 // canvas and far apart, and inputs outside the range its bounds were derived for.
 #include "tests/engine/SimdPaths.h"
+#include "tests/oracle/OnEveryGenerator.h"
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/SiteLists.h"
 
@@ -11,8 +12,6 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
-#include <optional>
-#include <tuple>
 
 namespace {
 
@@ -25,29 +24,7 @@ constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80 };
 constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80, 120 };
 #endif
 
-std::string Listing(const Sites& sites)
-{
-    std::string s;
-    for (Vec2 p : sites)
-        s += Show(p) + " ";
-    return s;
-}
-
-// Every generator under every SIMD path.
-class EveryGenerator : public testing::TestWithParam<std::tuple<Generator, SimdPath>> {
-protected:
-    void SetUp() override
-    {
-        if (!simdpaths::Enter(m_scope, Path()))
-            GTEST_SKIP() << simdpaths::Name(Path()) << " is not supported by this processor";
-    }
-    void TearDown() override { m_scope.reset(); }
-    const Generator& Make() const { return std::get<0>(GetParam()); }
-    SimdPath Path() const { return std::get<1>(GetParam()); }
-
-private:
-    std::optional<simdpaths::Scope> m_scope;
-};
+using EveryGenerator = OnEveryGenerator;
 
 TEST_P(EveryGenerator, FastEngineMatchesThePlainOneBitForBit)
 {
@@ -63,16 +40,7 @@ TEST_P(EveryGenerator, FastEngineMatchesThePlainOneBitForBit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, EveryGenerator,
-    testing::Combine(testing::ValuesIn(Generators()), testing::ValuesIn(simdpaths::kAll)),
-    [](const testing::TestParamInfo<EveryGenerator::ParamType>& info) {
-        std::string name = std::get<0>(info.param).name;
-        for (char& c : name) {
-            if (c == '-')
-                c = '_';
-        }
-        return name + "_" + simdpaths::Name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Inputs, EveryGenerator, OnEveryGenerator::Params(), OnEveryGenerator::Name);
 
 using Equivalence = OnEverySimdPath;
 

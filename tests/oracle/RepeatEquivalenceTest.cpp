@@ -3,6 +3,7 @@
 // equal sites once and compares a site's near twins outside its bounds, and both
 // must leave every result as the plain walk over all candidates gives it.
 #include "tests/engine/SimdPaths.h"
+#include "tests/oracle/OnEveryGenerator.h"
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/Repeats.h"
 #include "tests/oracle/SiteLists.h"
@@ -12,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
-#include <tuple>
 
 namespace {
 
@@ -26,28 +25,7 @@ constexpr int kSizes[] = { 1, 3, 10, 30 };
 constexpr int kSizes[] = { 1, 3, 10, 30, 70 };
 #endif
 
-std::string Listing(const Sites& sites)
-{
-    std::string s;
-    for (Vec2 p : sites)
-        s += Show(p) + " ";
-    return s;
-}
-
-class EveryGeneratorWithRepeats : public testing::TestWithParam<std::tuple<Generator, SimdPath>> {
-protected:
-    void SetUp() override
-    {
-        if (!simdpaths::Enter(m_scope, Path()))
-            GTEST_SKIP() << simdpaths::Name(Path()) << " is not supported by this processor";
-    }
-    void TearDown() override { m_scope.reset(); }
-    const Generator& Make() const { return std::get<0>(GetParam()); }
-    SimdPath Path() const { return std::get<1>(GetParam()); }
-
-private:
-    std::optional<simdpaths::Scope> m_scope;
-};
+using EveryGeneratorWithRepeats = OnEveryGenerator;
 
 TEST_P(EveryGeneratorWithRepeats, FastEngineMatchesThePlainOneBitForBit)
 {
@@ -62,13 +40,7 @@ TEST_P(EveryGeneratorWithRepeats, FastEngineMatchesThePlainOneBitForBit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, EveryGeneratorWithRepeats,
-    testing::Combine(testing::ValuesIn(Generators()), testing::ValuesIn(simdpaths::kAll)),
-    [](const testing::TestParamInfo<EveryGeneratorWithRepeats::ParamType>& info) {
-        std::string name = std::get<0>(info.param).name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name + "_" + simdpaths::Name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Inputs, EveryGeneratorWithRepeats, OnEveryGenerator::Params(), OnEveryGenerator::Name);
 
 using RepeatedSites = OnEverySimdPath;
 
