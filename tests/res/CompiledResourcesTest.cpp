@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -367,6 +368,26 @@ TEST(CompiledResources, StringTableHasTheThirtySevenTexts)
             present += ParseStringBlock(e.data, i).has_value();
     }
     EXPECT_EQ(present, expected.size());
+}
+
+TEST(CompiledResources, PromptAndTooltipAreTheStringsPartsAroundItsFirstLineFeed)
+{
+    struct Case {
+        UINT id;
+        std::optional<std::string> text;
+        std::string prompt;
+        std::string tooltip;
+    } cases[] = {
+        { ID_APP_ABOUT, "プログラム情報、バージョン、著作権を表示します。\nバージョン情報",
+            "プログラム情報、バージョン、著作権を表示します。", "バージョン情報" },
+        { IDR_FRAME, "Tesselo", "Tesselo", "" }, // a frame's title, no tooltip
+        { 1, std::nullopt, "", "" }, // no such string
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AfxLoadString(c.id), c.text) << c.id;
+        EXPECT_EQ(AfxLoadPrompt(c.id), c.prompt) << c.id;
+        EXPECT_EQ(AfxLoadTooltip(c.id), c.tooltip) << c.id;
+    }
 }
 
 // ---------------------------------------------------------------------------
