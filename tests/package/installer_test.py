@@ -3,14 +3,15 @@
 
     installer_test.py BUILD_DIR WINE_TOOLS
 
-cpack makes the .msi from the build tree, and MakeMsi.cmake an older version
-of it. In a new prefix: the older one installs, the current one replaces it
+cpack makes the .msi from the build tree, and MakeMsi.cmake older versions
+of it. In a new prefix: an older one installs, the current one replaces it
 (one entry in the list of installed programs, with the name, version,
 publisher and icon of the version record), Tesselo.exe is under Program
-Files\\Tesselo and the Start-menu shortcut opens it with the icon; the
-installed program starts and ends by File > Exit with 0; the entry's own
-uninstall command removes everything, which a comparison of the prefix's
-files and registry before and after shows. Everything lives in
+Files\\Tesselo and the Start-menu shortcut opens it with the icon; an
+installer of an older version then refuses to go over it; the installed
+program starts and ends by File > Exit with 0; the entry's own uninstall
+command removes everything, which a comparison of the prefix's files and
+registry before and after shows. Everything lives in
 BUILD_DIR/tests/package/installer and is made anew on each run.
 """
 
@@ -29,6 +30,9 @@ import wine_e2e_test  # noqa: E402
 
 UNINSTALL = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 INSTALLED_EXE = "C:\\Program Files\\Tesselo\\Tesselo.exe"
+# Older versions: one that differs in the fourth field only, which Windows
+# Installer does not compare, and one that is older in the first three.
+SAME_BUT_FOURTH = "1.0.0.0"
 OLDER = "0.9.0.0"
 
 
@@ -145,8 +149,8 @@ def cpack_variables(build):
 
 
 def make_installers(build, work):
-    """The current installer by cpack, and the same program as an older
-    version by the same script."""
+    """The current installer by cpack, and the same program as the older
+    versions by the same script: (current, {version: older})."""
     out = os.path.join(work, "cpack")
     subprocess.run(["cpack", "-G", "External", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
                    check=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
@@ -156,12 +160,15 @@ def make_installers(build, work):
     stage = os.path.join(out, "_CPack_Packages", "win64", "External", variables["CPACK_PACKAGE_FILE_NAME"])
     older_dir = os.path.join(work, "older")
     os.makedirs(older_dir)
-    variables.update(CPACK_TEMPORARY_DIRECTORY=stage, CPACK_TOPLEVEL_DIRECTORY=older_dir,
-                     CPACK_PACKAGE_FILE_NAME="Tesselo-" + OLDER, CPACK_TESSELO_MSI_VERSION=OLDER)
-    subprocess.run(["cmake", *["-D{}={}".format(k, v) for k, v in variables.items() if k.startswith("CPACK_")
-                               and k != "CPACK_EXTERNAL_PACKAGE_SCRIPT"],
-                    "-P", variables["CPACK_EXTERNAL_PACKAGE_SCRIPT"]], check=True, timeout=120)
-    return current[0], os.path.join(older_dir, "Tesselo-{}.msi".format(OLDER)), os.path.join(stage, "Tesselo.exe")
+    older = {}
+    for version in (SAME_BUT_FOURTH, OLDER):
+        variables.update(CPACK_TEMPORARY_DIRECTORY=stage, CPACK_TOPLEVEL_DIRECTORY=older_dir,
+                         CPACK_PACKAGE_FILE_NAME="Tesselo-" + version, CPACK_TESSELO_MSI_VERSION=version)
+        subprocess.run(["cmake", *["-D{}={}".format(k, v) for k, v in variables.items()
+                                   if k != "CPACK_EXTERNAL_PACKAGE_SCRIPT"],
+                        "-P", variables["CPACK_EXTERNAL_PACKAGE_SCRIPT"]], check=True, timeout=120)
+        older[version] = os.path.join(older_dir, "Tesselo-{}.msi".format(version))
+    return current[0], older, os.path.join(stage, "Tesselo.exe")
 
 
 def tesselo_entries(registry):
@@ -295,11 +302,15 @@ def run(build, tools):
         prefix.settle()
         files, registry = prefix.files(), prefix.registry()
 
-        msiexec(prefix, "/i", wine_e2e_test.windows_path(older))
+        msiexec(prefix, "/i", wine_e2e_test.windows_path(older[SAME_BUT_FOURTH]))
         assert [string_value(v.get('"DisplayVersion"')) for v in tesselo_entries(prefix.registry()).values()] \
-            == [OLDER], "the older installer's entry"
+            == [SAME_BUT_FOURTH], "the older installer's entry"
         msiexec(prefix, "/i", wine_e2e_test.windows_path(current))
         product = check_installed(prefix, exe, icon)
+        # An installer older in the compared fields refuses to go over it.
+        refused = prefix.run("msiexec", "/i", wine_e2e_test.windows_path(older[OLDER]), "/qn")
+        assert refused.returncode != 0, "the older installer went over the newer one"
+        assert check_installed(prefix, exe, icon) == product, "the older installer changed the installed one"
 
         run_installed(prefix, work)
 
@@ -309,8 +320,8 @@ def run(build, tools):
         assert not os.path.exists(prefix.unix(INSTALLED_EXE)), "Tesselo.exe is still installed"
         compare(files, prefix.files(), "files")
         compare(registry, after, "registry keys")
-        print("installer {}: installed over {}, ran, removed without a trace".format(os.path.basename(current),
-                                                                                     OLDER))
+        print("installer {}: installed over {}, refused {}, ran, removed without a trace".format(
+            os.path.basename(current), SAME_BUT_FOURTH, OLDER))
     finally:
         prefix.stop()
 
