@@ -12,7 +12,8 @@ installer of an older version then refuses to go over it; the installed
 program starts and ends by File > Exit with 0; the entry's own uninstall
 command removes everything, which a comparison of the prefix's files and
 registry before and after shows. Everything lives in
-BUILD_DIR/tests/package/installer and is made anew on each run.
+BUILD_DIR/tests/package/installer, made anew on each run; the prefix is
+removed when the test passes.
 """
 
 import hashlib
@@ -296,6 +297,7 @@ def run(build, tools):
     current, older, exe = make_installers(build, work)
     icon = cpack_variables(build)["CPACK_TESSELO_ICON"]
     prefix = Prefix(tools, os.path.join(work, "prefix"), home)
+    passed = False
     try:
         subprocess.run([os.path.join(tools, "prefix"), prefix.path], env=prefix.env, check=True, timeout=300,
                        stdout=subprocess.DEVNULL)
@@ -322,8 +324,12 @@ def run(build, tools):
         compare(registry, after, "registry keys")
         print("installer {}: installed over {}, refused {}, ran, removed without a trace".format(
             os.path.basename(current), SAME_BUT_FOURTH, OLDER))
+        passed = True
     finally:
         prefix.stop()
+        # A prefix is some 700 MB: kept only to look into after a failure.
+        if passed:
+            shutil.rmtree(prefix.path, ignore_errors=True)
 
 
 if __name__ == "__main__":

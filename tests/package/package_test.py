@@ -128,7 +128,8 @@ def main():
             screen.wait_for_window("Tesselo")
             code = screen.quit_program()
         assert code == 0, "the unpacked program ended with {}".format(code)
-        print("package {}: {} files, no lintian tag, AppStream metadata valid, the program ran".format(debs[0], len(files)))
+        print("package {}: {} files, no lintian tag, AppStream metadata valid, the program ran".format(
+            debs[0], len(files)))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
