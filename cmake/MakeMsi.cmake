@@ -5,7 +5,7 @@
 cmake_policy(VERSION 3.25)
 foreach(name CPACK_TEMPORARY_DIRECTORY CPACK_TOPLEVEL_DIRECTORY CPACK_PACKAGE_FILE_NAME CPACK_TESSELO_WIXL
     CPACK_TESSELO_WXS CPACK_TESSELO_ICON CPACK_TESSELO_MSI_VERSION CPACK_TESSELO_MSI_MANUFACTURER
-    CPACK_TESSELO_MSI_UPGRADE_CODE)
+    CPACK_TESSELO_MSI_UPGRADE_CODE CPACK_TESSELO_MSIBUILD CPACK_TESSELO_APP_ID)
   if("${${name}}" STREQUAL "")
     message(FATAL_ERROR "MakeMsi.cmake needs ${name}")
   endif()
@@ -40,5 +40,22 @@ execute_process(
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${msi})
   message(FATAL_ERROR "wixl failed (${rc}):\n${out}")
+endif()
+
+# The program gives itself an explicit application user-model id, so its
+# shortcut must carry the same id (System.AppUserModel.ID, property 5 of
+# {9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}): otherwise the taskbar treats the
+# running program and its pinned shortcut as two applications. wixl knows no
+# ShortcutProperty element, so the table goes into its output afterwards.
+execute_process(
+  COMMAND ${CPACK_TESSELO_MSIBUILD} ${msi}
+    -q "CREATE TABLE `MsiShortcutProperty` (`MsiShortcutProperty` CHAR(72) NOT NULL, `Shortcut_` CHAR(72) NOT NULL, \
+`PropertyKey` LONGCHAR NOT NULL, `PropVariantValue` LONGCHAR NOT NULL PRIMARY KEY `MsiShortcutProperty`)"
+    -q "INSERT INTO `MsiShortcutProperty` (`MsiShortcutProperty`, `Shortcut_`, `PropertyKey`, `PropVariantValue`) \
+VALUES ('StartMenuTesseloAppId', 'StartMenuTesselo', '{9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}, 5', \
+'${CPACK_TESSELO_APP_ID}')"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "msibuild failed (${rc}):\n${out}")
 endif()
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${msi})

@@ -30,7 +30,12 @@ if(TESSELO_BACKEND STREQUAL "win32")
   find_program(TESSELO_WIXL NAMES wixl REQUIRED DOC "wixl, from Debian's wixl (scripts/deps installs it)")
   set(CPACK_EXTERNAL_ENABLE_STAGING ON)
   set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeMsi.cmake)
+  find_program(TESSELO_MSIBUILD NAMES msibuild REQUIRED DOC "msibuild, from msitools (scripts/deps installs it)")
   set(CPACK_TESSELO_WIXL ${TESSELO_WIXL})
+  set(CPACK_TESSELO_MSIBUILD ${TESSELO_MSIBUILD})
+  # The id the program gives itself at start-up (CTesseloApp), which its
+  # shortcut carries too.
+  set(CPACK_TESSELO_APP_ID Tesselo.AppID.NoVersion)
   set(CPACK_TESSELO_WXS ${PROJECT_SOURCE_DIR}/packaging/Tesselo.wxs)
   set(CPACK_TESSELO_ICON ${PROJECT_SOURCE_DIR}/res/Tesselo.ico)
   set(CPACK_TESSELO_MSI_VERSION ${record_ProductVersion})

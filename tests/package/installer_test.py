@@ -31,6 +31,10 @@ import wine_e2e_test  # noqa: E402
 
 UNINSTALL = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
 INSTALLED_EXE = "C:\\Program Files\\Tesselo\\Tesselo.exe"
+# The application user-model id Tesselo.exe gives itself, and the key of
+# System.AppUserModel.ID.
+APP_ID = "Tesselo.AppID.NoVersion"
+APP_ID_KEY = "{9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}, 5"
 # Older versions: one that differs in the fourth field only, which Windows
 # Installer does not compare, and one that is older in the first three.
 SAME_BUT_FOURTH = "1.0.0.0"
@@ -172,6 +176,21 @@ def make_installers(build, work):
     return current[0], older, os.path.join(stage, "Tesselo.exe")
 
 
+def msi_rows(msi, table):
+    exported = subprocess.run(["msiinfo", "export", msi, table], check=True, stdout=subprocess.PIPE, text=True,
+                              timeout=60).stdout
+    return [line.rstrip("\r").split("\t") for line in exported.splitlines()[3:]]
+
+
+def check_shortcut_app_id(msi):
+    """Wine's msiexec leaves the shortcut's properties out, so the installer's
+    own table is what shows that Windows gives the shortcut the program's id."""
+    shortcuts = {row[0] for row in msi_rows(msi, "Shortcut")}
+    rows = [row[1:] for row in msi_rows(msi, "MsiShortcutProperty")]
+    assert rows == [[shortcut, APP_ID_KEY, APP_ID] for shortcut in shortcuts], \
+        "shortcut properties {} for the shortcuts {}".format(rows, shortcuts)
+
+
 def tesselo_entries(registry):
     return {key: values for key, values in registry.items()
             if key.startswith("system\\" + UNINSTALL + "\\") and values.get('"DisplayName"') == '"Tesselo"'}
@@ -295,6 +314,7 @@ def run(build, tools):
     home = os.path.join(work, "home")
     os.makedirs(home)
     current, older, exe = make_installers(build, work)
+    check_shortcut_app_id(current)
     icon = cpack_variables(build)["CPACK_TESSELO_ICON"]
     prefix = Prefix(tools, os.path.join(work, "prefix"), home)
     passed = False
