@@ -1,5 +1,6 @@
 # `cpack` in a build tree: a Debian package of the Linux program, or, in the
-# Windows build, a zip of Tesselo.exe to hand to a Windows user.
+# Windows build, an installer (.msi) and a zip of Tesselo.exe to hand to a
+# Windows user.
 set(CPACK_PACKAGE_NAME tesselo)
 set(CPACK_PACKAGE_VENDOR "Tesselo developers")
 set(CPACK_PACKAGE_CONTACT "Tesselo developers <developers@tesselo.invalid>")
@@ -8,8 +9,39 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 
 if(TESSELO_BACKEND STREQUAL "win32")
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_GENERATOR ZIP External)
   set(CPACK_PACKAGE_FILE_NAME "Tesselo-${PROJECT_VERSION}-win64")
+  # The installer shows Windows what the program's version record says of
+  # it: its publisher and version are read from there, not written twice.
+  set(version_record ${PROJECT_SOURCE_DIR}/res/Tesselo.rc)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${version_record})
+  file(STRINGS ${version_record} record_values REGEX "VALUE \"(CompanyName|ProductVersion)\"")
+  foreach(line IN LISTS record_values)
+    if(line MATCHES "VALUE \"([A-Za-z]+)\", *\"([^\"]*)\"")
+      set(record_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  if(NOT record_ProductVersion STREQUAL PROJECT_VERSION OR record_CompanyName STREQUAL "")
+    message(FATAL_ERROR "the version record (${version_record}) gives version "
+      "'${record_ProductVersion}' and publisher '${record_CompanyName}'; the project is ${PROJECT_VERSION}")
+  endif()
+  # The .msi: cpack stages the install tree (the stripped Tesselo.exe) and
+  # cmake/MakeMsi.cmake runs wixl on it.
+  find_program(TESSELO_WIXL NAMES wixl REQUIRED DOC "wixl, from Debian's wixl (scripts/deps installs it)")
+  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeMsi.cmake)
+  find_program(TESSELO_MSIBUILD NAMES msibuild REQUIRED DOC "msibuild, from msitools (scripts/deps installs it)")
+  set(CPACK_TESSELO_WIXL ${TESSELO_WIXL})
+  set(CPACK_TESSELO_MSIBUILD ${TESSELO_MSIBUILD})
+  # The id the program gives itself at start-up (CTesseloApp), which its
+  # shortcut carries too.
+  set(CPACK_TESSELO_APP_ID Tesselo.AppID.NoVersion)
+  set(CPACK_TESSELO_WXS ${PROJECT_SOURCE_DIR}/packaging/Tesselo.wxs)
+  set(CPACK_TESSELO_ICON ${PROJECT_SOURCE_DIR}/res/Tesselo.ico)
+  set(CPACK_TESSELO_MSI_VERSION ${record_ProductVersion})
+  set(CPACK_TESSELO_MSI_MANUFACTURER ${record_CompanyName})
+  # Never changes: Windows finds the Tesselo an installer replaces by it.
+  set(CPACK_TESSELO_MSI_UPGRADE_CODE B512870F-0856-4C3B-8004-FF59AB4BA96D)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -36,6 +68,9 @@ else()
     COMMENT "Package change log")
   add_custom_target(tesselo_changelog ALL DEPENDS ${changelog})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc_dir})
+  # What software centres show of the program, named after its id.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/invalid.tesselo.tesselo.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${changelog} DESTINATION ${doc_dir})
   set(manual ${CMAKE_BINARY_DIR}/packaging/tesselo.1.gz)
   add_custom_command(OUTPUT ${manual}
