@@ -250,8 +250,10 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         button->setFixedSize(m_impl->image + QSize { kButtonPad, kButtonPad });
         button->setAutoRaise((m_dwCtrlStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
+        // A screen reader names a button by its tooltip text, shown or not.
+        button->setAccessibleName(QString::fromStdString(PromptPart(command, true)));
         if (m_dwStyle & CBRS_TOOLTIPS)
-            button->setToolTip(QString::fromStdString(PromptPart(command, true)));
+            button->setToolTip(button->accessibleName());
         button->installEventFilter(m_impl.get());
         QPointer<afx::WndWidget> barWidget { m_hWnd };
         QObject::connect(button, &QToolButton::clicked, button, [barWidget, command] {
