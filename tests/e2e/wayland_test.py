@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real program in a Wayland session, under weston.
 
-    wayland_test.py PROGRAM OUTPUT_DIR
+    wayland_test.py PROGRAM OUTPUT_DIR [--sanitized]
 
 Weston runs nested on an Xvfb of the test's own (its X11 backend), with a
 socket of its own, and the program sees that socket alone (no DISPLAY). The
@@ -17,7 +17,9 @@ three sites, a drag and a clear (steps.py); the toolbar dragged off with its
 outline inside the frame, floated, moved by the compositor and docked back by
 a double-click on its gripper; File > Exit with 0. Then, without weston's
 help: the line a missing Wayland plugin gives, and that with DISPLAY set too
-the program runs on X11 and says nothing.
+the program runs on X11 and says nothing. --sanitized makes the leak checker
+unwind slowly: Mesa's EGL, which Qt's Wayland plugin starts, has no frame
+pointers, and the fast unwinder stops before the library its suppression names.
 """
 
 import os
@@ -48,6 +50,8 @@ startup-animation=none
 class WestonDesktop(desktop.VirtualDesktop):
     """Weston nested on the virtual X display, and the program on weston."""
 
+    sanitized = False
+
     def __enter__(self):
         super().__enter__()
         try:
@@ -64,6 +68,8 @@ class WestonDesktop(desktop.VirtualDesktop):
             self.wayland_env = dict(self.env, WAYLAND_DISPLAY=self.socket)
             for name in ("DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"):
                 self.wayland_env.pop(name, None)
+            if self.sanitized and self.wayland_env.get("LSAN_OPTIONS"):
+                self.wayland_env["LSAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         except BaseException:
             self._stop()
             raise
@@ -238,8 +244,9 @@ def both_displays(screen, out):
         assert not said.strip(), "start {} with both displays printed {!r}".format(start, said)
 
 
-def run(program, out):
+def run(program, out, *flags):
     os.makedirs(out, exist_ok=True)
+    WestonDesktop.sanitized = "--sanitized" in flags
     home = tempfile.mkdtemp(prefix="tesselo-home-")
     keep = lambda name: os.path.join(out, "wayland-" + name)  # noqa: E731
     with open(keep("program.log"), "wb") as log, WestonDesktop(program, home=home) as screen:
@@ -267,5 +274,5 @@ def run(program, out):
 
 
 if __name__ == "__main__":
-    sys.exit(steps.main(__doc__, run, 2, tools=desktop.TOOLS + ("weston",),
+    sys.exit(steps.main(__doc__, run, (2, 3), tools=desktop.TOOLS + ("weston",),
                         log=lambda program, out: os.path.join(out, "wayland-program.log")))
