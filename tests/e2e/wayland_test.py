@@ -15,9 +15,10 @@ Checked on the screenshots of the Xvfb that weston draws into: the view in
 the window colour before the first edit and beside the canvas after it,
 three sites, a drag and a clear (steps.py); the toolbar dragged off with its
 outline inside the frame, floated, moved by the compositor and docked back by
-a double-click on its gripper; File > Exit with 0. Then, without weston's
-help: the line a missing Wayland plugin gives, and that with DISPLAY set too
-the program runs on X11 and says nothing. --sanitized makes the leak checker
+a double-click on its gripper, then docked at the bottom by a drop at the
+view's bottom edge; File > Exit with 0. Then the line that a missing Wayland
+plugin gives, and that with DISPLAY set too the program runs on X11 and says
+nothing. --sanitized makes the leak checker
 unwind slowly: Mesa's EGL, which Qt's Wayland plugin starts, has no frame
 pointers, and the fast unwinder stops before the library its suppression names.
 """
@@ -33,6 +34,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import steps  # noqa: E402
 from steps import WHITE  # noqa: E402
+from wm_test import view_bottom  # noqa: E402
 
 # A toolbar docked at the top: its buttons plus the borders.
 BAR_HEIGHT = 28
@@ -207,6 +209,20 @@ def float_and_dock(screen, origin, keep):
     screen.wait_for(lambda s: desktop.find_canvas(s) == origin, what="the toolbar docked back at the top",
                     keep=keep("failed-redock.png"))
     screen.screenshot(keep("7-docked.png"))
+
+    # Dropped at the view's bottom edge, the bar docks below the view: the
+    # frame reads drop points in its own window, which Wayland allows.
+    shot = screen.screenshot()
+    column = origin[0] + 500
+    below = origin[1] + 768
+    bottom = view_bottom(shot, column, below, shot.height)
+    assert bottom is not None and bottom > below + BAR_HEIGHT, "no view's edge below the canvas: {}".format(bottom)
+    screen.drag(grip, (column, bottom - 2))
+    up = (origin[0], origin[1] - BAR_HEIGHT)
+    screen.wait_for(lambda s: desktop.find_canvas(s) == up
+                    and view_bottom(s, column, below - BAR_HEIGHT, s.height) == bottom - BAR_HEIGHT,
+                    what="the toolbar docked at the bottom", keep=keep("failed-bottom.png"))
+    screen.screenshot(keep("8-bottom.png"))
 
 
 def missing_plugin(program, env):
