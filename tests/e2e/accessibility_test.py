@@ -7,8 +7,10 @@ The script runs itself again inside a session bus of its own
 (dbus-run-session), starts at-spi2-core's bus launcher there (which starts the
 registry), the program on its own Xvfb with Qt's accessibility bridge always
 on, and reads the program's tree through pyatspi: a table of elements, their
-roles and names; the lock and message panes as they change; the About box;
-and File > Exit through the item's own action. Everything it started is
+roles and names; the lock and message panes as they change, and the name
+changes a screen reader hears; the About button pressed through its action,
+which must not keep the caller waiting; the About box; and File > Exit
+through the item's own action. Everything it started is
 stopped however it ends: the inner run is a process group of its own.
 """
 
@@ -144,6 +146,19 @@ def inside(program, out):
         screen.start_helper([BUS_LAUNCHER])
         # Reading the desktop waits for the accessibility bus and its registry.
         desk = pyatspi.Registry.getDesktop(0)
+        # Name changes as a screen reader hears them, registered before the
+        # program starts so that it knows someone listens.
+        from gi.repository import GLib
+        heard = []
+
+        def listener(event):
+            heard.append((event.source.getRoleName(), event.source.name))
+        pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-name")
+
+        def hears(role, name):
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return (role, name) in heard
         screen.start_program(log)
         _, (wx, wy, ww, wh) = screen.wait_for_window()
 
@@ -177,10 +192,11 @@ def inside(program, out):
         assert [status.getChildAtIndex(i).getRoleName() for i in range(status.childCount)] == ["label"] * 4
         assert panes() == [IDLE, "", "", ""], "the panes read {}".format(panes())
 
-        # The lock panes carry their texts while lit.
+        # The lock panes carry their texts while lit, and say when they change.
         for key, index, text in (("Caps_Lock", 1, "CAP"), ("Num_Lock", 2, "NUM")):
             screen.xdotool("key", key)
             steps.wait_until(lambda: panes()[index] == text, "{} pane reads {}".format(text, panes()))
+            steps.wait_until(lambda: hears("label", text), "no name change to {} heard: {}".format(text, heard))
             screen.xdotool("key", key)
             steps.wait_until(lambda: panes()[index] == "", "{} pane still reads {}".format(text, panes()))
 
@@ -190,6 +206,7 @@ def inside(program, out):
         screen.xdotool("mousemove", extents.x + extents.width // 2, extents.y + extents.height // 2)
         steps.wait_until(lambda: panes()[0] == ABOUT_PROMPT, "the message pane reads {}".format(panes()))
         steps.wait_until(lambda: status.name == ABOUT_PROMPT, "the status bar is named {!r}".format(status.name))
+        steps.wait_until(lambda: hears("status bar", ABOUT_PROMPT), "no name change of the status bar heard")
         screen.xdotool("mousemove", wx + ww // 2, wy + wh // 2)
         steps.wait_until(lambda: panes()[0] == IDLE, "the message pane reads {}".format(panes()))
 
