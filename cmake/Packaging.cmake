@@ -57,6 +57,7 @@ else()
   # are what the About box and the labels are drawn in.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tesselo.invalid/")
   # A package names its copyright and its changes in its documentation folder.
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/tesselo)

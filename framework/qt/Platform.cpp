@@ -65,6 +65,27 @@ bool OutOfMemory(const QString& message)
         || message.startsWith(QLatin1String("QThread::start: Thread creation error"));
 }
 
+// Qt's words for a platform plugin it has not got: the name between the quotes
+// of 'Could not find the Qt platform plugin "wayland" in ""', or nothing.
+std::string MissingPlugin(const QString& message)
+{
+    static const QLatin1String kLead { "Could not find the Qt platform plugin \"" };
+    if (!message.startsWith(kLead))
+        return {};
+    const qsizetype end = message.indexOf(u'"', kLead.size());
+    return end < 0 ? std::string {} : message.mid(kLead.size(), end - kLead.size()).toStdString();
+}
+
+// The display is there but the program cannot speak to it: a package is
+// missing, and the line names it.
+[[noreturn]] void FailForPlugin(const std::string& plugin)
+{
+    if (plugin.rfind("wayland", 0) == 0)
+        Fail("no Wayland support",
+            "Qt's platform plugin \"" + plugin + "\" is missing: install the package qt6-wayland");
+    Fail("no support for the display", "Qt's platform plugin \"" + plugin + "\" is missing");
+}
+
 // Qt reports a window system it cannot reach with a fatal message of several
 // lines and then aborts. The program instead names what is missing, in one
 // line, and ends with a plain failure.
@@ -83,6 +104,10 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
     const bool named = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (!named)
         Fail("no usable display", "neither DISPLAY nor WAYLAND_DISPLAY is set");
+    for (const HeldMessage& held : g_held) {
+        if (const std::string plugin = MissingPlugin(held.text); !plugin.empty())
+            FailForPlugin(plugin);
+    }
     Fail("no usable display",
         g_held.empty() ? message.section('\n', 0, 0).toStdString() : g_held.front().text.toStdString());
 }
@@ -96,6 +121,17 @@ void PrepareEnvironment()
     for (const char* name : { "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
              "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI" })
         qunsetenv(name);
+    // The docking model places a floating bar at the drop point and reads
+    // where windows are, which Wayland gives no client. Where the session
+    // has X11 too (Xwayland), the program runs there, whatever Qt would pick;
+    // with Wayland alone it runs natively. A platform named on purpose
+    // (QT_QPA_PLATFORM) is taken as named.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        else if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "wayland");
+    }
     // With no session bus, the D-Bus library would start one (dbus-launch);
     // the program starts no other program, so it does without.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))

@@ -6,6 +6,7 @@
 
 #include "framework/FrameWnd.h"
 #include "framework/ResourceFile.h"
+#include "framework/qt/Accessible.h"
 #include "framework/qt/WndWidget.h"
 
 namespace {
@@ -52,7 +53,11 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     return result;
 }
 
-void CStatusBar::ShowPaneText(int) { m_hWnd->update(); }
+void CStatusBar::ShowPaneText(int nIndex)
+{
+    m_hWnd->update();
+    afx::PaneTextChanged(*this, nIndex);
+}
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 #include "framework/CmdUI.h"
@@ -12,6 +13,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/ResourceFile.h"
 #include "framework/qt/ResourceImages.h"
+#include "framework/qt/WindowSystem.h"
 #include "framework/qt/WndWidget.h"
 
 namespace {
@@ -24,11 +26,14 @@ constexpr int kButtonPad = 7;
 
 // The outline that follows the pointer while a bar is dragged: where the bar
 // would go if dropped now. A mask leaves only the frame, so what lies below
-// shows through without a compositing window manager.
+// shows through without a compositing window manager. Where no window can be
+// placed (Wayland) it is drawn inside the frame, over its children.
 class DragRect final : public QWidget {
 public:
-    DragRect()
-        : QWidget { nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput }
+    explicit DragRect(QWidget* frame)
+        : QWidget { afx::WindowsHaveScreenPositions() ? nullptr : frame,
+            afx::WindowsHaveScreenPositions() ? Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
+                                              : Qt::Widget }
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -41,7 +46,7 @@ public:
     void Track(const QRect& screen, bool docks)
     {
         const int thickness = docks ? 1 : 3;
-        setGeometry(screen);
+        setGeometry(isWindow() ? screen : QRect { parentWidget()->mapFromGlobal(screen.topLeft()), screen.size() });
         const QRect inner = rect().adjusted(thickness, thickness, -thickness, -thickness);
         setMask(QRegion { rect() }.subtracted(QRegion { inner }));
         show();
@@ -61,6 +66,7 @@ struct CToolBar::Impl final : QObject {
         : m_bar { bar }
     {
     }
+    ~Impl() override { delete dragRect.data(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool GripperEvent(QEvent* event);
@@ -72,7 +78,8 @@ struct CToolBar::Impl final : QObject {
     bool moved { false };
     QPoint pressGlobal;
     QPoint pressOffset; // the press in the bar's own coordinates
-    std::unique_ptr<DragRect> dragRect;
+    // Inside the frame it goes with the frame's widget if that goes first.
+    QPointer<DragRect> dragRect;
     DWORD lastSide { CBRS_ALIGN_TOP };
 
     // Where the bar's top-left corner goes for a pointer at `global`: the
@@ -107,14 +114,14 @@ void CToolBar::Impl::TrackDrag(CFrameWnd& frame, QPoint global)
     const bool horz = side == 0 || side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
     const CSize size = m_bar.CalcFixedLayout(FALSE, horz);
     if (!dragRect)
-        dragRect = std::make_unique<DragRect>();
+        dragRect = new DragRect(frame.m_hWnd);
     dragRect->Track(QRect { Origin(global), QSize { size.cx, size.cy } }, side != 0);
 }
 
 void CToolBar::Impl::EndDrag()
 {
     dragging = false;
-    dragRect.reset();
+    delete dragRect.data();
     m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
 }
 
@@ -155,6 +162,14 @@ bool CToolBar::Impl::GripperEvent(QEvent* event)
         if (!moved && (global - pressGlobal).manhattanLength() == 0)
             return true;
         moved = true;
+        // Wayland lets no client place a window: the compositor moves the
+        // small frame with the pointer itself, and ends the move.
+        if (m_bar.IsFloating() && !afx::WindowsHaveScreenPositions()) {
+            EndDrag();
+            if (QWindow* window = m_bar.m_hWnd->window()->windowHandle(); window != nullptr)
+                window->startSystemMove();
+            return true;
+        }
         TrackDrag(*frame, global);
         return true;
     default:
@@ -238,8 +253,10 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         button->setFixedSize(m_impl->image + QSize { kButtonPad, kButtonPad });
         button->setAutoRaise((m_dwCtrlStyle & TBSTYLE_FLAT) != 0);
         button->setFocusPolicy(Qt::NoFocus);
+        // A screen reader names a button by its tooltip text, shown or not.
+        button->setAccessibleName(QString::fromStdString(AfxLoadTooltip(command)));
         if (m_dwStyle & CBRS_TOOLTIPS)
-            button->setToolTip(QString::fromStdString(AfxLoadTooltip(command)));
+            button->setToolTip(button->accessibleName());
         button->installEventFilter(m_impl.get());
         QPointer<afx::WndWidget> barWidget { m_hWnd };
         QObject::connect(button, &QToolButton::clicked, button, [barWidget, command] {

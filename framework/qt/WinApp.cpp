@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include "framework/Platform.h"
+#include "framework/qt/Accessible.h"
 #include "framework/Wnd.h"
 #include "framework/qt/WndWidget.h"
 #include "framework/ResourceFile.h"
@@ -121,6 +122,7 @@ void AfxWinInit()
         qApp->removeNativeEventFilter(&foreignDestroy);
         qApp->installNativeEventFilter(&foreignDestroy);
     }
+    afx::InstallAccessibility();
     if (app == nullptr)
         return;
     // Idle: the loop (or a modal one) is about to wait for the next event.

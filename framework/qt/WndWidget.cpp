@@ -9,6 +9,7 @@
 
 #include "framework/Dc.h"
 #include "framework/core/Backend.h"
+#include "framework/qt/WindowSystem.h"
 
 namespace afx {
 
@@ -174,7 +175,9 @@ void WndWidget::paintEvent(QPaintEvent*)
     painter.setClipRect(client, Qt::IntersectClip);
     painter.translate(client.topLeft());
     m_painter = &painter;
-    if (m_erasePending) {
+    // Where the window system keeps nothing of the last picture, every paint
+    // is erased first, or what the window does not paint itself is blank.
+    if (m_erasePending || !KeepsUnpaintedPixels()) {
         m_erasePending = false;
         CPaintDC dc(m_owner);
         Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(&dc)), 0);
