@@ -1,10 +1,13 @@
 #include "framework/qt/ToolBar.h"
 #include "framework/Dc.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 #include "framework/CmdUI.h"
@@ -61,6 +64,38 @@ public:
     }
 };
 
+// Esc ends a drag where it began. The keys go to the focus, which the drag
+// leaves where it is, so a filter of the application sees them on their way.
+class EscapeWatch final : public QObject {
+public:
+    explicit EscapeWatch(std::function<void()> cancel)
+        : m_cancel { std::move(cancel) }
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EscapeWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Taken here, it is no shortcut of anyone else's.
+            event->accept();
+            return true;
+        }
+        // Called last: the cancel deletes this filter.
+        const std::function<void()> cancel = m_cancel;
+        cancel();
+        return true;
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
+
 } // namespace
 
 struct CToolBar::Impl final : QObject {
@@ -85,6 +120,7 @@ struct CToolBar::Impl final : QObject {
     QPoint pressGlobal;
     QPoint pressOffset; // the press in the bar's own coordinates
     std::unique_ptr<DragRect> dragRect;
+    std::unique_ptr<EscapeWatch> escape;
     DWORD lastSide { CBRS_ALIGN_TOP };
 
     // Where the bar's top-left corner goes for a pointer at `global`: the
@@ -125,6 +161,7 @@ void CToolBar::Impl::TrackDrag(CFrameWnd& frame, QPoint global)
 
 void CToolBar::Impl::EndDrag()
 {
+    escape.reset();
     dragging = false;
     dragRect.reset();
     m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
@@ -156,6 +193,7 @@ bool CToolBar::Impl::GripperEvent(QEvent* event)
             return false;
         dragging = true;
         moved = false;
+        escape = std::make_unique<EscapeWatch>([this] { EndDrag(); });
         pressGlobal = global;
         pressOffset = p;
         m_bar.m_hWnd->setCursor(Qt::SizeAllCursor);

@@ -1,0 +1,77 @@
+// Where the Linux program once did otherwise than the Windows one: each case
+// here has a twin of the same name in tests/win32/ParityTest.cpp, and both
+// programs must pass it.
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "AppFixture.h"
+#include "app/AboutDlg.h"
+
+namespace {
+
+class ParityTest : public AppFixture {
+protected:
+    // A mouse event at a screen point, to the bar's widget (which holds the
+    // pointer while a button is down).
+    void SendToBar(QEvent::Type type, QPoint global, Qt::MouseButtons held) const
+    {
+        QWidget* w = AfxWidgetOf(*ToolBar());
+        QMouseEvent event { type, w->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier };
+        QApplication::sendEvent(w, &event);
+    }
+
+    QPoint GripperCentre() const
+    {
+        const CRect grip = ToolBar()->GetGripperRect();
+        return AfxWidgetOf(*ToolBar())
+            ->mapToGlobal(QPoint { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 });
+    }
+
+    // A key as the keyboard gives it: to whichever window has the focus.
+    static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWindow* focus = QGuiApplication::focusWindow();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+};
+
+} // namespace
+
+TEST_F(ParityTest, EscapeEndsADragWhereItBegan)
+{
+    const QRect before = Geometry(*ToolBar());
+    const QPoint left = window->mapToGlobal(QPoint { 4, window->height() / 2 });
+    SendToBar(QEvent::MouseButtonPress, GripperCentre(), Qt::LeftButton);
+    SendToBar(QEvent::MouseMove, left, Qt::LeftButton);
+    PressKey(Qt::Key_Escape);
+    SendToBar(QEvent::MouseButtonRelease, left, Qt::NoButton);
+    RunLoopFor(30);
+    EXPECT_FALSE(ToolBar()->IsFloating());
+    EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
+    EXPECT_EQ(Geometry(*ToolBar()), before);
+    // The next drag is a drag again.
+    SendToBar(QEvent::MouseButtonPress, GripperCentre(), Qt::LeftButton);
+    SendToBar(QEvent::MouseMove, left, Qt::LeftButton);
+    SendToBar(QEvent::MouseButtonRelease, left, Qt::NoButton);
+    EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_LEFT });
+}
+
+TEST_F(ParityTest, AltF4ClosesTheAboutBoxAsCancel)
+{
+    bool closedByKey = false;
+    WhenModal closer { [&](QWidget* dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        PressKey(Qt::Key_F4, Qt::AltModifier);
+        // The timer's last resort would close it too: look before it can.
+        closedByKey = !dialog->isVisible();
+    } };
+    CAboutDlg about;
+    EXPECT_EQ(about.DoModal(), IDCANCEL);
+    EXPECT_TRUE(closer.Seen());
+    EXPECT_TRUE(closedByKey);
+    EXPECT_NE(theApp.m_pMainWnd, nullptr) << "the frame stays";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
