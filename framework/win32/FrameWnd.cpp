@@ -97,10 +97,10 @@ void BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MENUSELECT: {
         const UINT flags = HIWORD(wParam);
         UINT id = LOWORD(wParam);
-        if (flags == 0xFFFF && lParam == 0) {
-            frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE)); // the menu closed
-        } else if (flags & (MF_POPUP | MF_SEPARATOR)) {
-            frame->SetMessageText("");
+        if ((flags == 0xFFFF && lParam == 0) || (flags & (MF_POPUP | MF_SEPARATOR))) {
+            // The menu closed, or no command is highlighted (a title, a
+            // separator): the prompt ends with the item that had it.
+            frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
         } else {
             // A system command 0xF000 + 16k has its prompt in string
             // AFX_IDS_SCSIZE + k.
@@ -110,6 +110,11 @@ void BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case WM_UNINITMENUPOPUP:
+        // A pop-up that closes takes its highlighted item along, even when the
+        // menu bar keeps the keyboard (Esc on a pop-up): its prompt goes too.
+        frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
+        break;
     case WM_ENTERIDLE:
         if (CWinApp* app = AfxGetApp(); app != nullptr)
             app->OnIdle(0);

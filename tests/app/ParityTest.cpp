@@ -75,3 +75,23 @@ TEST_F(ParityTest, AltF4ClosesTheAboutBoxAsCancel)
     EXPECT_NE(theApp.m_pMainWnd, nullptr) << "the frame stays";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(ParityTest, ThePromptEndsWhenThePopupClosesOnTheMenuBar)
+{
+    QWindow* handle = window->windowHandle();
+    QAction* view = MenuBar()->actions().at(2);
+    QTest::keyClick(handle, Qt::Key_F10);
+    QTest::keyClick(handle, Qt::Key_Right);
+    QTest::keyClick(handle, Qt::Key_Right);
+    QTest::keyClick(handle, Qt::Key_Down);
+    RunLoopFor(30);
+    ASSERT_EQ(QApplication::activePopupWidget(), view->menu());
+    QTest::keyClick(view->menu()->windowHandle(), Qt::Key_Down);
+    RunLoopFor(30);
+    EXPECT_EQ(PaneText(0), QString { "ステータス バーの表示/非表示" });
+    QTest::keyClick(view->menu()->windowHandle(), Qt::Key_Escape);
+    RunLoopFor(30);
+    EXPECT_EQ(MenuBar()->activeAction(), view);
+    EXPECT_EQ(PaneText(0), QString { "準備完了" });
+    QTest::keyClick(handle, Qt::Key_Escape);
+}

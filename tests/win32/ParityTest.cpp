@@ -164,3 +164,97 @@ TEST_F(ParityTest, AltF4ClosesTheAboutBoxAsCancel)
     EXPECT_TRUE(when.Seen());
     EXPECT_TRUE(IsWindow(hFrame)) << "the frame stays";
 }
+
+namespace {
+
+void PressKeys(std::initializer_list<WORD> keys)
+{
+    for (const WORD vk : keys)
+        PressKey(vk);
+}
+
+bool InMenuMode(DWORD flags)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & flags) == flags;
+}
+
+// Walks the menu bar from a timer inside the menu's own loop: once F10 has
+// put the keyboard on the bar, two rights go to 表示 and two downs open it on
+// its second item; once that item's prompt shows, Esc closes the pop-up and
+// leaves the title highlighted, and the message pane is read a little later.
+class ClosedPopupProbe {
+public:
+    explicit ClosedPopupProbe(CStatusBar& bar)
+        : m_bar { bar }
+    {
+        s_current = this;
+        m_timer = SetTimer(nullptr, 0, 50, &Tick);
+    }
+    ~ClosedPopupProbe()
+    {
+        KillTimer(nullptr, m_timer);
+        s_current = nullptr;
+    }
+    bool Done() const { return m_done; }
+    bool SawItem() const { return m_sawItem; }
+    const std::string& Text() const { return m_text; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        ClosedPopupProbe* self = s_current;
+        if (self == nullptr || self->m_done)
+            return;
+        if (++self->m_ticks == 400) {
+            self->m_done = true;
+            EndMenu();
+            return;
+        }
+        switch (self->m_step) {
+        case 0:
+            if (InMenuMode(GUI_INMENUMODE)) {
+                PressKeys({ VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN });
+                self->m_step = 1;
+            }
+            break;
+        case 1:
+            if (self->m_bar.GetPaneText(0) == "ステータス バーの表示/非表示") {
+                self->m_sawItem = true;
+                PressKey(VK_ESCAPE);
+                self->m_step = 2;
+            }
+            break;
+        default:
+            // A few quiet ticks with the bar alone in menu mode, so that
+            // whatever the close sends has arrived.
+            if (!InMenuMode(GUI_INMENUMODE) || InMenuMode(GUI_POPUPMENUMODE) || ++self->m_quiet < 4)
+                break;
+            self->m_text = self->m_bar.GetPaneText(0);
+            self->m_done = true;
+            EndMenu();
+            break;
+        }
+    }
+    static inline ClosedPopupProbe* s_current = nullptr;
+    CStatusBar& m_bar;
+    UINT_PTR m_timer { 0 };
+    int m_ticks { 0 };
+    int m_step { 0 };
+    int m_quiet { 0 };
+    bool m_sawItem { false };
+    bool m_done { false };
+    std::string m_text;
+};
+
+} // namespace
+
+TEST_F(ParityTest, ThePromptEndsWhenThePopupClosesOnTheMenuBar)
+{
+    ClosedPopupProbe probe { *statusBar };
+    PressKey(VK_F10);
+    PumpUntil([&] { return probe.Done(); }, 30000);
+    EXPECT_TRUE(probe.SawItem());
+    EXPECT_EQ(probe.Text(), "準備完了");
+}
