@@ -255,8 +255,11 @@ void CToolBar::DrawBar(CDC*)
 
 void CToolBar::LayoutButtons()
 {
-    // Down a side, each item ends its own row.
+    // Down a side, each item ends its own row, and the control draws its
+    // separators across the bar rather than along it.
     const bool vertical = !Horizontal();
+    const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+    SetWindowLongPtrW(m_hWnd, GWL_STYLE, vertical ? (style | CCS_VERT) : (style & ~static_cast<LONG_PTR>(CCS_VERT)));
     for (int i = 0; i < GetCount(); ++i) {
         const auto state
             = static_cast<WORD>(SendMessageW(m_hWnd, TB_GETSTATE, m_impl->ids[static_cast<std::size_t>(i)], 0));

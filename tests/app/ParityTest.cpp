@@ -5,9 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "AppFixture.h"
 #include "app/AboutDlg.h"
+#include "framework/qt/ToolBar.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -94,4 +97,34 @@ TEST_F(ParityTest, ThePromptEndsWhenThePopupClosesOnTheMenuBar)
     EXPECT_EQ(MenuBar()->activeAction(), view);
     EXPECT_EQ(PaneText(0), QString { "準備完了" });
     QTest::keyClick(handle, Qt::Key_Escape);
+}
+
+TEST_F(ParityTest, ABarDownASideDrawsItsSeparatorsAcrossIt)
+{
+    CToolBar& bar = *ToolBar();
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    RunLoopFor(30);
+    QWidget* w = AfxWidgetOf(bar);
+    const QImage shown = w->grab().toImage();
+    const COLORREF faceRef = GetSysColor(COLOR_BTNFACE);
+    const QRgb face = qRgb(GetRValue(faceRef), GetGValue(faceRef), GetBValue(faceRef));
+    int separators = 0;
+    for (int i = 1; i + 1 < bar.GetCount(); ++i) {
+        if (bar.GetItemID(i) != ID_SEPARATOR)
+            continue;
+        ++separators;
+        // The separator's place: between the buttons before and after it.
+        const int top = AfxToolButtonOf(bar, i - 1)->geometry().bottom() + 1;
+        const int bottom = AfxToolButtonOf(bar, i + 1)->geometry().top();
+        int widest = 0;
+        for (int y = top; y < bottom; ++y) {
+            int drawn = 0;
+            for (int x = 0; x < shown.width(); ++x)
+                drawn += (shown.pixel(x, y) & 0xFFFFFF) != (face & 0xFFFFFF) ? 1 : 0;
+            widest = std::max(widest, drawn);
+        }
+        EXPECT_GE(widest, shown.width() * 3 / 4)
+            << "separator " << i << " in rows " << top << " to " << bottom << " of a bar " << shown.width() << " wide";
+    }
+    EXPECT_GT(separators, 0);
 }

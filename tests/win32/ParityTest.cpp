@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -257,4 +258,36 @@ TEST_F(ParityTest, ThePromptEndsWhenThePopupClosesOnTheMenuBar)
     PumpUntil([&] { return probe.Done(); }, 30000);
     EXPECT_TRUE(probe.SawItem());
     EXPECT_EQ(probe.Text(), "準備完了");
+}
+
+TEST_F(ParityTest, ABarDownASideDrawsItsSeparatorsAcrossIt)
+{
+    frame->DockControlBar(toolBar, AFX_IDW_DOCKBAR_LEFT);
+    RedrawWindow(toolBar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    PumpFor(200);
+    RECT client {};
+    GetClientRect(toolBar->m_hWnd, &client);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    HDC dc = GetDC(toolBar->m_hWnd);
+    int separators = 0;
+    for (int i = 0; i < toolBar->GetCount(); ++i) {
+        if (toolBar->GetItemID(i) != ID_SEPARATOR)
+            continue;
+        ++separators;
+        RECT item {};
+        SendMessageW(toolBar->m_hWnd, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        // The row of the separator's place that is most drawn on.
+        int widest = 0;
+        for (int y = item.top; y < item.bottom; ++y) {
+            int drawn = 0;
+            for (int x = client.left; x < client.right; ++x)
+                drawn += GetPixel(dc, x, y) != face ? 1 : 0;
+            widest = std::max(widest, drawn);
+        }
+        EXPECT_GE(widest, (client.right - client.left) * 3 / 4)
+            << "separator " << i << " in " << item.left << "," << item.top << "," << item.right << "," << item.bottom
+            << " of a bar " << client.right << " wide";
+    }
+    ReleaseDC(toolBar->m_hWnd, dc);
+    EXPECT_GT(separators, 0);
 }
