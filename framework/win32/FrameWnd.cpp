@@ -149,25 +149,26 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     // A frame without its menu or its accelerators is not made at all.
-    BuildMenu();
-    BuildAccelerators();
-    if (GetMenu(m_hWnd) == nullptr || afx::win32::FrameAccelerators(m_hWnd) == nullptr)
+    if (!BuildMenu() || !BuildAccelerators())
         return -1;
     return 0;
 }
 
-void CFrameWnd::BuildMenu()
+bool CFrameWnd::BuildMenu()
 {
     // The system destroys a window's menu with the window.
-    if (HMENU menu = LoadMenuW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp)); menu != nullptr)
-        SetMenu(m_hWnd, menu);
+    HMENU menu = LoadMenuW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp));
+    return menu != nullptr && SetMenu(m_hWnd, menu);
 }
 
-void CFrameWnd::BuildAccelerators()
+bool CFrameWnd::BuildAccelerators()
 {
     // Tables loaded from resources are the system's to free, at exit.
-    if (HACCEL accel = LoadAcceleratorsW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp)); accel != nullptr)
-        Accelerators()[m_hWnd] = accel;
+    HACCEL accel = LoadAcceleratorsW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp));
+    if (accel == nullptr)
+        return false;
+    Accelerators()[m_hWnd] = accel;
+    return true;
 }
 
 void CFrameWnd::OnDestroy()

@@ -128,3 +128,33 @@ TEST_F(ParityTest, ABarDownASideDrawsItsSeparatorsAcrossIt)
     }
     EXPECT_GT(separators, 0);
 }
+
+namespace {
+
+class SelfDeletingFrame : public CFrameWnd {
+public:
+    explicit SelfDeletingFrame(bool& deleted)
+        : m_deleted { deleted }
+    {
+    }
+    ~SelfDeletingFrame() override { m_deleted = true; }
+
+private:
+    bool& m_deleted;
+};
+
+} // namespace
+
+// The frame's resource id names its menu and its accelerators: a frame that
+// lacks either is not made at all.
+TEST(ParityFrame, AFrameWithoutItsMenuIsNotMade)
+{
+    // 129 names no menu and no accelerators.
+    bool deleted = false;
+    auto* frame = new SelfDeletingFrame { deleted };
+    EXPECT_FALSE(frame->LoadFrame(129));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(deleted);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Tesselo");
+}

@@ -291,3 +291,32 @@ TEST_F(ParityTest, ABarDownASideDrawsItsSeparatorsAcrossIt)
     ReleaseDC(toolBar->m_hWnd, dc);
     EXPECT_GT(separators, 0);
 }
+
+namespace {
+
+class SelfDeletingFrame : public CFrameWnd {
+public:
+    explicit SelfDeletingFrame(bool& deleted)
+        : m_deleted { deleted }
+    {
+    }
+    ~SelfDeletingFrame() override { m_deleted = true; }
+
+private:
+    bool& m_deleted;
+};
+
+} // namespace
+
+// The frame's resource id names its menu and its accelerators: a frame that
+// lacks either is not made at all.
+TEST(ParityFrame, AFrameWithoutItsMenuIsNotMade)
+{
+    AfxWinInit();
+    // 129 names no menu and no accelerators.
+    bool deleted = false;
+    auto* frame = new SelfDeletingFrame { deleted };
+    EXPECT_FALSE(frame->LoadFrame(129));
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(FindWindowW(nullptr, L"Tesselo"), nullptr);
+}
