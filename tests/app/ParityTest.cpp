@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "app/AboutDlg.h"
 #include "framework/qt/ToolBar.h"
+#include "framework/qt/WndWidget.h"
 #include "res/resource.h"
 
 namespace {
@@ -157,4 +158,15 @@ TEST(ParityFrame, AFrameWithoutItsMenuIsNotMade)
     EXPECT_TRUE(deleted);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w->windowTitle() == "Tesselo");
+}
+
+// A window whose creator names no class gets the framework's plain one: it
+// paints its own background, so the class erases nothing under it.
+TEST(ParityWindowClass, AWindowOfNoNamedClassHasNoBackgroundBrush)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "plain", WS_POPUP, CRect { 0, 0, 50, 40 }, nullptr, 0));
+    EXPECT_EQ(wnd.m_hWnd->Class().background, nullptr);
+    EXPECT_NE(wnd.m_hWnd->Class().style & CS_DBLCLKS, 0u);
+    wnd.DestroyWindow();
 }

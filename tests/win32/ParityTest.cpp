@@ -320,3 +320,15 @@ TEST(ParityFrame, AFrameWithoutItsMenuIsNotMade)
     EXPECT_TRUE(deleted);
     EXPECT_EQ(FindWindowW(nullptr, L"Tesselo"), nullptr);
 }
+
+// A window whose creator names no class gets the framework's plain one: it
+// paints its own background, so the class erases nothing under it.
+TEST(ParityWindowClass, AWindowOfNoNamedClassHasNoBackgroundBrush)
+{
+    AfxWinInit();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "plain", WS_POPUP, CRect { 0, 0, 50, 40 }, nullptr, 0));
+    EXPECT_EQ(GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND), 0);
+    EXPECT_NE(GetClassLongPtrW(wnd.m_hWnd, GCL_STYLE) & CS_DBLCLKS, 0);
+    wnd.DestroyWindow();
+}
