@@ -2,8 +2,12 @@
 // here has a twin of the same name in tests/win32/ParityTest.cpp, and both
 // programs must pass it.
 
+#include <QEnterEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 
@@ -169,4 +173,22 @@ TEST(ParityWindowClass, AWindowOfNoNamedClassHasNoBackgroundBrush)
     EXPECT_EQ(wnd.m_hWnd->Class().background, nullptr);
     EXPECT_NE(wnd.m_hWnd->Class().style & CS_DBLCLKS, 0u);
     wnd.DestroyWindow();
+}
+
+TEST_F(ParityTest, AFloatingBarShowsItsTooltipsAndPrompts)
+{
+    frame->FloatControlBar(ToolBar(), CPoint { 300, 300 });
+    RunLoopFor(30);
+    QToolButton* about = AfxToolButtonOf(*ToolBar(), 4);
+    ASSERT_NE(about, nullptr);
+    // The offscreen platform tells a second window of no pointer entering
+    // it: the button is told as the window system tells it.
+    QEnterEvent enter { about->rect().center(), about->rect().center(), about->mapToGlobal(about->rect().center()) };
+    QApplication::sendEvent(about, &enter);
+    EXPECT_EQ(PaneText(0), QString { "プログラム情報、バージョン、著作権を表示します。" });
+    QHelpEvent help { QEvent::ToolTip, about->rect().center(), about->mapToGlobal(about->rect().center()) };
+    QApplication::sendEvent(about, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QString { "バージョン情報" });
+    QToolTip::hideText();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "app/AboutDlg.h"
@@ -331,4 +332,24 @@ TEST(ParityWindowClass, AWindowOfNoNamedClassHasNoBackgroundBrush)
     EXPECT_EQ(GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND), 0);
     EXPECT_NE(GetClassLongPtrW(wnd.m_hWnd, GCL_STYLE) & CS_DBLCLKS, 0);
     wnd.DestroyWindow();
+}
+
+TEST_F(ParityTest, AFloatingBarShowsItsTooltipsAndPrompts)
+{
+    frame->FloatControlBar(toolBar, CPoint { 300, 300 });
+    PumpUntil([&] { return IsWindowVisible(afx::win32::FloatingFrameOf(*toolBar)) != FALSE; });
+    PumpFor(100);
+    RECT r {};
+    SendMessageW(toolBar->m_hWnd, TB_GETRECT, ID_APP_ABOUT, reinterpret_cast<LPARAM>(&r));
+    POINT about { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    ClientToScreen(toolBar->m_hWnd, &about);
+    PointAt(about);
+    const std::string prompt = "プログラム情報、バージョン、著作権を表示します。";
+    EXPECT_TRUE(PumpUntil([&] { return statusBar->GetPaneText(0) == prompt; }));
+    auto tips = reinterpret_cast<HWND>(SendMessageW(toolBar->m_hWnd, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }));
+    wchar_t text[128] {};
+    GetWindowTextW(tips, text, 128);
+    EXPECT_EQ(std::wstring { text }, L"バージョン情報");
 }
