@@ -192,3 +192,26 @@ TEST_F(ParityTest, AFloatingBarShowsItsTooltipsAndPrompts)
     EXPECT_EQ(QToolTip::text(), QString { "バージョン情報" });
     QToolTip::hideText();
 }
+
+TEST_F(ParityTest, AFloatingBarStaysInFrontOfItsFrameAfterTheAboutBox)
+{
+    frame->FloatControlBar(ToolBar(), CPoint { 200, 200 });
+    RunLoopFor(30);
+    QWidget* mini = AfxWidgetOf(*ToolBar())->window();
+    ASSERT_NE(mini, window);
+    for (int round = 0; round < 2; ++round) {
+        WhenModal closer { [&](QWidget* dialog) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            PressKey(Qt::Key_Escape);
+        } };
+        CAboutDlg about;
+        about.DoModal();
+        EXPECT_TRUE(closer.Seen());
+        RunLoopFor(30);
+        // The small frame is the frame's own transient window: every window
+        // system keeps it in front of the frame.
+        EXPECT_TRUE(mini->isVisible()) << "round " << round;
+        ASSERT_NE(mini->windowHandle(), nullptr);
+        EXPECT_EQ(mini->windowHandle()->transientParent(), window->windowHandle()) << "round " << round;
+    }
+}

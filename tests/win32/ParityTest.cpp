@@ -353,3 +353,46 @@ TEST_F(ParityTest, AFloatingBarShowsItsTooltipsAndPrompts)
     GetWindowTextW(tips, text, 128);
     EXPECT_EQ(std::wstring { text }, L"バージョン情報");
 }
+
+namespace {
+
+// Whether `upper` lies above `lower` among the top-level windows.
+bool Above(HWND upper, HWND lower)
+{
+    for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == upper)
+            return true;
+        if (w == lower)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ParityTest, AFloatingBarStaysInFrontOfItsFrameAfterTheAboutBox)
+{
+    // Windows keeps owned windows above their owner. Wine's desktop restacks
+    // the frame over the bar's small frame as the box closes, telling neither
+    // window of it, so there is nothing the program could answer.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+        GTEST_SKIP() << "Wine's desktop stacks an owner over its owned window after a modal box";
+    RECT r {};
+    GetWindowRect(hFrame, &r);
+    frame->FloatControlBar(toolBar, CPoint { r.left + 200, r.top + 200 });
+    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
+    ASSERT_NE(mini, nullptr);
+    PumpUntil([&] { return IsWindowVisible(mini) != FALSE; });
+    PumpFor(100);
+    ASSERT_TRUE(Above(mini, hFrame));
+    for (int round = 0; round < 2; ++round) {
+        WhenDialog when { hFrame, [](HWND) { PressKey(VK_ESCAPE); } };
+        CAboutDlg about;
+        about.DoModal();
+        EXPECT_TRUE(when.Seen());
+        PumpUntil([&] { return GetForegroundWindow() == hFrame; });
+        PumpFor(200);
+        EXPECT_TRUE(Above(mini, hFrame)) << "round " << round;
+        EXPECT_TRUE(IsWindowVisible(mini)) << "round " << round;
+    }
+}
