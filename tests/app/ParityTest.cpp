@@ -215,3 +215,57 @@ TEST_F(ParityTest, AFloatingBarStaysInFrontOfItsFrameAfterTheAboutBox)
         EXPECT_EQ(mini->windowHandle()->transientParent(), window->windowHandle()) << "round " << round;
     }
 }
+
+namespace {
+
+// Whether the widget shows the highlight colour just inside the left end of
+// a rectangle of it, where no text is drawn.
+bool HighlightedAt(QWidget* w, const QRect& r)
+{
+    const QImage shown = w->grab().toImage();
+    const QRgb highlight = w->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    return (shown.pixel(r.left() + 3, r.center().y()) & 0xFFFFFF) == (highlight & 0xFFFFFF);
+}
+
+} // namespace
+
+TEST_F(ParityTest, TheKeyboardsPlaceInTheMenusIsHighlightedGreyedItemsIncluded)
+{
+    QWindow* handle = window->windowHandle();
+    QAction* file = MenuBar()->actions().at(0);
+    QAction* edit = MenuBar()->actions().at(1);
+    for (const bool byAlt : { false, true }) {
+        if (byAlt) {
+            QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
+        } else {
+            QTest::keyClick(handle, Qt::Key_F10);
+        }
+        RunLoopFor(30);
+        ASSERT_EQ(MenuBar()->activeAction(), file);
+        EXPECT_TRUE(HighlightedAt(MenuBar(), MenuBar()->actionGeometry(file))) << "byAlt " << byAlt;
+        EXPECT_FALSE(HighlightedAt(MenuBar(), MenuBar()->actionGeometry(edit))) << "byAlt " << byAlt;
+        QTest::keyClick(handle, Qt::Key_Escape);
+        RunLoopFor(30);
+    }
+    // Onto 編集, whose items are all greyed, and down them.
+    QTest::keyClick(handle, Qt::Key_F10);
+    QTest::keyClick(handle, Qt::Key_Right);
+    QTest::keyClick(handle, Qt::Key_Down);
+    RunLoopFor(30);
+    QMenu* menu = edit->menu();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+    RunLoopFor(30);
+    QAction* active = menu->activeAction();
+    ASSERT_NE(active, nullptr);
+    EXPECT_FALSE(active->isEnabled());
+    EXPECT_TRUE(HighlightedAt(menu, menu->actionGeometry(active)));
+    for (QAction* other : menu->actions()) {
+        if (other != active && !other->isSeparator()) {
+            EXPECT_FALSE(HighlightedAt(menu, menu->actionGeometry(other))) << other->text().toStdString();
+        }
+    }
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(handle, Qt::Key_Escape);
+}

@@ -396,3 +396,84 @@ TEST_F(ParityTest, AFloatingBarStaysInFrontOfItsFrameAfterTheAboutBox)
         EXPECT_TRUE(IsWindowVisible(mini)) << "round " << round;
     }
 }
+
+namespace {
+
+// Walks the menus from a timer inside the menu's own loop and reads which
+// title and which item the system highlights: F10 puts the keyboard on
+// ファイル, Right and Down open 編集 (all greyed) on its first item, and one
+// more Down goes over the separator to the third (切り取り).
+class HighlightProbe {
+public:
+    explicit HighlightProbe(HWND frame)
+        : m_menu { GetMenu(frame) }
+    {
+        s_current = this;
+        m_timer = SetTimer(nullptr, 0, 50, &Tick);
+    }
+    ~HighlightProbe()
+    {
+        KillTimer(nullptr, m_timer);
+        s_current = nullptr;
+    }
+    bool Done() const { return m_done; }
+    // The highlighted title after F10 alone, and the highlighted item of 編集
+    // with its greyed state, as positions (-1 for none).
+    int title { -1 };
+    int item { -1 };
+    bool itemGreyed { false };
+
+private:
+    static int Highlighted(HMENU menu)
+    {
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE)
+                return i;
+        }
+        return -1;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HighlightProbe* self = s_current;
+        if (self == nullptr || self->m_done)
+            return;
+        HMENU edit = GetSubMenu(self->m_menu, 1);
+        if (++self->m_ticks == 400) {
+            self->m_done = true;
+            EndMenu();
+            return;
+        }
+        if (self->m_step == 0 && InMenuMode(GUI_INMENUMODE) && Highlighted(self->m_menu) >= 0) {
+            self->title = Highlighted(self->m_menu);
+            PressKeys({ VK_RIGHT, VK_DOWN, VK_DOWN });
+            self->m_step = 1;
+        } else if (self->m_step == 1 && Highlighted(edit) == 2) {
+            // A few ticks more: the second Down may still be on its way.
+            if (++self->m_quiet < 4)
+                return;
+            self->item = Highlighted(edit);
+            self->itemGreyed = (GetMenuState(edit, static_cast<UINT>(self->item), MF_BYPOSITION) & MF_GRAYED) != 0;
+            self->m_done = true;
+            EndMenu();
+        }
+    }
+    static inline HighlightProbe* s_current = nullptr;
+    HMENU m_menu;
+    UINT_PTR m_timer { 0 };
+    int m_ticks { 0 };
+    int m_step { 0 };
+    int m_quiet { 0 };
+    bool m_done { false };
+};
+
+} // namespace
+
+TEST_F(ParityTest, TheKeyboardsPlaceInTheMenusIsHighlightedGreyedItemsIncluded)
+{
+    HighlightProbe probe { hFrame };
+    PressKey(VK_F10);
+    PumpUntil([&] { return probe.Done(); }, 30000);
+    EXPECT_EQ(probe.title, 0);
+    EXPECT_EQ(probe.item, 2);
+    EXPECT_TRUE(probe.itemGreyed);
+}
