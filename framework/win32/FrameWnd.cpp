@@ -110,6 +110,9 @@ void BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case WM_NCACTIVATE:
+        afx::win32::DrawFloatingCaptions(*frame, wParam != FALSE);
+        break;
     case WM_UNINITMENUPOPUP:
         // A pop-up that closes takes its highlighted item along, even when the
         // menu bar keeps the keyboard (Esc on a pop-up): its prompt goes too.

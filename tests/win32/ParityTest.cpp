@@ -477,3 +477,37 @@ TEST_F(ParityTest, TheKeyboardsPlaceInTheMenusIsHighlightedGreyedItemsIncluded)
     EXPECT_EQ(probe.item, 2);
     EXPECT_TRUE(probe.itemGreyed);
 }
+
+TEST_F(ParityTest, TheFloatingBarsCaptionIsDrawnActiveWhileTheProgramIs)
+{
+    frame->FloatControlBar(toolBar, CPoint { 300, 300 });
+    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
+    ASSERT_NE(mini, nullptr);
+    PumpUntil([&] { return IsWindowVisible(mini) != FALSE; });
+    // The caption's colour just inside its left end, where no text is.
+    const auto captionColour = [&] {
+        RedrawWindow(mini, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpFor(100);
+        HDC dc = GetWindowDC(mini);
+        const int x = GetSystemMetrics(SM_CXFIXEDFRAME) + 2;
+        const int y = GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2;
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(mini, dc);
+        return colour;
+    };
+    ASSERT_EQ(GetActiveWindow(), hFrame);
+    EXPECT_EQ(captionColour(), GetSysColor(COLOR_ACTIVECAPTION));
+    // While the About box has the activation, both captions are inactive.
+    COLORREF underBox = CLR_INVALID;
+    WhenDialog when { hFrame, [&](HWND) {
+                         if (underBox == CLR_INVALID)
+                             underBox = captionColour();
+                         PressKey(VK_ESCAPE);
+                     } };
+    CAboutDlg about;
+    about.DoModal();
+    EXPECT_TRUE(when.Seen());
+    EXPECT_EQ(underBox, GetSysColor(COLOR_INACTIVECAPTION));
+    PumpUntil([&] { return GetActiveWindow() == hFrame; });
+    EXPECT_EQ(captionColour(), GetSysColor(COLOR_ACTIVECAPTION));
+}
