@@ -303,8 +303,12 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
         return;
     QPointer<QWidget>& mini = m_impl->miniFrames[pBar];
     if (!mini) {
-        // The small frame of a floating bar: a tool window the frame owns.
-        mini = new QWidget(m_hWnd, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // The small frame of a floating bar: a tool window the frame owns,
+        // with no window manager's frame around it, so that it behaves alike
+        // with a window manager and without one (a manager's title bar would
+        // neither dock the bar on a double-click nor leave the frame shown
+        // when it minimises the bar).
+        mini = new QWidget(m_hWnd, Qt::Tool | Qt::FramelessWindowHint);
         mini->installEventFilter(m_impl.get());
         pBar->m_hWnd->setParent(mini);
         // The small frame's caption is the bar's own text, empty for a bar

@@ -269,3 +269,18 @@ TEST_F(ParityTest, TheKeyboardsPlaceInTheMenusIsHighlightedGreyedItemsIncluded)
     QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
     QTest::keyClick(handle, Qt::Key_Escape);
 }
+
+TEST_F(ParityTest, TheFloatingBarsSmallFrameIsTheFrameworksOwnToolWindow)
+{
+    frame->FloatControlBar(ToolBar(), CPoint { 300, 300 });
+    RunLoopFor(30);
+    QWidget* mini = AfxWidgetOf(*ToolBar())->window();
+    ASSERT_NE(mini, window);
+    // A tool window of the frame's, which the window manager leaves
+    // undecorated: no title bar of its own to minimise it or to ignore a
+    // double-click.
+    EXPECT_EQ(mini->windowType(), Qt::Tool);
+    EXPECT_TRUE(mini->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(mini->parentWidget(), window);
+    EXPECT_EQ(mini->windowHandle()->transientParent(), window->windowHandle());
+}

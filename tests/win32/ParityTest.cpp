@@ -511,3 +511,17 @@ TEST_F(ParityTest, TheFloatingBarsCaptionIsDrawnActiveWhileTheProgramIs)
     PumpUntil([&] { return GetActiveWindow() == hFrame; });
     EXPECT_EQ(captionColour(), GetSysColor(COLOR_ACTIVECAPTION));
 }
+
+TEST_F(ParityTest, TheFloatingBarsSmallFrameIsTheFrameworksOwnToolWindow)
+{
+    frame->FloatControlBar(toolBar, CPoint { 300, 300 });
+    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
+    ASSERT_NE(mini, nullptr);
+    // A tool window of the frame's with the framework's small caption and no
+    // box to minimise or maximise it.
+    const LONG_PTR style = GetWindowLongPtrW(mini, GWL_STYLE);
+    EXPECT_NE(GetWindowLongPtrW(mini, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION), WS_POPUP | WS_CAPTION);
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+    EXPECT_EQ(GetWindow(mini, GW_OWNER), hFrame);
+}
