@@ -284,3 +284,9 @@ TEST_F(ParityTest, TheFloatingBarsSmallFrameIsTheFrameworksOwnToolWindow)
     EXPECT_EQ(mini->parentWidget(), window);
     EXPECT_EQ(mini->windowHandle()->transientParent(), window->windowHandle());
 }
+
+TEST_F(ParityTest, TheFloatingBarsCaptionIsDrawnActiveWhileTheProgramIs)
+{
+    GTEST_SKIP() << "the Linux small frame has no caption of its own: it takes the bar's top-left at the point it "
+                    "floats at, with nothing above the bar";
+}
