@@ -69,8 +69,9 @@ protected:
 
 private:
     std::vector<CControlBar*> ControlBars() const;
-    void BuildMenu();
-    void BuildAccelerators();
+    // Each false when the frame's resource id has no such resource.
+    bool BuildMenu();
+    bool BuildAccelerators();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

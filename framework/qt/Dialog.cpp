@@ -168,6 +168,14 @@ INT_PTR CDialog::DoModal()
     }
     auto* escape = new QShortcut(QKeySequence { Qt::Key_Escape }, widget);
     QObject::connect(escape, &QShortcut::activated, widget, [send] { send(IDCANCEL); });
+    // Alt+F4 is the window menu's Close, which a dialog takes as Cancel. A
+    // window manager takes it before the box sees it; without one, nothing
+    // else would close the box.
+    auto* close = new QShortcut(QKeySequence { Qt::AltModifier | Qt::Key_F4 }, widget);
+    QObject::connect(close, &QShortcut::activated, widget, [self] {
+        if (self && self->Owner() != nullptr)
+            afx::Deliver(self->Owner(), WM_CLOSE, 0, 0);
+    });
 
     m_impl->ended = false;
     m_impl->result = -1;

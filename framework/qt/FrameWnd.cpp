@@ -165,18 +165,19 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    BuildMenu();
-    BuildAccelerators();
+    // A frame without its menu or its accelerators is not made at all.
+    if (!BuildMenu() || !BuildAccelerators())
+        return -1;
     m_hWnd->installEventFilter(m_impl.get());
     return 0;
 }
 
-void CFrameWnd::BuildMenu()
+bool CFrameWnd::BuildMenu()
 {
     const CResourceFile* res = AfxGetResourceFile();
     const auto items = res != nullptr ? res->LoadMenu(static_cast<std::uint16_t>(m_nIDHelp)) : std::nullopt;
     if (!items)
-        return;
+        return false;
     auto* menuBar = new QMenuBar(m_hWnd);
     m_impl->menuBar = menuBar;
     QPointer<afx::WndWidget> frameWidget { m_hWnd };
@@ -220,14 +221,15 @@ void CFrameWnd::BuildMenu()
             fill(fill, menuBar->addMenu(QString::fromStdString(top.text)), top.items);
     }
     menuBar->show();
+    return true;
 }
 
-void CFrameWnd::BuildAccelerators()
+bool CFrameWnd::BuildAccelerators()
 {
     const CResourceFile* res = AfxGetResourceFile();
     const auto table = res != nullptr ? res->LoadAccelerators(static_cast<std::uint16_t>(m_nIDHelp)) : std::nullopt;
     if (!table)
-        return;
+        return false;
     QPointer<afx::WndWidget> frameWidget { m_hWnd };
     for (const AccelEntry& entry : *table) {
         // Only virtual-key entries: the program's table has no others.
@@ -250,6 +252,7 @@ void CFrameWnd::BuildAccelerators()
                 afx::Deliver(frame, WM_COMMAND, id, 0);
         });
     }
+    return true;
 }
 
 void CFrameWnd::OnDestroy()
@@ -300,8 +303,12 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
         return;
     QPointer<QWidget>& mini = m_impl->miniFrames[pBar];
     if (!mini) {
-        // The small frame of a floating bar: a tool window the frame owns.
-        mini = new QWidget(m_hWnd, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // The small frame of a floating bar: a tool window the frame owns,
+        // with no window manager's frame around it, so that it behaves alike
+        // with a window manager and without one (a manager's title bar would
+        // neither dock the bar on a double-click nor leave the frame shown
+        // when it minimises the bar).
+        mini = new QWidget(m_hWnd, Qt::Tool | Qt::FramelessWindowHint);
         mini->installEventFilter(m_impl.get());
         pBar->m_hWnd->setParent(mini);
         // The small frame's caption is the bar's own text, empty for a bar

@@ -1,10 +1,12 @@
 #include "framework/Platform.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -32,6 +34,31 @@ public:
         default:
             return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
+    }
+
+    // Where the keyboard is in the menus shows, as the platform draws it: the
+    // title it is on is highlighted whether or not its menu is open (after F10
+    // or a lone Alt it is not), and so is the item it is on, greyed or not.
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item != nullptr && element == CE_MenuBarItem && (item->state & State_Selected)
+            && !(item->state & State_Sunken)) {
+            QStyleOptionMenuItem highlighted = *item;
+            highlighted.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &highlighted, painter, widget);
+            return;
+        }
+        if (item != nullptr && element == CE_MenuItem && (item->state & State_Selected)
+            && !(item->state & State_Enabled) && item->menuItemType != QStyleOptionMenuItem::Separator) {
+            painter->fillRect(item->rect, item->palette.brush(QPalette::Active, QPalette::Highlight));
+            QStyleOptionMenuItem plain = *item;
+            plain.state &= ~State_Selected;
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

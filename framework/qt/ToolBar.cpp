@@ -1,11 +1,14 @@
 #include "framework/qt/ToolBar.h"
 #include "framework/Dc.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "framework/CmdUI.h"
@@ -54,6 +57,38 @@ public:
     }
 };
 
+// Esc ends a drag where it began. The keys go to the focus, which the drag
+// leaves where it is, so a filter of the application sees them on their way.
+class EscapeWatch final : public QObject {
+public:
+    explicit EscapeWatch(std::function<void()> cancel)
+        : m_cancel { std::move(cancel) }
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EscapeWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+            || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Taken here, it is no shortcut of anyone else's.
+            event->accept();
+            return true;
+        }
+        // Called last: the cancel deletes this filter.
+        const std::function<void()> cancel = m_cancel;
+        cancel();
+        return true;
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
+
 } // namespace
 
 struct CToolBar::Impl final : QObject {
@@ -80,6 +115,7 @@ struct CToolBar::Impl final : QObject {
     QPoint pressOffset; // the press in the bar's own coordinates
     // Inside the frame it goes with the frame's widget if that goes first.
     QPointer<DragRect> dragRect;
+    std::unique_ptr<EscapeWatch> escape;
     DWORD lastSide { CBRS_ALIGN_TOP };
 
     // Where the bar's top-left corner goes for a pointer at `global`: the
@@ -120,6 +156,7 @@ void CToolBar::Impl::TrackDrag(CFrameWnd& frame, QPoint global)
 
 void CToolBar::Impl::EndDrag()
 {
+    escape.reset();
     dragging = false;
     delete dragRect.data();
     m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
@@ -151,6 +188,7 @@ bool CToolBar::Impl::GripperEvent(QEvent* event)
             return false;
         dragging = true;
         moved = false;
+        escape = std::make_unique<EscapeWatch>([this] { EndDrag(); });
         pressGlobal = global;
         pressOffset = p;
         m_bar.m_hWnd->setCursor(Qt::SizeAllCursor);

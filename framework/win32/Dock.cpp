@@ -157,6 +157,14 @@ namespace {
         case WM_MOUSEACTIVATE:
             // Clicking the bar leaves the frame active.
             return MA_NOACTIVATE;
+        case WM_NCACTIVATE: {
+            // The small frame is never active itself: its caption shows whether
+            // the program is, as the frame's does.
+            const auto it = FloatingFrames().find(bar);
+            const CFrameWnd* owner = it != FloatingFrames().end() ? it->second.owner : nullptr;
+            const bool ownerActive = owner != nullptr && owner->m_hWnd != nullptr && GetActiveWindow() == owner->m_hWnd;
+            return DefWindowProcW(hWnd, WM_NCACTIVATE, ownerActive ? TRUE : FALSE, lParam);
+        }
         case WM_DESTROY:
             if (bar != nullptr)
                 FloatingFrames().erase(bar);
@@ -211,6 +219,8 @@ void FloatBar(CFrameWnd& frame, CControlBar& bar, CPoint topLeft)
         outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(bar.m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ShowWindow(floating.frame, SW_SHOWNOACTIVATE);
+    // Shown without the activation, its caption is drawn as the frame's is.
+    SendMessageW(floating.frame, WM_NCACTIVATE, FALSE, 0);
 }
 
 void ReturnToFrame(CControlBar& bar)
@@ -231,6 +241,16 @@ HWND FloatingFrameOf(const CControlBar& bar)
 {
     const auto it = FloatingFrames().find(&bar);
     return it != FloatingFrames().end() ? it->second.frame : nullptr;
+}
+
+void DrawFloatingCaptions(const CFrameWnd& frame, bool active)
+{
+    // Past the small frame's own handler, which would ask who is active while
+    // the activation is still changing.
+    for (const auto& [bar, floating] : FloatingFrames()) {
+        if (floating.owner == &frame && floating.frame != nullptr)
+            DefWindowProcW(floating.frame, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+    }
 }
 
 void ShowFloatingFrame(const CControlBar& bar, bool show)

@@ -23,6 +23,9 @@ void FloatBar(CFrameWnd& frame, CControlBar& bar, CPoint topLeft);
 void ReturnToFrame(CControlBar& bar);
 // The small frame a floating bar lives in, or null.
 HWND FloatingFrameOf(const CControlBar& bar);
+// Draws the captions of a frame's floating bars as active or inactive, as the
+// frame's own caption changes.
+void DrawFloatingCaptions(const CFrameWnd& frame, bool active);
 // Shows or hides the small frame of a floating bar (its close box hides it).
 void ShowFloatingFrame(const CControlBar& bar, bool show);
 // The bars now floating from a frame, for its routing and idle updates.

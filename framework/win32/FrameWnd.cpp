@@ -97,10 +97,10 @@ void BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MENUSELECT: {
         const UINT flags = HIWORD(wParam);
         UINT id = LOWORD(wParam);
-        if (flags == 0xFFFF && lParam == 0) {
-            frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE)); // the menu closed
-        } else if (flags & (MF_POPUP | MF_SEPARATOR)) {
-            frame->SetMessageText("");
+        if ((flags == 0xFFFF && lParam == 0) || (flags & (MF_POPUP | MF_SEPARATOR))) {
+            // The menu closed, or no command is highlighted (a title, a
+            // separator): the prompt ends with the item that had it.
+            frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
         } else {
             // A system command 0xF000 + 16k has its prompt in string
             // AFX_IDS_SCSIZE + k.
@@ -110,6 +110,14 @@ void BeforeFrameMessage(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
+    case WM_NCACTIVATE:
+        afx::win32::DrawFloatingCaptions(*frame, wParam != FALSE);
+        break;
+    case WM_UNINITMENUPOPUP:
+        // A pop-up that closes takes its highlighted item along, even when the
+        // menu bar keeps the keyboard (Esc on a pop-up): its prompt goes too.
+        frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
+        break;
     case WM_ENTERIDLE:
         if (CWinApp* app = AfxGetApp(); app != nullptr)
             app->OnIdle(0);
@@ -144,25 +152,26 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     // A frame without its menu or its accelerators is not made at all.
-    BuildMenu();
-    BuildAccelerators();
-    if (GetMenu(m_hWnd) == nullptr || afx::win32::FrameAccelerators(m_hWnd) == nullptr)
+    if (!BuildMenu() || !BuildAccelerators())
         return -1;
     return 0;
 }
 
-void CFrameWnd::BuildMenu()
+bool CFrameWnd::BuildMenu()
 {
     // The system destroys a window's menu with the window.
-    if (HMENU menu = LoadMenuW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp)); menu != nullptr)
-        SetMenu(m_hWnd, menu);
+    HMENU menu = LoadMenuW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp));
+    return menu != nullptr && SetMenu(m_hWnd, menu);
 }
 
-void CFrameWnd::BuildAccelerators()
+bool CFrameWnd::BuildAccelerators()
 {
     // Tables loaded from resources are the system's to free, at exit.
-    if (HACCEL accel = LoadAcceleratorsW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp)); accel != nullptr)
-        Accelerators()[m_hWnd] = accel;
+    HACCEL accel = LoadAcceleratorsW(afx::win32::ResourceInstance(), MAKEINTRESOURCEW(m_nIDHelp));
+    if (accel == nullptr)
+        return false;
+    Accelerators()[m_hWnd] = accel;
+    return true;
 }
 
 void CFrameWnd::OnDestroy()

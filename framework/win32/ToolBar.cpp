@@ -204,6 +204,15 @@ void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
     CControlBar::SetDockedSide(dwSide, floating);
     if (!floating && dwSide != 0)
         afx::win32::RememberSide(*this, dwSide);
+    // A tooltip shows only while its owner is active, and a floating bar's
+    // small frame, its owner then, never is: the frame keeps the activation.
+    // Floating, the tooltip shows always, and its texts stay empty (which
+    // shows nothing) while the program is not active.
+    if (auto tips = reinterpret_cast<HWND>(SendMessageW(m_hWnd, TB_GETTOOLTIPS, 0, 0)); tips != nullptr) {
+        const LONG_PTR style = GetWindowLongPtrW(tips, GWL_STYLE);
+        SetWindowLongPtrW(
+            tips, GWL_STYLE, floating ? (style | TTS_ALWAYSTIP) : (style & ~static_cast<LONG_PTR>(TTS_ALWAYSTIP)));
+    }
     if (m_hWnd == nullptr || wasHorizontal == Horizontal())
         return;
     LayoutButtons();
@@ -250,8 +259,11 @@ void CToolBar::DrawBar(CDC*)
 
 void CToolBar::LayoutButtons()
 {
-    // Down a side, each item ends its own row.
+    // Down a side, each item ends its own row, and the control draws its
+    // separators across the bar rather than along it.
     const bool vertical = !Horizontal();
+    const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+    SetWindowLongPtrW(m_hWnd, GWL_STYLE, vertical ? (style | CCS_VERT) : (style & ~static_cast<LONG_PTR>(CCS_VERT)));
     for (int i = 0; i < GetCount(); ++i) {
         const auto state
             = static_cast<WORD>(SendMessageW(m_hWnd, TB_GETSTATE, m_impl->ids[static_cast<std::size_t>(i)], 0));
@@ -383,15 +395,19 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(
     case WM_NOTIFY: {
         // The control's tooltip asks the control for each button's text.
         auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        const auto tipOf = [&](UINT id) {
+            const bool programActive = frame != nullptr && GetForegroundWindow() == frame->m_hWnd;
+            return bar.IsFloating() && !programActive ? std::wstring {} : TipOf(id);
+        };
         if (info->hdr.code == TTN_GETDISPINFOW && !(info->uFlags & TTF_IDISHWND)) {
-            impl.tip = TipOf(static_cast<UINT>(info->hdr.idFrom));
+            impl.tip = tipOf(static_cast<UINT>(info->hdr.idFrom));
             info->lpszText = impl.tip.data();
             info->hinst = nullptr;
             return 0;
         }
         if (info->hdr.code == TTN_GETDISPINFOA && !(info->uFlags & TTF_IDISHWND)) {
             auto* narrow = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-            const std::wstring tip = TipOf(static_cast<UINT>(narrow->hdr.idFrom));
+            const std::wstring tip = tipOf(static_cast<UINT>(narrow->hdr.idFrom));
             WideCharToMultiByte(CP_ACP, 0, tip.c_str(), -1, narrow->szText, sizeof narrow->szText, nullptr, nullptr);
             narrow->lpszText = narrow->szText;
             narrow->hinst = nullptr;

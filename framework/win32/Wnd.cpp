@@ -183,9 +183,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-// Windows of their creator's choosing get a plain class: double-clicks, the
-// arrow, the window colour.
-LPCTSTR afx::DefaultWndClass()
-{
-    return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
-}
+// Windows of their creator's choosing get a plain class: double-clicks and the
+// arrow. Such a window paints its own background: a brush of the class would
+// erase under it first, as it does on no other platform.
+LPCTSTR afx::DefaultWndClass() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)); }
