@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/framework/TestWindows.h"
+#include "tests/framework/qt/TestWindows.h"
 
 namespace {
 

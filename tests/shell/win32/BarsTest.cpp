@@ -14,8 +14,8 @@
 #include "framework/win32/Dock.h"
 #include "framework/win32/Text.h"
 #include "res/resource.h"
-#include "tests/win32/ProgramFixture.h"
-#include "tests/win32/Pump.h"
+#include "tests/shell/win32/ProgramFixture.h"
+#include "tests/framework/win32/Pump.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "framework/win32/FrameMessages.h"
 #include "framework/win32/Registry.h"
 #include "res/resource.h"
-#include "tests/win32/ProgramFixture.h"
-#include "tests/win32/Pump.h"
+#include "tests/shell/win32/ProgramFixture.h"
+#include "tests/framework/win32/Pump.h"
 
 namespace {
 
