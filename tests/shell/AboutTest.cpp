@@ -10,9 +10,10 @@
 
 namespace {
 
-using ShellAbout = Shell;
+// Not ShellAbout: the Windows headers make that name a macro.
+using ShellAboutBox = Shell;
 
-TEST_F(ShellAbout, AboutBoxIsModalCentredOverTheFrameAndClosesByOkEnterOrEsc)
+TEST_F(ShellAboutBox, AboutBoxIsModalCentredOverTheFrameAndClosesByOkEnterOrEsc)
 {
     struct Case {
         const char* how;
@@ -61,7 +62,7 @@ TEST_F(ShellAbout, AboutBoxIsModalCentredOverTheFrameAndClosesByOkEnterOrEsc)
     }
 }
 
-TEST_F(ShellAbout, TheAboutCommandOpensTheBoxAgainEachTime)
+TEST_F(ShellAboutBox, TheAboutCommandOpensTheBoxAgainEachTime)
 {
     for (int round = 0; round < 2; ++round) {
         std::string title;
@@ -77,7 +78,7 @@ TEST_F(ShellAbout, TheAboutCommandOpensTheBoxAgainEachTime)
     }
 }
 
-TEST_F(ShellAbout, AboutBoxKeepsTheKeyboardWhenTheFrameIsClicked)
+TEST_F(ShellAboutBox, AboutBoxKeepsTheKeyboardWhenTheFrameIsClicked)
 {
     bool keptKeyboard = false;
     shell::WhenModal closer { frame, [&](const shell::Box& box) {
