@@ -221,6 +221,7 @@ TEST_F(ShellBars, GripperDragDocksOnTheSideWhoseBandTheDropIsInWithTheOutlineOnT
         EXPECT_TRUE(outline.PtInRect(OnScreen(to.x, to.y)));
         const bool vertical = c.side == CBRS_ALIGN_LEFT || c.side == CBRS_ALIGN_RIGHT;
         EXPECT_EQ(outline.Height() > outline.Width(), vertical);
+        EXPECT_FALSE(shell::OutlineShown()) << "an outline after the drop";
 
         EXPECT_EQ(ToolBar()->GetDockedSide(), c.side);
         EXPECT_EQ(ToolBar()->IsFloating() != FALSE, c.side == 0);
@@ -312,8 +313,8 @@ TEST_F(ShellBars, ADoubleClickOnAFloatingBarsGripperDocksItBackOnItsLastSide)
         EXPECT_FALSE(bar.IsFloating());
         EXPECT_EQ(bar.GetDockedSide(), side);
         EXPECT_EQ(bar.GetParent(), frame);
-        shell::RunUntil([&] { return !shell::IsShown(mini); });
-        EXPECT_FALSE(shell::IsShown(mini));
+        shell::RunUntil([&] { return !shell::Exists(mini); });
+        EXPECT_FALSE(shell::Exists(mini)) << "the small frame goes";
         ExpectViewBesideTheBar("docked back");
     }
 }

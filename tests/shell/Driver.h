@@ -100,6 +100,8 @@ void DoubleClickAt(CPoint at);
 // there; the outline of where the dragged bar would land just before the
 // release, empty if none showed.
 CRect DragTo(CPoint from, CPoint via, CPoint to);
+// Whether a dragged bar's outline shows now.
+bool OutlineShown();
 
 // The toolbar's parts.
 CRect ButtonRect(const CToolBar& bar, int index);

@@ -384,6 +384,8 @@ CRect DragTo(CPoint from, CPoint via, CPoint to)
     return shown;
 }
 
+bool OutlineShown() { return DragOutline() != nullptr; }
+
 CRect ButtonRect(const CToolBar& bar, int index)
 {
     const QToolButton* button = AfxToolButtonOf(bar, index);

@@ -1,6 +1,6 @@
-// The program's toolbar and status bar on the real system: the common
-// controls under the framework, docking done by the framework, and input
-// through the system's own input path.
+// The program's toolbar and status bar as this system's common controls, the
+// floating bar's tool window, and Esc during a drag; what both backends share
+// is in tests/shell.
 
 #include <gtest/gtest.h>
 
@@ -209,52 +209,44 @@ TEST_F(BarsTest, ToolBarHasTheResourceButtonsAndGreysThoseWithoutHandler)
     EXPECT_NE(GetWindowLongPtrW(toolBar->m_hWnd, GWL_STYLE) & TBSTYLE_FLAT, 0);
 }
 
-TEST_F(BarsTest, ClickingAnEnabledButtonRunsItsCommand)
+// The small frame as this system's window, and its caption; what floating
+// does on both backends is in tests/shell.
+TEST_F(BarsTest, BarFloatsInAToolWindowWhoseCaptionDocksItOnADoubleClick)
 {
-    theApp.OnIdle(0);
-    bool sawAbout = false;
-    WhenDialog about { hFrame, [&](HWND dialog) {
-                          sawAbout = true;
-                          EndDialog(dialog, IDOK);
-                      } };
-    const POINT button = ButtonCentre(ID_APP_ABOUT);
-    PointAt(button);
-    ButtonsAt(button, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
-    PumpUntil([&] { return sawAbout; });
-    EXPECT_TRUE(sawAbout);
+    const RECT area = ClientRect();
+    DragGripperTo(InFrame(area.right / 3, area.bottom / 3), InFrame(area.right / 2, area.bottom / 2));
+    ASSERT_TRUE(toolBar->IsFloating());
+    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(GetParent(toolBar->m_hWnd), mini);
+    EXPECT_NE(GetWindowLongPtrW(mini, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+
+    // A double-click on the small frame's caption: back on the top.
+    RECT r {};
+    GetWindowRect(mini, &r);
+    const POINT caption { (r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYSMCAPTION) / 2 + 1 };
+    ASSERT_EQ(SendMessageW(mini, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+    DoubleClickAt(caption);
+    EXPECT_FALSE(toolBar->IsFloating());
+    EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
+    EXPECT_EQ(GetParent(toolBar->m_hWnd), hFrame);
+    EXPECT_FALSE(IsWindow(mini));
+    EXPECT_EQ(BarInFrame().top, 0);
 }
 
-TEST_F(BarsTest, ButtonsShowTheirTooltipAndPromptUnderThePointer)
+// The native control shows what the framework's panes hold.
+TEST_F(BarsTest, TheStatusControlShowsThePanesTexts)
 {
-    EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
     EXPECT_EQ(NativePaneText(0), "準備完了");
     const std::string about = "プログラム情報、バージョン、著作権を表示します。";
-    PointAt(ButtonCentre(ID_APP_ABOUT));
-    PumpUntil([&] { return statusBar->GetPaneText(0) == about; });
-    EXPECT_EQ(statusBar->GetPaneText(0), about);
+    RECT button {};
+    SendMessageW(toolBar->m_hWnd, TB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&button));
+    POINT centre { (button.left + button.right) / 2, (button.top + button.bottom) / 2 };
+    ClientToScreen(toolBar->m_hWnd, &centre);
+    PointAt(centre);
+    PumpUntil([&] { return NativePaneText(0) == about; });
     EXPECT_EQ(NativePaneText(0), about);
-    // A greyed button still says what it would do.
-    const std::string copy = "選択範囲をコピーしてクリップボードに保存";
-    PointAt(ButtonCentre(ID_EDIT_COPY));
-    PumpUntil([&] { return statusBar->GetPaneText(0) == copy; });
-    EXPECT_EQ(statusBar->GetPaneText(0), copy);
 
-    PointAt(ButtonCentre(ID_APP_ABOUT));
-    auto tips = reinterpret_cast<HWND>(SendMessageW(toolBar->m_hWnd, TB_GETTOOLTIPS, 0, 0));
-    ASSERT_NE(tips, nullptr);
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tips) != FALSE; }));
-    wchar_t text[128] {};
-    GetWindowTextW(tips, text, 128);
-    EXPECT_EQ(afx::win32::Narrow(text), "バージョン情報");
-
-    // Off the bar, the message pane is idle again.
-    PointAt(InFrame(ClientRect().right / 2, ClientRect().bottom / 2));
-    PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });
-    EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
-}
-
-TEST_F(BarsTest, LockKeyPanesFollowTheKeyboardState)
-{
     struct Case {
         bool caps, num, scroll;
     } cases[] = { { true, false, false }, { false, true, false }, { false, false, true }, { true, true, true },
@@ -270,167 +262,11 @@ TEST_F(BarsTest, LockKeyPanesFollowTheKeyboardState)
         keys[VK_SCROLL] = c.scroll ? 1 : 0;
         SetKeyboardState(keys);
         theApp.OnIdle(0);
-        EXPECT_EQ(statusBar->GetPaneText(1), c.caps ? "CAP" : "");
-        EXPECT_EQ(statusBar->GetPaneText(2), c.num ? "NUM" : "");
-        EXPECT_EQ(statusBar->GetPaneText(3), c.scroll ? "SCRL" : "");
         EXPECT_EQ(NativePaneText(1), c.caps ? "CAP" : "");
         EXPECT_EQ(NativePaneText(2), c.num ? "NUM" : "");
         EXPECT_EQ(NativePaneText(3), c.scroll ? "SCRL" : "");
     }
     SetKeyboardState(saved);
-}
-
-TEST_F(BarsTest, StatusPanesSitAtTheRightInTextWidthsAndTheBarAtTheBottom)
-{
-    RECT panes[4] {};
-    for (int i = 0; i < 4; ++i)
-        statusBar->GetItemRect(i, &panes[i]);
-    for (int i = 1; i < 4; ++i) {
-        EXPECT_LE(panes[i - 1].right, panes[i].left);
-        EXPECT_GT(panes[i].right - panes[i].left, 0);
-    }
-    RECT client {};
-    GetClientRect(statusBar->m_hWnd, &client);
-    EXPECT_GE(panes[3].right, client.right - 20);
-    // The message pane takes what the indicators leave.
-    EXPECT_GT(panes[0].right - panes[0].left, client.right / 2);
-
-    RECT bar {};
-    GetWindowRect(statusBar->m_hWnd, &bar);
-    MapWindowPoints(nullptr, hFrame, reinterpret_cast<POINT*>(&bar), 2);
-    EXPECT_EQ(bar.bottom, ClientRect().bottom);
-    EXPECT_EQ(bar.right - bar.left, ClientRect().right);
-}
-
-// Where the pointer lets go, in the frame's client area, and where the bar lies then.
-TEST_F(BarsTest, GripperDragDocksOnEachSideWithItsTrackingRectangle)
-{
-    struct Case {
-        const char* name;
-        double x, y; // fractions of the client area
-        DWORD side;
-    } cases[] = {
-        { "left", 0.0, 0.5, CBRS_ALIGN_LEFT },
-        { "right", 1.0, 0.5, CBRS_ALIGN_RIGHT },
-        { "bottom", 0.5, 1.0, CBRS_ALIGN_BOTTOM },
-        { "top", 0.5, 0.0, CBRS_ALIGN_TOP },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const RECT area = ClientRect();
-        const POINT to
-            = InFrame(std::min<int>(static_cast<int>(area.right * c.x), area.right - 1 - 4) + (c.x == 0 ? 4 : 0),
-                std::min<int>(static_cast<int>(area.bottom * c.y), area.bottom - 1 - 4) + (c.y == 0 ? 4 : 0));
-        const CRect tracking = DragGripperTo(InFrame(area.right / 2, area.bottom / 2), to);
-        const bool vertical = c.side == CBRS_ALIGN_LEFT || c.side == CBRS_ALIGN_RIGHT;
-        EXPECT_FALSE(tracking.IsRectEmpty());
-        EXPECT_EQ(tracking.Height() > tracking.Width(), vertical);
-        EXPECT_TRUE(tracking.PtInRect(CPoint { to.x, to.y }));
-
-        EXPECT_FALSE(toolBar->IsFloating());
-        EXPECT_EQ(toolBar->GetDockedSide(), c.side);
-        EXPECT_EQ(GetParent(toolBar->m_hWnd), hFrame);
-        const RECT bar = BarInFrame();
-        const RECT now = ClientRect();
-        switch (c.side) {
-        case CBRS_ALIGN_LEFT:
-            EXPECT_EQ(bar.left, 0);
-            break;
-        case CBRS_ALIGN_RIGHT:
-            EXPECT_EQ(bar.right, now.right);
-            break;
-        case CBRS_ALIGN_TOP:
-            EXPECT_EQ(bar.top, 0);
-            break;
-        default:
-            break;
-        }
-        EXPECT_EQ(bar.bottom - bar.top > bar.right - bar.left, vertical);
-        // The view takes what the bars leave, beside the toolbar, not under it.
-        RECT view {};
-        GetWindowRect(frame->GetDlgItem(AFX_IDW_PANE_FIRST)->m_hWnd, &view);
-        MapWindowPoints(nullptr, hFrame, reinterpret_cast<POINT*>(&view), 2);
-        RECT overlap {};
-        EXPECT_FALSE(IntersectRect(&overlap, &view, &bar));
-        EXPECT_TRUE(afx::win32::TrackingRect().IsRectEmpty());
-    }
-}
-
-TEST_F(BarsTest, BarFloatsInAToolWindowAndADoubleClickDocksItBack)
-{
-    const RECT area = ClientRect();
-    DragGripperTo(InFrame(area.right / 3, area.bottom / 3), InFrame(area.right / 2, area.bottom / 2));
-    ASSERT_TRUE(toolBar->IsFloating());
-    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
-    ASSERT_NE(mini, nullptr);
-    EXPECT_EQ(GetParent(toolBar->m_hWnd), mini);
-    EXPECT_EQ(GetWindow(mini, GW_OWNER), hFrame);
-    EXPECT_NE(GetWindowLongPtrW(mini, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
-    EXPECT_TRUE(IsWindowVisible(mini));
-    EXPECT_TRUE(toolBar->IsVisible());
-    // The frame still routes and updates the floating bar; its buttons still command.
-    EXPECT_EQ(frame->GetControlBar(AFX_IDW_TOOLBAR), toolBar);
-    theApp.OnIdle(0);
-    EXPECT_FALSE(toolBar->IsButtonEnabled(0));
-    EXPECT_TRUE(toolBar->IsButtonEnabled(4));
-
-    // Hidden and shown again from the View menu's command.
-    frame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
-    EXPECT_FALSE(IsWindowVisible(mini));
-    EXPECT_FALSE(toolBar->IsVisible());
-    frame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR, 0);
-    EXPECT_TRUE(IsWindowVisible(mini));
-
-    // A double-click on the small frame's caption: back on the top.
-    RECT r {};
-    GetWindowRect(mini, &r);
-    const POINT caption { (r.left + r.right) / 2, r.top + GetSystemMetrics(SM_CYSMCAPTION) / 2 + 1 };
-    ASSERT_EQ(SendMessageW(mini, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
-    DoubleClickAt(caption);
-    EXPECT_FALSE(toolBar->IsFloating());
-    EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
-    EXPECT_EQ(GetParent(toolBar->m_hWnd), hFrame);
-    EXPECT_FALSE(IsWindow(mini));
-    EXPECT_EQ(BarInFrame().top, 0);
-
-    // From the left side, floated, a double-click on the gripper goes back left.
-    DragGripperTo(InFrame(area.right / 2, area.bottom / 2), InFrame(4, area.bottom / 2));
-    ASSERT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
-    DragGripperTo(InFrame(area.right / 3, area.bottom / 2), InFrame(area.right / 2, area.bottom / 2));
-    ASSERT_TRUE(toolBar->IsFloating());
-    DoubleClickAt(GripperCentre());
-    EXPECT_FALSE(toolBar->IsFloating());
-    EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
-}
-
-TEST_F(BarsTest, ClosingTheFrameWhileTheBarFloatsTakesItsSmallFrameAlong)
-{
-    const RECT area = ClientRect();
-    DragGripperTo(InFrame(area.right / 3, area.bottom / 3), InFrame(area.right / 2, area.bottom / 2));
-    ASSERT_TRUE(toolBar->IsFloating());
-    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
-    HWND bar = toolBar->m_hWnd;
-    frame->DestroyWindow();
-    PumpFor(50);
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    EXPECT_FALSE(IsWindow(mini));
-    EXPECT_FALSE(IsWindow(bar));
-}
-
-TEST_F(BarsTest, AFloatingBarDestroyedOnItsOwnClosesItsSmallFrame)
-{
-    const RECT area = ClientRect();
-    DragGripperTo(InFrame(area.right / 3, area.bottom / 3), InFrame(area.right / 2, area.bottom / 2));
-    ASSERT_TRUE(toolBar->IsFloating());
-    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
-    toolBar->DestroyWindow();
-    PumpFor(50);
-    EXPECT_FALSE(IsWindow(mini));
-    EXPECT_EQ(frame->GetControlBar(AFX_IDW_TOOLBAR), nullptr);
-    // Idle updates and layout go on without it.
-    theApp.OnIdle(0);
-    frame->RecalcLayout();
-    EXPECT_NE(statusBar->GetPaneText(0), "");
 }
 
 TEST_F(BarsTest, EscapeEndsADragWhereItBegan)
@@ -455,96 +291,6 @@ TEST_F(BarsTest, EscapeEndsADragWhereItBegan)
     EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
     const RECT after = BarInFrame();
     EXPECT_TRUE(EqualRect(&before, &after));
-}
-
-TEST_F(BarsTest, AClickOnTheGripperMovesNothing)
-{
-    const RECT before = BarInFrame();
-    const POINT grip = GripperCentre();
-    PointAt(grip);
-    ButtonsAt(grip, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
-    PumpFor(300);
-    EXPECT_FALSE(toolBar->IsFloating());
-    EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_TOP));
-    const RECT after = BarInFrame();
-    EXPECT_TRUE(EqualRect(&before, &after));
-}
-
-// The menus' prompts as a user opening them with the keyboard sees them: the
-// texts the message pane shows while the menu's own loop runs. The menu is
-// closed once one of the awaited texts showed, or after ten seconds.
-class MenuPrompts {
-public:
-    MenuPrompts(CStatusBar& bar, std::set<std::string> awaited)
-        : m_bar { bar }
-        , m_awaited { std::move(awaited) }
-    {
-        s_current = this;
-        m_timer = SetTimer(nullptr, 0, 50, &Tick);
-    }
-    ~MenuPrompts()
-    {
-        KillTimer(nullptr, m_timer);
-        s_current = nullptr;
-    }
-    bool Done() const { return m_done; }
-    bool SawAwaited() const { return m_sawAwaited; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        MenuPrompts* self = s_current;
-        if (self == nullptr || self->m_done)
-            return;
-        self->m_sawAwaited = self->m_awaited.count(self->m_bar.GetPaneText(0)) == 1;
-        if (self->m_sawAwaited || ++self->m_ticks == 200) {
-            self->m_done = true;
-            EndMenu();
-        }
-    }
-    static inline MenuPrompts* s_current = nullptr;
-    CStatusBar& m_bar;
-    std::set<std::string> m_awaited;
-    int m_ticks { 0 };
-    bool m_done { false };
-    bool m_sawAwaited { false };
-    UINT_PTR m_timer { 0 };
-};
-
-TEST_F(BarsTest, MenuItemsAndWindowMenuItemsShowTheirPrompts)
-{
-    {
-        // Alt opens the menu bar on File; Down opens File on its first item.
-        MenuPrompts prompts { *statusBar, { "アプリケーションを終了し、ドキュメントの保存を指示" } };
-        PressKey(VK_MENU);
-        PressKey(VK_DOWN);
-        PumpUntil([&] { return prompts.Done(); }, 15000);
-        EXPECT_TRUE(prompts.SawAwaited());
-    }
-    PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });
-    EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
-    {
-        // Alt+Space opens the window menu. Which item the system highlights
-        // first is its own choice: any of the first three system commands'
-        // prompts shows the mapping.
-        MenuPrompts prompts { *statusBar,
-            { "ウィンドウを通常のサイズに戻す", "ウィンドウの位置を変更", "ウィンドウのサイズを変更" } };
-        INPUT inputs[4] {};
-        for (INPUT& input : inputs)
-            input.type = INPUT_KEYBOARD;
-        inputs[0].ki.wVk = VK_MENU;
-        inputs[1].ki.wVk = VK_SPACE;
-        inputs[2].ki.wVk = VK_SPACE;
-        inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs[3].ki.wVk = VK_MENU;
-        inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(4, inputs, sizeof inputs[0]);
-        PressKey(VK_DOWN);
-        PumpUntil([&] { return prompts.Done(); }, 15000);
-        EXPECT_TRUE(prompts.SawAwaited());
-    }
-    PumpUntil([&] { return statusBar->GetPaneText(0) == "準備完了"; });
-    EXPECT_EQ(statusBar->GetPaneText(0), "準備完了");
 }
 
 } // namespace

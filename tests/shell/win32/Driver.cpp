@@ -539,6 +539,8 @@ CRect DragTo(CPoint from, CPoint via, CPoint to)
     return tracking;
 }
 
+bool OutlineShown() { return !afx::win32::TrackingRect().IsRectEmpty(); }
+
 CRect ButtonRect(const CToolBar& bar, int index)
 {
     RECT r {};
