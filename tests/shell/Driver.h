@@ -50,6 +50,9 @@ int RunProgram(const std::function<void()>& act);
 
 // Closes a top-level window by its close box, as the user does.
 void ClickCloseBox(CWnd& wnd);
+// Chooses Close in the window's window menu from the keyboard; false where
+// the window menu is not the program's.
+bool CloseByWindowMenu(CWnd& wnd);
 
 // What the windows show.
 std::string TitleOf(const CWnd& wnd);

@@ -200,6 +200,25 @@ TEST(ShellRun, EveryWayToCloseTheFrameEndsTheLoopAndExitInstanceRunsOnce)
     }
 }
 
+TEST(ShellRun, TheWindowMenusCloseEndsTheLoopToo)
+{
+    const int exits = AfxTestHookExitInstanceCount();
+    bool offered = true;
+    const int result = shell::RunProgram([&] {
+        offered = shell::CloseByWindowMenu(*theApp.m_pMainWnd);
+        if (!offered)
+            theApp.m_pMainWnd->SendMessage(WM_CLOSE);
+    });
+    if (!offered)
+        GTEST_SKIP() << "on " << shell::Backend() << " the window menu is the window manager's, not the program's";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(AfxTestHookExitInstanceCount(), exits + 1);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_FALSE(afx::OleInitialized());
+    shell::RunFor(20);
+    EXPECT_EQ(shell::VisibleTopLevelCount(), 0);
+}
+
 TEST(ShellRun, AFailedOleStartShowsStringOneHundredAndEndsWithoutAWindow)
 {
     AfxTestHookFailOleInit(true);

@@ -193,6 +193,8 @@ int RunProgram(const std::function<void()>& act)
 
 void ClickCloseBox(CWnd& wnd) { WindowOf(wnd)->close(); }
 
+bool CloseByWindowMenu(CWnd&) { return false; }
+
 std::string TitleOf(const CWnd& wnd) { return Text(WindowOf(wnd)->windowTitle()); }
 
 int VisibleTopLevelCount()

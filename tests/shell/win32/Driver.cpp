@@ -289,6 +289,15 @@ void ClickCloseBox(CWnd& wnd)
     ADD_FAILURE() << "no close box on the caption";
 }
 
+// Alt+Space opens the window menu; C is Close's mnemonic in every language
+// the system has.
+bool CloseByWindowMenu(CWnd&)
+{
+    KeysDownAndUp({ VK_MENU, VK_SPACE });
+    KeysDownAndUp({ 'C' });
+    return true;
+}
+
 std::string TitleOf(const CWnd& wnd) { return TextOf(TopLevelOf(wnd)); }
 
 int VisibleTopLevelCount()
