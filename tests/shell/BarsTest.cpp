@@ -233,6 +233,32 @@ TEST_F(ShellBars, GripperDragDocksOnTheSideWhoseBandTheDropIsInWithTheOutlineOnT
     }
 }
 
+TEST_F(ShellBars, TheOutlineHasTheSizeTheBarWouldTakeAndKeepsTheHeldPointUnderThePointer)
+{
+    CToolBar& bar = *ToolBar();
+    struct Case {
+        const char* where;
+        bool horizontal; // the bar's shape where it would land
+    } cases[] = { { "the middle", true }, { "the left edge", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+        shell::RunFor(20);
+        CRect before;
+        bar.GetWindowRect(&before);
+        const CPoint grip = GripperCentre();
+        const CPoint held { grip.x - before.left, grip.y - before.top };
+        const CRect view = InFrame(*View());
+        const CPoint to = c.horizontal ? Centre(view) : CPoint { 3, Centre(view).y };
+        const CSize size = bar.CalcFixedLayout(FALSE, c.horizontal ? TRUE : FALSE);
+        const CRect outline = DragBarTo(to);
+        const CPoint pointer = OnScreen(to.x, to.y);
+        EXPECT_EQ(outline,
+            (CRect {
+                pointer.x - held.x, pointer.y - held.y, pointer.x - held.x + size.cx, pointer.y - held.y + size.cy }));
+    }
+}
+
 TEST_F(ShellBars, ABarDroppedAtTheViewsBottomEdgeDocksBetweenTheViewAndTheStatusBar)
 {
     if (!shell::OnQt())
