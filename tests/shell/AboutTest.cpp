@@ -57,6 +57,7 @@ TEST_F(ShellAboutBox, AboutBoxIsModalCentredOverTheFrameAndClosesByOkEnterOrEsc)
         frame->GetWindowRect(&frameRect);
         EXPECT_LE(std::abs(Centre(rect).x - Centre(frameRect).x), 1);
         EXPECT_LE(std::abs(Centre(rect).y - Centre(frameRect).y), 1);
+        EXPECT_TRUE(shell::TakesInput(*frame)) << "the frame takes input again";
         shell::RunFor(20);
         EXPECT_EQ(shell::VisibleTopLevelCount(), 1);
     }

@@ -137,6 +137,8 @@ void ClickButton(const Box& box, const std::string& text);
 // Whether the box has the keyboard.
 bool HasKeyboard(const Box& box);
 CRect RectOf(const Box& box);
+// Whether the window takes input: no modal box blocks it.
+bool TakesInput(const CWnd& wnd);
 // What a click on the frame's title or client area does while a box is up.
 void ClickFrame(CFrameWnd& frame);
 

@@ -490,6 +490,8 @@ bool HasKeyboard(const Box& box) { return QGuiApplication::focusWindow() == Dial
 
 CRect RectOf(const Box& box) { return ToRect(DialogOf(box)->frameGeometry()); }
 
+bool TakesInput(const CWnd& wnd) { return WindowOf(wnd)->isEnabled() && QApplication::activeModalWidget() == nullptr; }
+
 // A click on the frame's title or client area asks the window system to
 // activate the frame.
 void ClickFrame(CFrameWnd& frame) { AfxWidgetOf(frame)->activateWindow(); }

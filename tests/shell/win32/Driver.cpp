@@ -660,6 +660,8 @@ CRect RectOf(const Box& box)
     return CRect { r };
 }
 
+bool TakesInput(const CWnd& wnd) { return IsWindowEnabled(TopLevelOf(wnd)) != FALSE; }
+
 // The frame's client area, well inside it.
 void ClickFrame(CFrameWnd& frame) { ::ClickAt(CentreOf(frame.m_hWnd)); }
 
