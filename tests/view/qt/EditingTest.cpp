@@ -1,6 +1,6 @@
 // The mouse handlers, driven by real window-system input on the view's window.
 
-#include "tests/view/ViewFixture.h"
+#include "tests/view/qt/ViewFixture.h"
 
 namespace {
 

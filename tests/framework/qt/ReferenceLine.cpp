@@ -1,4 +1,4 @@
-#include "tests/framework/ReferenceLine.h"
+#include "tests/framework/qt/ReferenceLine.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -33,7 +33,7 @@
 // whole canvas after every redraw:
 //   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=20000 TESSELO_POINTER_FUZZ_COMPARE_EVERY=1
 //   (then) tools/wine/run-gui --timeout 3000 --prefix build/windows/wine/prefix
-//   build/windows/tests/win32/win32_pointer_fuzz_tests.exe
+//   build/windows/tests/view/win32/win32_pointer_fuzz_tests.exe
 // (TESSELO_POINTER_FUZZ_TRACE=1 writes each step as it is made, for a run
 // that ends without a word.)
 

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "framework/qt/Raster.h"
-#include "tests/framework/ReferenceLine.h"
+#include "tests/framework/qt/ReferenceLine.h"
 #include "tests/oracle/SiteLists.h"
-#include "tests/view/ViewFixture.h"
+#include "tests/view/qt/ViewFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "tests/framework/TestWindows.h"
+#include "tests/framework/qt/TestWindows.h"
 
 BEGIN_MESSAGE_MAP(CRecordingWnd, CWnd)
     ON_WM_LBUTTONDOWN()

@@ -5,7 +5,7 @@
 // which may leave it on another side of the frame or in its own window.
 //
 // What reaches the view is what the window system hands to the view's widget,
-// logged on its way in (tests/view/MessageLog.h); during a modal state nothing
+// logged on its way in (tests/view/qt/MessageLog.h); during a modal state nothing
 // may reach it, and a drag in progress must carry on afterwards as the state
 // table says. Each message must run exactly the rebuilds, vertex searches and
 // redraws that the table gives it, counted at the calls; after every step the
@@ -15,7 +15,7 @@
 //
 // A fixed seed runs in the test suites. For a longer run with a new seed:
 //   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=3000
-//     build/default/tests/app/app_tests --gtest_filter='ModalPointerFuzz.*'
+//     build/default/tests/shell/qt/app_tests --gtest_filter='ModalPointerFuzz.*'
 
 #include <QMouseEvent>
 #include <QToolButton>
@@ -27,7 +27,7 @@
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
 #include "tests/view/FuzzEnvironment.h"
-#include "tests/view/MessageLog.h"
+#include "tests/view/qt/MessageLog.h"
 #include "tests/view/PointerFuzzDriver.h"
 #include "tests/view/RuleCanvas.h"
 #include "view/ChildView.h"

@@ -7,7 +7,7 @@
 
 #include "app/TesseloApp.h"
 #include "framework/TestHooks.h"
-#include "tests/win32/Pump.h"
+#include "tests/framework/win32/Pump.h"
 
 class ProgramTest : public testing::Test {
 protected:

@@ -1,6 +1,6 @@
 // The view's window: class, styles, timer and painting.
 
-#include "tests/view/ViewFixture.h"
+#include "tests/view/qt/ViewFixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-// Message maps, creation and destruction, timers and painting of CWnd.
+// Message maps, creation and destruction of CWnd, the same on every backend.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "tests/framework/TestWindows.h"
+#include "framework/Afxwin.h"
 
 namespace {
 
@@ -113,14 +113,6 @@ TEST_F(WindowTest, CommandsAndUpdateRequestsAreFoundInTheBaseMap)
     EXPECT_EQ(g_log, (std::vector<std::string> { "about", "update about" }));
 }
 
-TEST_F(WindowTest, CreateFailsWhenTheCreationHandlerRefuses)
-{
-    CDerivedWnd wnd { "refusing", -1 };
-    EXPECT_FALSE(wnd.CreateEx(0, nullptr, nullptr, WS_OVERLAPPED, CRect { 0, 0, 10, 10 }, nullptr, 0));
-    EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
-    EXPECT_EQ(g_log, (std::vector<std::string> { "refusing create", "refusing destroy", "refusing post" }));
-}
-
 TEST_F(WindowTest, CreateFailsForAnUnregisteredClassOrAChildWithoutParent)
 {
     CWnd wnd;
@@ -165,45 +157,6 @@ TEST_F(WindowTest, SameClassSettingsGiveTheSameRegisteredName)
     LPCTSTR c = AfxRegisterWndClass(0);
     EXPECT_EQ(a, b);
     EXPECT_STRNE(a, c);
-}
-
-// A timer whose handler is slower than its period gets one expiry after each
-// handling, never a queue of them.
-class CSlowTimerWnd : public CWnd {
-public:
-    int ticks { 0 };
-
-protected:
-    afx_msg void OnTimer(UINT_PTR)
-    {
-        ++ticks;
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CSlowTimerWnd, CWnd)
-    ON_WM_TIMER()
-END_MESSAGE_MAP();
-
-TEST_F(WindowTest, TimerExpiriesAreCoalescedBehindASlowHandler)
-{
-    CSlowTimerWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_OVERLAPPED, CRect { 0, 0, 10, 10 }, nullptr, 0));
-    ASSERT_EQ(wnd.SetTimer(3, 10, nullptr), 3u);
-    const auto start = std::chrono::steady_clock::now();
-    QTest::qWait(600);
-    // A busy machine may give the loop less time, never more ticks: at 10 ms a
-    // queue would hold dozens, while 60 ms handlers fit one tick each.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wnd.ticks >= 3; }, 5000)) << wnd.ticks;
-    const auto elapsed
-        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LE(wnd.ticks, elapsed / 60 + 1);
-    EXPECT_TRUE(wnd.KillTimer(3));
-    const int ticks = wnd.ticks;
-    QTest::qWait(100);
-    EXPECT_EQ(wnd.ticks, ticks);
-    EXPECT_FALSE(wnd.KillTimer(3));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/Afxwin.h"
-#include "tests/win32/Pump.h"
+#include "tests/framework/win32/Pump.h"
 #include "view/ChildView.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "framework/Afxwin.h"
 #include "framework/qt/Raster.h"
-#include "tests/framework/ReferenceLine.h"
+#include "tests/framework/qt/ReferenceLine.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Where the Windows program once did otherwise than the Linux one: each case
-// here has a twin of the same name in tests/app/ParityTest.cpp, and both
+// here has a twin of the same name in tests/shell/qt/ParityTest.cpp, and both
 // programs must pass it. Input goes through the system's own input path.
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include "framework/Afxext.h"
 #include "framework/win32/Dock.h"
 #include "res/resource.h"
-#include "tests/win32/ProgramFixture.h"
-#include "tests/win32/Pump.h"
+#include "tests/shell/win32/ProgramFixture.h"
+#include "tests/framework/win32/Pump.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The program as its users find it on the desktop: what a re-layout leaves on
-// the screen, docking by dragging, the floating bar, the keyboard on the menu
-// bar and in the About box, the prompts of greyed items.
+// The program as its users find it on the Qt backend's desktop: what a
+// re-layout leaves on the screen, the outline of a dragged bar, the floating
+// bar's small frame, the keyboard on the menu bar, greyed items highlighted.
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -98,50 +98,6 @@ TEST_F(DesktopTest, ViewIsErasedWhereAMoveOfTheToolBarUncoversIt)
     RunLoopFor(50);
 }
 
-TEST_F(DesktopTest, DroppedBarDocksOnTheSideWhoseBandTheDropIsIn)
-{
-    struct Case {
-        const char* where;
-        std::function<QPoint(QRect view, QRect status)> at;
-        DWORD side; // 0 floats
-    } cases[] = {
-        { "the view's bottom edge",
-            [](QRect v, QRect) {
-                return QPoint { v.center().x(), v.bottom() - 2 };
-            },
-            CBRS_ALIGN_BOTTOM },
-        { "the status bar", [](QRect, QRect s) { return s.center(); }, CBRS_ALIGN_BOTTOM },
-        { "the view's left edge",
-            [](QRect v, QRect) {
-                return QPoint { v.left() + 2, v.center().y() };
-            },
-            CBRS_ALIGN_LEFT },
-        { "the view's right edge",
-            [](QRect v, QRect) {
-                return QPoint { v.right() - 2, v.center().y() };
-            },
-            CBRS_ALIGN_RIGHT },
-        { "the middle", [](QRect v, QRect) { return v.center(); }, 0 },
-        { "above the band over the status bar",
-            [](QRect v, QRect) {
-                return QPoint { v.center().x(), v.bottom() - afx::kDockBand - 2 };
-            },
-            0 },
-    };
-    for (const Case& c : cases) {
-        frame->DockControlBar(ToolBar(), AFX_IDW_DOCKBAR_TOP);
-        RunLoopFor(20);
-        DragBarTo(c.at(Geometry(*View()), Geometry(*StatusBar())));
-        EXPECT_EQ(ToolBar()->GetDockedSide(), c.side) << c.where;
-        EXPECT_EQ(ToolBar()->IsFloating() != FALSE, c.side == 0) << c.where;
-    }
-    // Docked at the bottom, the bar lies between the view and the status bar.
-    frame->DockControlBar(ToolBar(), AFX_IDW_DOCKBAR_TOP);
-    DragBarTo(QPoint { Geometry(*View()).center().x(), Geometry(*View()).bottom() - 2 });
-    EXPECT_EQ(Geometry(*View()).bottom() + 1, Geometry(*ToolBar()).top());
-    EXPECT_EQ(Geometry(*ToolBar()).bottom() + 1, Geometry(*StatusBar()).top());
-}
-
 TEST_F(DesktopTest, OutlineFollowsTheDraggedBarUntilItIsDropped)
 {
     CToolBar& bar = *ToolBar();
@@ -170,7 +126,9 @@ TEST_F(DesktopTest, OutlineFollowsTheDraggedBarUntilItIsDropped)
     EXPECT_EQ(bar.GetDockedSide(), DWORD { CBRS_ALIGN_LEFT });
 }
 
-TEST_F(DesktopTest, FloatingBarIsPlacedByItsClientAreaStaysOnAClickAndDocksOnADoubleClick)
+// The small frame's own geometry and caption on this backend; placing,
+// clicks and docking back are in tests/shell.
+TEST_F(DesktopTest, FloatingBarsSmallFrameLiesAtThePointAndHasTheBarsEmptyCaption)
 {
     CToolBar& bar = *ToolBar();
     frame->FloatControlBar(&bar, CPoint { 220, 180 });
@@ -178,26 +136,8 @@ TEST_F(DesktopTest, FloatingBarIsPlacedByItsClientAreaStaysOnAClickAndDocksOnADo
     QWidget* mini = AfxWidgetOf(bar)->window();
     ASSERT_NE(mini, window);
     EXPECT_EQ(mini->geometry().topLeft(), QPoint(220, 180));
-    EXPECT_EQ(AfxWidgetOf(bar)->mapToGlobal(QPoint { 0, 0 }), QPoint(220, 180));
     // Its caption is the bar's own text, which is empty, not the program's id.
     EXPECT_EQ(mini->windowTitle(), QString {});
-
-    QWidget* w = AfxWidgetOf(bar);
-    const QPoint grip = w->mapToGlobal(GripperCentre(bar));
-    for (int click = 0; click < 3; ++click) {
-        SendMouse(w, QEvent::MouseButtonPress, grip, Qt::LeftButton);
-        SendMouse(w, QEvent::MouseButtonRelease, grip, Qt::NoButton);
-    }
-    EXPECT_TRUE(bar.IsFloating());
-    EXPECT_EQ(mini->geometry().topLeft(), QPoint(220, 180));
-
-    SendMouse(w, QEvent::MouseButtonPress, grip, Qt::LeftButton);
-    SendMouse(w, QEvent::MouseButtonRelease, grip, Qt::NoButton);
-    SendMouse(w, QEvent::MouseButtonDblClick, grip, Qt::LeftButton);
-    SendMouse(AfxWidgetOf(bar), QEvent::MouseButtonRelease, grip, Qt::NoButton);
-    EXPECT_FALSE(bar.IsFloating());
-    EXPECT_EQ(bar.GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
-    EXPECT_EQ(AfxWidgetOf(bar)->window(), window);
 }
 
 TEST_F(DesktopTest, GreyedEditItemsAreHighlightedWithTheirPrompts)
@@ -266,22 +206,4 @@ TEST_F(DesktopTest, AltOrF10PutsTheKeyboardOnTheMenuBarAndEscGoesBackOneStep)
         EXPECT_EQ(MenuBar()->activeAction(), nullptr) << key.name;
         EXPECT_EQ(CWnd::GetFocus(), View()) << key.name;
     }
-}
-
-TEST_F(DesktopTest, AboutBoxKeepsTheKeyboardWhenTheFrameIsActivated)
-{
-    bool keptFocus = false;
-    WhenModal closer { [&](QWidget* dialog) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        // What a click on the frame's title or client area asks for.
-        window->activateWindow();
-        RunLoopFor(50);
-        keptFocus = QGuiApplication::focusWindow() == dialog->windowHandle();
-        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-    } };
-    frame->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
-    EXPECT_TRUE(closer.Seen());
-    EXPECT_TRUE(keptFocus);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/view/ViewFixture.h"
+#include "tests/view/qt/ViewFixture.h"
 
 namespace {
 

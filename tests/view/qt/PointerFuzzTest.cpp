@@ -15,17 +15,17 @@
 // A fixed seed runs in the test suites. For a longer run with a new seed,
 // comparing the whole canvas after every redraw:
 //   TESSELO_POINTER_FUZZ_SEED=random TESSELO_POINTER_FUZZ_STEPS=50000 TESSELO_POINTER_FUZZ_COMPARE_EVERY=1
-//   (then) build/default/tests/view/pointer_fuzz_tests
+//   (then) build/default/tests/view/qt/pointer_fuzz_tests
 
 #include "tests/oracle/SiteLists.h"
 #include "tests/view/CallCounts.h"
 #include "tests/view/EditingModel.h"
 #include "tests/view/FuzzEnvironment.h"
-#include "tests/view/MessageLog.h"
+#include "tests/view/qt/MessageLog.h"
 #include "tests/view/PointerFuzzDriver.h"
 #include "tests/view/RuleCanvas.h"
 #include "tests/view/StepProbe.h"
-#include "tests/view/ViewFixture.h"
+#include "tests/view/qt/ViewFixture.h"
 
 #include <QtGlobal>
 
