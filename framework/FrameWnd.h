@@ -69,6 +69,10 @@ protected:
 
 private:
     std::vector<CControlBar*> ControlBars() const;
+    // The part of the client area the bars and the pane share, in client
+    // coordinates: all of it where the menu is non-client, below the menu bar
+    // where the menu is a child.
+    CRect BarArea() const;
     // Each false when the frame's resource id has no such resource.
     bool BuildMenu();
     bool BuildAccelerators();

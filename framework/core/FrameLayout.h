@@ -5,6 +5,10 @@
 
 #include "framework/Rect.h"
 
+#include <vector>
+
+class CControlBar;
+
 namespace afx {
 
 // The side a bar docks on when DockControlBar names nDockBarID (a dock bar's
@@ -15,6 +19,8 @@ DWORD ChooseDockSide(UINT nDockBarID, DWORD barStyle, DWORD barDockStyle, DWORD 
 // Where a bar is laid out, outermost first: bars that do not dock (the status
 // bar), then the top, bottom, left and right sides, then anything else.
 int LayoutRank(DWORD barDockStyle, DWORD dockedSide);
+// The bars in the order they are laid out; a stable order among equals.
+std::vector<CControlBar*> InLayoutOrder(std::vector<CControlBar*> bars);
 
 // The rectangle a bar of that size takes at that side of what is left of the
 // client area, which shrinks by it. Other sides take nothing.

@@ -6,6 +6,7 @@
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
+#include "framework/core/FrameLayout.h"
 
 namespace {
 
@@ -104,6 +105,24 @@ void CFrameWnd::SetMessageText(LPCTSTR lpszText)
 }
 
 void CFrameWnd::SetMessageText(UINT nID) { SetMessageText(AfxLoadPrompt(nID).c_str()); }
+
+DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
+{
+    if (m_hWnd == nullptr || pBar == nullptr)
+        return 0;
+    // The bands lie along the space the other bars leave, so that a bar
+    // dropped at the view's bottom edge docks below it, above the status bar.
+    CRect area = BarArea();
+    for (CControlBar* bar : afx::InLayoutOrder(ControlBars())) {
+        if (bar == pBar || bar->IsFloating() || !(bar->GetStyle() & WS_VISIBLE))
+            continue;
+        const DWORD side = bar->GetDockedSide();
+        afx::PlaceBar(area, side, bar->CalcFixedLayout(FALSE, side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM));
+    }
+    CPoint p = screenPoint;
+    ScreenToClient(&p);
+    return afx::DockSideAt(area, p, m_dwDockStyle & pBar->GetDockStyle());
+}
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
 

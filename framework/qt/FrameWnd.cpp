@@ -61,15 +61,6 @@ CRect ToRect(const QRect& r) { return CRect { r.left(), r.top(), r.left() + r.wi
 
 // The frame's docked bars, outermost first: bars that do not dock (the status
 // bar), then each side's bars.
-std::vector<CControlBar*> InLayoutOrder(std::vector<CControlBar*> bars)
-{
-    std::stable_sort(bars.begin(), bars.end(), [](const CControlBar* a, const CControlBar* b) {
-        return afx::LayoutRank(a->GetDockStyle(), a->GetDockedSide())
-            < afx::LayoutRank(b->GetDockStyle(), b->GetDockedSide());
-    });
-    return bars;
-}
-
 bool TakesPlace(const CControlBar* bar) { return !bar->IsFloating() && !bar->m_hWnd->isHidden(); }
 
 // A menu about to open asks the frame's routing for each command item.
@@ -352,7 +343,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         r.setTop(r.top() + h);
     }
     CRect remaining = ToRect(r);
-    for (CControlBar* bar : InLayoutOrder(ControlBars())) {
+    for (CControlBar* bar : afx::InLayoutOrder(ControlBars())) {
         if (!TakesPlace(bar))
             continue;
         const DWORD side = bar->GetDockedSide();
@@ -368,23 +359,14 @@ void CFrameWnd::RecalcLayout(BOOL)
     }
 }
 
-DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
+CRect CFrameWnd::BarArea() const
 {
-    if (m_hWnd == nullptr || pBar == nullptr)
-        return 0;
-    QRect client = m_hWnd->ClientRect();
+    if (m_hWnd == nullptr)
+        return CRect {};
+    // The menu bar is a child here, at the top of the client area.
+    const QRect client = m_hWnd->ClientRect();
+    CRect area { 0, 0, client.width(), client.height() };
     if (m_impl->menuBar)
-        client.setTop(m_impl->menuBar->geometry().bottom() + 1);
-    // The bands lie along the space the other bars leave, so that a bar
-    // dropped at the view's bottom edge docks below it, above the status bar.
-    CRect area = ToRect(client);
-    for (CControlBar* bar : InLayoutOrder(ControlBars())) {
-        if (bar != pBar && TakesPlace(bar)) {
-            const DWORD side = bar->GetDockedSide();
-            const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
-            afx::PlaceBar(area, side, bar->CalcFixedLayout(FALSE, horz));
-        }
-    }
-    const QPoint p = m_hWnd->mapFromGlobal(QPoint { screenPoint.x, screenPoint.y });
-    return afx::DockSideAt(area, CPoint { p.x(), p.y() }, m_dwDockStyle & pBar->GetDockStyle());
+        area.top = std::min<LONG>(area.bottom, m_impl->menuBar->geometry().bottom() + 1 - client.top());
+    return area;
 }

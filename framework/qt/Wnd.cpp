@@ -181,7 +181,9 @@ DWORD CWnd::GetStyle() const
 {
     if (m_hWnd == nullptr)
         return 0;
-    return m_hWnd->Style() | (m_hWnd->isVisible() ? WS_VISIBLE : 0);
+    // WS_VISIBLE is the window's own flag, as on Windows: shown and not hidden
+    // since, whatever its parent is.
+    return (m_hWnd->Style() & ~static_cast<DWORD>(WS_VISIBLE)) | (m_hWnd->isHidden() ? 0 : WS_VISIBLE);
 }
 
 DWORD CWnd::GetExStyle() const { return m_hWnd != nullptr ? m_hWnd->ExStyle() : 0; }

@@ -231,14 +231,8 @@ void CFrameWnd::RecalcLayout(BOOL)
         return;
     // The menu is part of the non-client area: the client rectangle is what
     // the bars and the pane share.
-    CRect remaining;
-    ::GetClientRect(m_hWnd, &remaining);
-    std::vector<CControlBar*> bars = ControlBars();
-    std::stable_sort(bars.begin(), bars.end(), [](const CControlBar* a, const CControlBar* b) {
-        return afx::LayoutRank(a->GetDockStyle(), a->GetDockedSide())
-            < afx::LayoutRank(b->GetDockStyle(), b->GetDockedSide());
-    });
-    for (CControlBar* bar : bars) {
+    CRect remaining = BarArea();
+    for (CControlBar* bar : afx::InLayoutOrder(ControlBars())) {
         // The frame may not be shown yet: the bar's own visibility counts.
         if (bar->IsFloating() || !(GetWindowLongPtrW(bar->m_hWnd, GWL_STYLE) & WS_VISIBLE))
             continue;
@@ -253,14 +247,11 @@ void CFrameWnd::RecalcLayout(BOOL)
             remaining.left, remaining.top, std::max(0, remaining.Width()), std::max(0, remaining.Height()));
 }
 
-DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
+CRect CFrameWnd::BarArea() const
 {
-    if (m_hWnd == nullptr || pBar == nullptr)
-        return 0;
+    // The menu is part of the non-client area.
     CRect area;
-    ::GetClientRect(m_hWnd, &area);
-    POINT p { screenPoint.x, screenPoint.y };
-    ::ScreenToClient(m_hWnd, &p);
-    return afx::DockSideAt(
-        area, CPoint { static_cast<int>(p.x), static_cast<int>(p.y) }, m_dwDockStyle & pBar->GetDockStyle());
+    if (m_hWnd != nullptr)
+        ::GetClientRect(m_hWnd, &area);
+    return area;
 }

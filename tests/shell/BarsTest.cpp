@@ -261,9 +261,6 @@ TEST_F(ShellBars, TheOutlineHasTheSizeTheBarWouldTakeAndKeepsTheHeldPointUnderTh
 
 TEST_F(ShellBars, ABarDroppedAtTheViewsBottomEdgeDocksBetweenTheViewAndTheStatusBar)
 {
-    if (!shell::OnQt())
-        GTEST_SKIP() << "the Windows backend measures the bands from the client area's edges, the status bar's "
-                     << "included (a fault, reported)";
     const CRect view = InFrame(*View());
     DragBarTo(CPoint { Centre(view).x, view.bottom - 4 });
     EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_BOTTOM });
