@@ -1,5 +1,6 @@
 #include "engine/RaySelection.h"
 
+#include "engine/FarSites.h"
 #include "engine/Kernels.h"
 #include "engine/RayLanes.h"
 #include "engine/RayPick.h"
@@ -40,31 +41,33 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::size_t n)
     keys.swap(sorted);
 }
 
-// The rays of site u, walking all of its candidates: the reference behaviour,
-// for a site out of the range the pruning's bounds were derived for.
-void SelectExhaustive(const std::vector<Vec2>& sites, std::int32_t u, Turn step, Turn quarter,
-    std::vector<EdgeRec>& own, std::vector<std::uint64_t>& keys)
+// The rays of site u out of the grid's range: each ray offered the candidates
+// its rays may pick (FarIndex::Gather, every other is never accepted or loses),
+// as a walk over all of them would pick.
+void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32_t u, Turn step, Turn quarter,
+    std::vector<FarCandidate>& far, std::vector<std::uint64_t>& keys)
 {
-    std::int32_t n = Count(sites.size());
-    own.resize(sites.size());
-    for (std::int32_t v = 0; v < n; ++v) {
-        if (v != u)
-            own[v] = CandidateOf(sites, u, v, quarter);
-    }
     Vec2 s = sites[u];
     Vec2 e { s.x, s.y + kRayLength };
+    double rdx[kRaysPerSite], rdy[kRaysPerSite];
+    double longest = 0.0;
     for (int ray = 0; ray < kRaysPerSite; ++ray) {
-        double rdx = e.x - s.x;
-        double rdy = e.y - s.y;
+        rdx[ray] = e.x - s.x;
+        rdy[ray] = e.y - s.y;
+        // Not below |R|: the root and its sum round by less than kFarSlack; NaN
+        // rays (a site not finite) accept nothing.
+        longest = std::max(longest, std::sqrt(rdx[ray] * rdx[ray] + rdy[ray] * rdy[ray]) * (1.0 + kFarSlack));
+        e.x = (rdx[ray] * step.c - rdy[ray] * step.s) + s.x;
+        e.y = (rdx[ray] * step.s + rdy[ray] * step.c) + s.y;
+    }
+    index.Gather(u, true, longest, quarter, far);
+    if (far.empty())
+        return;
+    for (int ray = 0; ray < kRaysPerSite; ++ray) {
         RayChoice choice;
-        for (std::int32_t v = 0; v < n; ++v) {
-            if (v != u)
-                choice.Offer(RayCrossing(s, rdx, rdy, own[v]), v);
-        }
+        OfferFar(choice, s, rdx[ray], rdy[ray], far);
         if (choice.other != -1)
             Mark(keys, u, choice.other);
-        e.x = (rdx * step.c - rdy * step.s) + s.x;
-        e.y = (rdx * step.s + rdy * step.c) + s.y;
     }
 }
 
@@ -230,9 +233,11 @@ public:
 
     // Every ray's pick among all candidates, and the marks. A proved ray may
     // pick the other kind of its group (d in RunSettling.h), and the candidates
-    // in `wild`, near twins and sites out of range, may beat any pick; both are
-    // decided by the full comparison of the few candidates concerned.
-    void Finish(const std::vector<std::int32_t>& wild, const std::vector<EdgeRec>& wildCandidates)
+    // of near twins (`wild`) and of sites out of range (`far`) may beat any
+    // pick; both are decided by the full comparison of the few candidates
+    // concerned.
+    void Finish(const std::vector<std::int32_t>& wild, const std::vector<EdgeRec>& wildCandidates,
+        const std::vector<FarCandidate>& far)
     {
         ClearMarks();
         for (std::size_t k = 0; k < m_spans.size(); ++k) {
@@ -242,14 +247,15 @@ public:
             std::int32_t other = -1;
             if (v != -1 && span.proved && !m_grid.Single(m_grid.groupOf[v]))
                 other = m_grid.OtherKind(v, m_u);
-            if (other == -1 && wild.empty()) {
+            bool covered = wild.empty() && far.empty();
+            if (other == -1 && covered) {
                 MarkOnce(v);
                 continue;
             }
-            // Here other is not -1 unless wild has entries. Without wild entries
-            // every ray of the span picks v or other (d in RunSettling.h): once
-            // both are marked, its remaining rays can add no pair.
-            bool twoKinds = wild.empty();
+            // Here other is not -1 unless there are wild or far entries. Without
+            // them every ray of the span picks v or other (d in RunSettling.h):
+            // once both are marked, its remaining rays can add no pair.
+            bool twoKinds = covered;
             if (twoKinds && IsMarked(v) && IsMarked(other))
                 continue;
             EdgeRec pickCandidate, otherCandidate;
@@ -266,6 +272,7 @@ public:
                     choice.Offer(RayCrossing(m_s, rdx, rdy, otherCandidate), other);
                 for (std::size_t w = 0; w < wild.size(); ++w)
                     choice.Offer(RayCrossing(m_s, rdx, rdy, wildCandidates[w]), wild[w]);
+                OfferFar(choice, m_s, rdx, rdy, far);
                 if (MarkOnce(choice.other) && twoKinds && IsMarked(v) && IsMarked(other))
                     break;
             }
@@ -370,8 +377,8 @@ private:
     std::vector<std::int32_t> m_markedList;
 };
 
-// The candidates the bounds do not cover for site u: those with its near twins
-// and with the sites out of range.
+// The candidates the bounds do not cover for site u but for the far ones: those
+// with its near twins.
 void WildOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u, Turn quarter,
     std::vector<std::int32_t>& wild, std::vector<EdgeRec>& candidates)
 {
@@ -383,13 +390,12 @@ void WildOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u
         for (std::int32_t m = grid.memberStart[twin]; m < grid.memberStart[twin + 1]; ++m)
             wild.push_back(grid.members[m]);
     }
-    wild.insert(wild.end(), grid.outside.begin(), grid.outside.end());
     for (std::int32_t v : wild)
         candidates.push_back(CandidateOf(sites, u, v, quarter));
 }
 
-void SelectPruned(
-    const std::vector<Vec2>& sites, const SiteGrid& grid, Turn step, Turn quarter, std::vector<std::uint64_t>& keys)
+void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const FarIndex* farIndex, Turn step,
+    Turn quarter, std::vector<std::uint64_t>& keys)
 {
     std::vector<std::int32_t> inside;
     std::vector<Vec2> at;
@@ -406,6 +412,7 @@ void SelectPruned(
     std::vector<double> ys(std::size_t(kRaysPerSite) * kGroup);
     std::vector<std::int32_t> wild;
     std::vector<EdgeRec> wildCandidates;
+    std::vector<FarCandidate> far;
     // The first of the keys marked by the last site walked or copied.
     std::size_t before = 0;
     // The spans of the first member of each group of more than one site.
@@ -445,7 +452,10 @@ void SelectPruned(
                     firstSpans[group] = walk.Spans();
             }
             WildOf(sites, grid, u, quarter, wild, wildCandidates);
-            walk.Finish(wild, wildCandidates);
+            // Rays of sites in range are within 3e-9 of 1000 long (bound 0 in RayPick.h).
+            if (farIndex != nullptr)
+                farIndex->Gather(u, false, kLongestRay, quarter, far);
+            walk.Finish(wild, wildCandidates, far);
         }
     }
 }
@@ -459,10 +469,15 @@ std::vector<std::uint64_t> SelectByRays(const std::vector<Vec2>& sites)
     Turn step = TurnOf(kRayStep);
     Turn quarter = TurnOf(kQuarterTurn);
     SiteGrid grid = BuildGrid(sites);
-    SelectPruned(sites, grid, step, quarter, keys);
-    std::vector<EdgeRec> own;
-    for (std::int32_t u : grid.outside)
-        SelectExhaustive(sites, u, step, quarter, own, keys);
+    if (grid.outside.empty()) {
+        SelectPruned(sites, grid, nullptr, step, quarter, keys);
+    } else {
+        FarIndex farIndex(sites, grid.outside);
+        SelectPruned(sites, grid, &farIndex, step, quarter, keys);
+        std::vector<FarCandidate> far;
+        for (std::int32_t u : grid.outside)
+            SelectFar(sites, farIndex, u, step, quarter, far, keys);
+    }
     SortKeys(keys, sites.size());
     return keys;
 }
