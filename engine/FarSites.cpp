@@ -53,16 +53,15 @@ void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double r
     }
     // F3: a site farther than this in x or y has a candidate no ray of u accepts.
     double half = kFarBox * (rayBound + 16.0);
-    auto first = std::lower_bound(
-        sorted.begin(), sorted.end(), s.x - half, [](const Entry& e, double x) { return e.x < x; });
+    auto first
+        = std::lower_bound(sorted.begin(), sorted.end(), s.x - half, [](const Entry& e, double x) { return e.x < x; });
     for (auto it = first; it != sorted.end() && it->x <= s.x + half; ++it) {
         if (it->id != u && std::fabs(it->y - s.y) <= half)
             Take(u, it->id, rayBound, quarter, out);
     }
 }
 
-void FarIndex::Gather(
-    std::int32_t u, bool uFar, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const
+void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const
 {
     out.clear();
     Search(uFar ? m_all : m_far, u, rayBound, quarter, out);

@@ -82,8 +82,8 @@ inline bool MayPick(Vec2 s, const EdgeRec& c, double rayBound, double& floor)
     double cross = std::fabs(qx * ey - qy * ex);
     double len = std::sqrt(ex * ex + ey * ey);
     double line = cross / len;
-    double size = std::fabs(s.x) + std::fabs(s.y) + std::fabs(c.a.x) + std::fabs(c.a.y) + std::fabs(c.b.x)
-        + std::fabs(c.b.y);
+    double size
+        = std::fabs(s.x) + std::fabs(s.y) + std::fabs(c.a.x) + std::fabs(c.a.y) + std::fabs(c.b.x) + std::fabs(c.b.y);
     if (!(size < kFarExactSize && rayBound < kFarExactSize && len >= kFarShortest)) {
         floor = -std::numeric_limits<double>::infinity();
         return true;
@@ -104,8 +104,7 @@ struct FarCandidate {
 // Offers the far candidates to a ray, lowest floor first, until a floor is above
 // the best dist: that candidate and every later one computes a dist above it (F2)
 // and cannot win or tie.
-inline void OfferFar(
-    RayChoice& choice, Vec2 s, double rdx, double rdy, const std::vector<FarCandidate>& far)
+inline void OfferFar(RayChoice& choice, Vec2 s, double rdx, double rdy, const std::vector<FarCandidate>& far)
 {
     for (const FarCandidate& f : far) {
         if (f.floor > choice.best)
