@@ -1,7 +1,7 @@
 #include "engine/Diagram.h"
 
 #include "engine/Kernels.h"
-#include "engine/RaySelection.h"
+#include "engine/rays/RaySelection.h"
 
 #include <cmath>
 

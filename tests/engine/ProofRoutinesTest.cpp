@@ -2,10 +2,10 @@
 // points where exactly one site, or none, stands in the way: a routine that
 // tests less than its proof needs passes a run the plain loop rejects, which the
 // end-to-end comparison sees only when the weaker test happens to be wrong.
-#include "engine/Neighbourhood.h"
-#include "engine/RayLanes.h"
-#include "engine/RunSettling.h"
-#include "engine/SiteGrid.h"
+#include "engine/rays/Neighbourhood.h"
+#include "engine/rays/RayLanes.h"
+#include "engine/rays/RunSettling.h"
+#include "engine/rays/SiteGrid.h"
 #include "tests/engine/SimdPaths.h"
 #include "tests/oracle/SiteLists.h"
 
@@ -70,7 +70,8 @@ TEST_P(ProofRoutines, ClearOfAllRejectsExactlyTheRunsTheProofRejects)
 {
     Rng rng { 0xc1ea7 };
     enum Role { Blocks, AtReach, NaNLimit, OneUlpClear, IsW, BeyondReach };
-    const char* names[] = { "blocks", "blocks at the reach", "a NaN limit", "one ulp clear", "w's", "beyond the reach" };
+    const char* names[]
+        = { "blocks", "blocks at the reach", "a NaN limit", "one ulp clear", "w's", "beyond the reach" };
     int byFirst = 0, bySecond = 0;
     for (int trial = 0; trial < 40; ++trial) {
         int m = 1 + trial % 11;
@@ -180,8 +181,8 @@ TEST_P(ProofRoutines, ClearUntilFindsTheOneSiteInTheWay)
                 std::size_t count = c.Padded();
                 std::int32_t wantNext = -2, gotNext = -2;
                 double want = ClearUntilPlain(up, ax, ay, dx, dy, w, c, wantNext);
-                double got = ClearUntil(up, ax, ay, dx, dy, w, c.xs.data(), c.ys.data(), c.limits.data(),
-                    c.ids.data(), count, gotNext);
+                double got = ClearUntil(
+                    up, ax, ay, dx, dy, w, c.xs.data(), c.ys.data(), c.limits.data(), c.ids.data(), count, gotNext);
                 ASSERT_EQ(got, want) << "entry " << j << " of " << m << (up ? " up" : " down") << (isW ? ", w's" : "");
                 ASSERT_EQ(gotNext, wantNext) << "entry " << j << " of " << m << (up ? " up" : " down");
                 ASSERT_EQ(wantNext, isW ? -1 : 20 + j) << "the case is not what it says: entry " << j;
@@ -192,8 +193,8 @@ TEST_P(ProofRoutines, ClearUntilFindsTheOneSiteInTheWay)
 
 // B for the sites themselves, as the proof states it: every site but those of
 // u's and w's groups, those equal to u and its near twins, clear of both points.
-bool ClearRunPlain(const std::vector<Vec2>& sites, std::int32_t u, std::int32_t w, double p1x, double p1y,
-    double p2x, double p2y)
+bool ClearRunPlain(
+    const std::vector<Vec2>& sites, std::int32_t u, std::int32_t w, double p1x, double p1y, double p2x, double p2y)
 {
     Vec2 s = sites[u];
     for (std::size_t k = 0; k < sites.size(); ++k) {

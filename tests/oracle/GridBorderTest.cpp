@@ -2,7 +2,7 @@
 // borders, placed from the grid's own cell size and cell numbering: a search of
 // neighbouring cells that misses one side of a border loses a twin there, and
 // the fast engine then differs from the plain one.
-#include "engine/SiteGrid.h"
+#include "engine/rays/SiteGrid.h"
 #include "tests/engine/SimdPaths.h"
 #include "tests/oracle/SiteLists.h"
 
@@ -46,7 +46,7 @@ struct Pair {
 // twins 0.008 apart at x = 500 about the first row border, r = sqrt(150000) for
 // five sites in a 1000 x 750 box; and the same pair in every arrangement this
 // table gives, across a row border, a column border, or a corner of four cells.
-class GridBorders : public OnEverySimdPath {};
+class GridBorders : public OnEverySimdPath { };
 
 TEST_P(GridBorders, NearTwinsAndRepeatsAcrossCellBordersMatchThePlainEngine)
 {
@@ -71,7 +71,8 @@ TEST_P(GridBorders, NearTwinsAndRepeatsAcrossCellBordersMatchThePlainEngine)
                     base.push_back({ double(rng.Range(0, 1000)), double(rng.Range(600, 750)) });
                 // Placeholders inside the box stand for the twins and their copies
                 // while the grid is measured: the count and the box fix the cell size.
-                Sites sites = Concat(base, Sites(std::size_t(2 + pair.copiesBelow + pair.copiesAbove), { 500.0, 300.0 }));
+                Sites sites
+                    = Concat(base, Sites(std::size_t(2 + pair.copiesBelow + pair.copiesAbove), { 500.0, 300.0 }));
                 rays::SiteGrid g = rays::BuildGrid(sites);
                 auto [ylo, yhi] = Border(1, g.y0, g.inverse, g.ny);
                 auto [xlo, xhi] = Border(1, g.x0, g.inverse, g.nx);

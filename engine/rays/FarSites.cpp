@@ -1,4 +1,4 @@
-#include "engine/FarSites.h"
+#include "engine/rays/FarSites.h"
 
 #include <algorithm>
 

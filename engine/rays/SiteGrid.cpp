@@ -1,4 +1,4 @@
-#include "engine/SiteGrid.h"
+#include "engine/rays/SiteGrid.h"
 
 #include "engine/Kernels.h"
 

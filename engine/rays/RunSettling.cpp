@@ -1,6 +1,6 @@
-#include "engine/RunSettling.h"
+#include "engine/rays/RunSettling.h"
 
-#include "engine/RayLanes.h"
+#include "engine/rays/RayLanes.h"
 
 #include <algorithm>
 #include <cmath>

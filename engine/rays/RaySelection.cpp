@@ -1,11 +1,11 @@
-#include "engine/RaySelection.h"
+#include "engine/rays/RaySelection.h"
 
-#include "engine/FarSites.h"
+#include "engine/rays/FarSites.h"
 #include "engine/Kernels.h"
-#include "engine/RayLanes.h"
-#include "engine/RayPick.h"
-#include "engine/RunSettling.h"
-#include "engine/SiteGrid.h"
+#include "engine/rays/RayLanes.h"
+#include "engine/rays/RayPick.h"
+#include "engine/rays/RunSettling.h"
+#include "engine/rays/SiteGrid.h"
 
 #include <algorithm>
 #include <cmath>

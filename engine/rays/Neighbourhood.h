@@ -2,8 +2,8 @@
 
 // The sites near one site, listed once per site for all of its rays.
 
-#include "engine/RayLanes.h"
-#include "engine/SiteGrid.h"
+#include "engine/rays/RayLanes.h"
+#include "engine/rays/SiteGrid.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // Settling whole runs of rays at once, and the proof that makes it safe.
 
 #include "engine/Kernels.h"
-#include "engine/Neighbourhood.h"
-#include "engine/SiteGrid.h"
+#include "engine/rays/Neighbourhood.h"
+#include "engine/rays/SiteGrid.h"
 
 #include <cstdint>
 

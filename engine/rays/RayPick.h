@@ -3,8 +3,8 @@
 // One ray's pick among the candidates of its site, searched by distance.
 
 #include "engine/Kernels.h"
-#include "engine/Neighbourhood.h"
-#include "engine/SiteGrid.h"
+#include "engine/rays/Neighbourhood.h"
+#include "engine/rays/SiteGrid.h"
 
 #include <cmath>
 #include <cstdint>
