@@ -51,7 +51,7 @@ void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double r
         }
         return;
     }
-    // F3: a site farther than this in x or y has a candidate no ray of u accepts.
+    // FarBox: a site farther than this in x or y has a candidate no ray of u accepts.
     double half = kFarBox * (rayBound + 16.0);
     auto first
         = std::lower_bound(sorted.begin(), sorted.end(), s.x - half, [](const Entry& e, double x) { return e.x < x; });

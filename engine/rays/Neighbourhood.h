@@ -26,7 +26,7 @@ struct Neighbour {
     double d2;
     double dx;
     double dy;
-    // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (B, in RunSettling.h).
+    // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (ClearRun, Bounds.h).
     double runLimit;
     // The group.
     std::int32_t v;

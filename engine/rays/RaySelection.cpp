@@ -1,6 +1,7 @@
 #include "engine/rays/RaySelection.h"
 
 #include "engine/rays/FarSites.h"
+#include "engine/CutLists.h"
 #include "engine/Kernels.h"
 #include "engine/rays/RayLanes.h"
 #include "engine/rays/RayPick.h"
@@ -26,17 +27,16 @@ void Mark(std::vector<std::uint64_t>& keys, std::int32_t u, std::int32_t v)
 // are bucketed by i, and each bucket, a few keys, is sorted on its own.
 void SortKeys(std::vector<std::uint64_t>& keys, std::size_t n)
 {
-    std::vector<std::uint32_t> start(n + 1, 0);
+    CutLists<std::uint64_t> byFirst;
+    byFirst.Reset(n);
     for (std::uint64_t key : keys)
-        ++start[std::size_t(key >> 32) + 1];
-    for (std::size_t i = 0; i < n; ++i)
-        start[i + 1] += start[i];
-    std::vector<std::uint64_t> sorted(keys.size());
-    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        byFirst.Count(KeyFirst(key));
+    byFirst.Close();
     for (std::uint64_t key : keys)
-        sorted[fill[std::size_t(key >> 32)]++] = key;
+        byFirst.Place(KeyFirst(key), key);
+    std::vector<std::uint64_t>& sorted = byFirst.items;
     for (std::size_t i = 0; i < n; ++i)
-        std::sort(sorted.begin() + start[i], sorted.begin() + start[i + 1]);
+        std::sort(sorted.begin() + byFirst.Begin(std::int32_t(i)), sorted.begin() + byFirst.End(std::int32_t(i)));
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     keys.swap(sorted);
 }
@@ -120,7 +120,7 @@ public:
     // The rays of site u, whose group's first member was walked to `spans`. Its
     // rays are the same bits and its candidates the same segments, some with
     // their ends swapped where a member of another group stands between the two
-    // in index order. A proof is of positions alone (B in RunSettling.h), so a
+    // in index order. A proof is of positions alone (ClearRun, Bounds.h), so a
     // proved span holds for u too, with the kind taken from u (Finish); a ray
     // picked in full is picked again for u.
     void Replay(std::int32_t u, const double* xs, const double* ys, const std::vector<Span>& spans)
@@ -232,7 +232,7 @@ public:
     }
 
     // Every ray's pick among all candidates, and the marks. A proved ray may
-    // pick the other kind of its group (d in RunSettling.h), and the candidates
+    // pick the other kind of its group (RunReach, Bounds.h), and the candidates
     // of near twins (`wild`) and of sites out of range (`far`) may beat any
     // pick; both are decided by the full comparison of the few candidates
     // concerned.
@@ -253,7 +253,7 @@ public:
                 continue;
             }
             // Here other is not -1 unless there are wild or far entries. Without
-            // them every ray of the span picks v or other (d in RunSettling.h):
+            // them every ray of the span picks v or other (RunReach):
             // once both are marked, its remaining rays can add no pair.
             bool twoKinds = covered;
             if (twoKinds && IsMarked(v) && IsMarked(other))
@@ -337,7 +337,7 @@ private:
         double qx = 0.0, qy = 0.0;
         if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy))
             return false;
-        // B tests each point on its own against every site. An anchor that a
+        // ClearRun tests each point on its own against every site. An anchor that a
         // proof made was found clear then, for this held group, so only the new
         // point is tested; it alone also sets the reach of the test.
         double px = m_anchorClear ? qx : m_px;
@@ -366,7 +366,7 @@ private:
     bool m_anchored { false };
     double m_px { 0.0 };
     double m_py { 0.0 };
-    // The anchor was found clear of every site (B) by the proof that made it.
+    // The anchor was found clear of every site (ClearRun) by the proof that made it.
     bool m_anchorClear { false };
     // The group whose candidate likely takes over after the run, or -1.
     std::int32_t m_taker { -1 };
@@ -385,10 +385,9 @@ void WildOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u
     wild.clear();
     candidates.clear();
     std::int32_t group = grid.groupOf[u];
-    for (std::int32_t t = grid.twinStart[group]; t < grid.twinStart[group + 1]; ++t) {
-        std::int32_t twin = grid.twins[t];
-        for (std::int32_t m = grid.memberStart[twin]; m < grid.memberStart[twin + 1]; ++m)
-            wild.push_back(grid.members[m]);
+    for (std::int32_t twin : grid.twins.Of(group)) {
+        for (std::int32_t m : grid.members.Of(twin))
+            wild.push_back(m);
     }
     for (std::int32_t v : wild)
         candidates.push_back(CandidateOf(sites, u, v, quarter));
@@ -436,7 +435,7 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const Fa
             before = keys.size();
             std::int32_t group = grid.groupOf[u];
             bool single = grid.Single(group);
-            if (!single && grid.members[grid.memberStart[group]] != u) {
+            if (!single && grid.members.Of(group)[0] != u) {
                 walk.Replay(u, xs.data() + lane, ys.data() + lane, firstSpans[group]);
             } else {
                 walk.Start(u, xs.data() + lane, ys.data() + lane);
@@ -452,7 +451,7 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const Fa
                     firstSpans[group] = walk.Spans();
             }
             WildOf(sites, grid, u, quarter, wild, wildCandidates);
-            // Rays of sites in range are within 3e-9 of 1000 long (bound 0 in RayPick.h).
+            // Rays of sites in range are no longer than kLongestRay (RayLength, Bounds.h).
             if (farIndex != nullptr)
                 farIndex->Gather(u, false, kLongestRay, quarter, far);
             walk.Finish(wild, wildCandidates, far);
