@@ -43,10 +43,7 @@ template <class T> struct CutLists {
     std::int32_t Begin(std::int32_t key) const { return start[std::size_t(key)]; }
     std::int32_t End(std::int32_t key) const { return start[std::size_t(key) + 1]; }
     std::int32_t Size(std::int32_t key) const { return End(key) - Begin(key); }
-    std::span<const T> Of(std::int32_t key) const
-    {
-        return { items.data() + Begin(key), items.data() + End(key) };
-    }
+    std::span<const T> Of(std::int32_t key) const { return { items.data() + Begin(key), items.data() + End(key) }; }
 
 private:
     // While placing, where the next item of each list goes.

@@ -176,13 +176,15 @@ static_assert(double(kLongestRun) * kRayStep < 0.75 * 3.14159, "RunTurn: a run t
 static_assert(kRunParamMargin > kParamError + 3e-10, "RunAccepts: the run's parameters stay inside [0, 1]");
 static_assert(kRunMargin - kPointError - kCrossingOffset > kRunLead, "RunMargin: the lead over c' along the ray");
 static_assert(kRunLead > 2.0 * kDistError, "RunMargin: the lead outgrows the dists' rounding");
-static_assert(2.0 * kRunMargin * kMinSeparation > kRunTestError, "RunRounding: the margin outgrows the test's rounding");
+static_assert(
+    2.0 * kRunMargin * kMinSeparation > kRunTestError, "RunRounding: the margin outgrows the test's rounding");
 static_assert(2.0 * kMaxCoord * 1.41422 < 23171.0, "RunRounding: the differences of sites within kMaxCoord");
 
-// The far bounds, for the candidates of far sites (GridRange). For a candidate c with finite ends a, b, let e = b - a and
-// q = S - a as CrossLines computes them (the same bits), cross = |q x e| and
-// len = |e| as computed, line = cross / len, and size the sum of the absolute
-// coordinates of S, a and b (u is 2^-53, the unit roundoff).
+// The far bounds, for the candidates of far sites (GridRange). For a candidate
+// c with finite ends a, b, let e = b - a and q = S - a as CrossLines computes
+// them (the same bits), cross = |q x e| and len = |e| as computed,
+// line = cross / len, and size the sum of the absolute coordinates of S, a and
+// b (u is kUlp, the unit roundoff).
 //
 // FarAccept. A ray accepts c only if line <= |R| (1 + 8u). CrossLines computes the
 //     numerator of tr as the same bits as cross, and its denominator
