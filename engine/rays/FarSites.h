@@ -4,12 +4,14 @@
 // finite): which of them a site's rays may pick, and a floor under every distance
 // a ray computes for them, so that each ray offers only the few that can win.
 
+#include "engine/CutLists.h"
 #include "engine/Kernels.h"
 #include "engine/rays/Bounds.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace rays {
@@ -75,6 +77,25 @@ public:
     // the far sites only (the site grid covers the rest).
     void Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const;
 
+    // Whether u's far walk can go ring by ring (Rings): u and the sites near
+    // it within kBoxable, so that FarRing bounds their dists by distance.
+    bool Boxable(std::int32_t u) const;
+    // The sites within kBoxable in cells, for the walk ring by ring about a
+    // far site (FarRing): ring k is the cells k columns or rows from the site's.
+    struct Cells {
+        double x0 { 0.0 };
+        double y0 { 0.0 };
+        double size { 1.0 };
+        double inverse { 1.0 };
+        int nx { 1 };
+        int ny { 1 };
+        // A unit in the last place of the grid's largest coordinate: cell
+        // numbers put a site at most 16 of them beyond its cell's bounds.
+        double ulp { 0.0 };
+        CutLists<std::int32_t> sites;
+    };
+    const Cells& Grid() const { return m_cells; }
+
 private:
     struct Entry {
         double x;
@@ -90,6 +111,7 @@ private:
     std::vector<Entry> m_far;
     std::vector<std::int32_t> m_hugeAll;
     std::vector<std::int32_t> m_hugeFar;
+    Cells m_cells;
 };
 
 } // namespace rays

@@ -135,6 +135,8 @@ TEST_P(Equivalence, InputsOutsideTheBoundedRange)
         { "sites 1e15 out, 300 px apart", Shifted(Lattice(4, 3, 0, 0, 300), 1e15, 1e15) },
         { "sites 2^52 out, 1000 px apart", Shifted(Lattice(3, 3, 0, 0, 1000), 0x1p52, 0.0) },
         { "sites 1e20 out, 1e6 px apart", Shifted(Lattice(3, 3, 0, 0, 1000000), -1e20, 1e20) },
+        { "a lattice beyond the bound", Shifted(Lattice(7, 6, 0, 0, 37), 9000.0, -9500.0) },
+        { "a wide crowd beyond the bound", Shifted(Uniform(rng, 40), 12000.0, 0.0) },
         { "sparse sites beyond the bound, 1999 px apart", Shifted(Lattice(3, 2, 0, 0, 1999), 20000.0, -30000.0) },
         { "the canvas times 10^6", Scaled(Uniform(rng, 20), 1e6) },
         { "twins beyond the bound", Concat(base, { { 9000.0, 9000.0 }, { 9000.001, 9000.0 }, { 9000.0, 9010.0 } }) },
