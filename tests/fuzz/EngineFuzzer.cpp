@@ -301,7 +301,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // record, and FindVertices on stacked sites still costs the square of
         // the stack (its own work, timed in the stacked family): large inputs
         // check Compute alone until that is linear.
-        if (!large)
+        if (large)
+            fast.vertices.clear();
+        else
             fast.FindVertices();
         CheckInvariants(sites, fast, on);
         if (large && path == paths.front()) {
