@@ -217,8 +217,9 @@ static_assert(2.0 * kMaxCoord * 1.41422 < 23171.0, "RunRounding: the differences
 //     coordinate more than kFarBox (rays + 16) from S's is therefore farther
 //     from the line than FarAccept lets any ray reach.
 // FarRing. The same in units in the last place: with U the unit in the last
-//     place of the largest coordinate magnitude of S and V (at most 1/4 within
-//     kBoxable), the ends lie within 8 U of the exactly turned segment, and the
+//     place of the largest coordinate magnitude of S, V and the candidate's ends
+//     (at most 1/4 within kBoxable + 1000; the ends lie within 501 of the
+//     sites' midpoint), the ends lie within 8 U of the exactly turned segment, and the
 //     line at least |d| / 2 (1 - kFarTilt) - 16 U from S. By FarFloor every dist
 //     a ray computes for the candidate is then at least
 //     kFarRingSlope |d| - kFarRingUlps U (FarFloor's own terms, 7u line and
@@ -239,7 +240,9 @@ static_assert(kFarTiny < 1e-100 && kFarTiny > 1e-200, "the floor's absolute term
 // FarBox: |d| / 2 (1 - kFarTilt) - 16 > |R| (1 + kFarSlack) for |d| > kFarBox (|R| + 16).
 static_assert(kFarBox / 2.0 * (1.0 - kFarTilt) > 1.0 + kFarSlack, "the box's half-width outgrows the rays");
 static_assert(kFarBox / 2.0 * (1.0 - kFarTilt) * 16.0 > 16.0, "the box's half-width covers the ends' rounding");
-static_assert(kBoxable * kUlp <= 0.125, "a unit in the last place within kBoxable is at most 1/4");
+// Coordinates of sites within kBoxable, their boxes and candidates' ends stay
+// below 2^51, where a unit in the last place (FarBox's, FarRing's U) is 1/4.
+static_assert((kBoxable + 1e6) * kUlp < 0.25, "a unit in the last place near kBoxable is at most 1/4");
 static_assert(kFarRingSlope < 0.5 * (1.0 - kFarTilt) * (1.0 - 8.0 * kUlp), "FarRing's slope below the line's");
 static_assert(kFarRingUlps >= 16.0 + 54.0 + 1.0, "FarRing's units cover the line's and FarFloor's");
 

@@ -69,9 +69,11 @@ void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32
     // sites beyond.
     const FarIndex::Cells& g = index.Grid();
     double half = kFarBox * (longest + 16.0);
-    // Every site of the box has coordinates within |S| + half, which rounds up
-    // to the binary exponent's next power.
-    double ulp = std::ldexp(1.0, std::ilogb(std::max(std::fabs(s.x), std::fabs(s.y)) + half) + 1) * kUlp;
+    // Every site of the box has coordinates within |S| + half, and every end of
+    // their candidates within 1000 more (FarRing's U), which rounds up to the
+    // binary exponent's next power.
+    double magnitude = std::max(std::fabs(s.x), std::fabs(s.y)) + half + 1000.0;
+    double ulp = std::ldexp(1.0, std::ilogb(magnitude) + 1) * kUlp;
     int cx = CellOf(s.x, g.x0, g.inverse, g.nx);
     int cy = CellOf(s.y, g.y0, g.inverse, g.ny);
     RayChoice choices[kRaysPerSite];
