@@ -133,17 +133,17 @@ void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32
 
 // The candidates the bounds do not cover for site u but for the far ones: those
 // with its near twins.
-void WildOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u, Turn quarter,
-    std::vector<std::int32_t>& wild, std::vector<EdgeRec>& candidates)
+void TwinsOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u, Turn quarter,
+    std::vector<std::int32_t>& twins, std::vector<EdgeRec>& candidates)
 {
-    wild.clear();
+    twins.clear();
     candidates.clear();
     std::int32_t group = grid.groupOf[u];
     for (std::int32_t twin : grid.twins.Of(group)) {
         for (std::int32_t m : grid.members.Of(twin))
-            wild.push_back(m);
+            twins.push_back(m);
     }
-    for (std::int32_t v : wild)
+    for (std::int32_t v : twins)
         candidates.push_back(CandidateOf(sites, u, v, quarter));
 }
 
@@ -163,8 +163,8 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const Fa
     SiteWalk walk(sites, grid, quarter, picker, keys);
     std::vector<double> xs(std::size_t(kRaysPerSite) * kGroup);
     std::vector<double> ys(std::size_t(kRaysPerSite) * kGroup);
-    std::vector<std::int32_t> wild;
-    std::vector<EdgeRec> wildCandidates;
+    std::vector<std::int32_t> twins;
+    std::vector<EdgeRec> twinCandidates;
     std::vector<FarCandidate> far;
     // The first of the keys marked by the last site walked or copied.
     std::size_t before = 0;
@@ -204,11 +204,11 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const Fa
                 if (!single)
                     firstSpans[group] = walk.Spans();
             }
-            WildOf(sites, grid, u, quarter, wild, wildCandidates);
+            TwinsOf(sites, grid, u, quarter, twins, twinCandidates);
             // Rays of sites in range are no longer than kLongestRay (RayLength, Bounds.h).
             if (farIndex != nullptr)
                 farIndex->Gather(u, false, kLongestRay, quarter, far);
-            walk.Finish(wild, wildCandidates, far);
+            walk.Finish(twins, twinCandidates, far);
         }
     }
 }

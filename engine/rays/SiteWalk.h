@@ -194,10 +194,10 @@ namespace {
 
         // Every ray's pick among all candidates, and the marks. A proved ray may
         // pick the other kind of its group (RunReach, Bounds.h), and the candidates
-        // of near twins (`wild`) and of sites out of range (`far`) may beat any
+        // of near twins (`twins`) and of far sites (`far`) may beat any
         // pick; both are decided by the full comparison of the few candidates
         // concerned.
-        void Finish(const std::vector<std::int32_t>& wild, const std::vector<EdgeRec>& wildCandidates,
+        void Finish(const std::vector<std::int32_t>& twins, const std::vector<EdgeRec>& twinCandidates,
             const std::vector<FarCandidate>& far)
         {
             ClearMarks();
@@ -208,12 +208,12 @@ namespace {
                 std::int32_t other = -1;
                 if (v != -1 && span.proved && !m_grid.Single(m_grid.groupOf[v]))
                     other = m_grid.OtherKind(v, m_u);
-                bool covered = wild.empty() && far.empty();
+                bool covered = twins.empty() && far.empty();
                 if (other == -1 && covered) {
                     MarkOnce(v);
                     continue;
                 }
-                // Here other is not -1 unless there are wild or far entries. Without
+                // Here other is not -1 unless there are twins or far entries. Without
                 // them every ray of the span picks v or other (RunReach):
                 // once both are marked, its remaining rays can add no pair.
                 bool twoKinds = covered;
@@ -231,8 +231,8 @@ namespace {
                         choice.Offer(RayCrossing(m_s, rdx, rdy, pickCandidate), v);
                     if (other != -1)
                         choice.Offer(RayCrossing(m_s, rdx, rdy, otherCandidate), other);
-                    for (std::size_t w = 0; w < wild.size(); ++w)
-                        choice.Offer(RayCrossing(m_s, rdx, rdy, wildCandidates[w]), wild[w]);
+                    for (std::size_t w = 0; w < twins.size(); ++w)
+                        choice.Offer(RayCrossing(m_s, rdx, rdy, twinCandidates[w]), twins[w]);
                     OfferFar(choice, m_s, rdx, rdy, far);
                     if (MarkOnce(choice.other) && twoKinds && IsMarked(v) && IsMarked(other))
                         break;
