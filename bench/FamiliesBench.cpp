@@ -92,11 +92,48 @@ void Sweep(benchmark::State& state, Family family, int n)
     state.counters["vertices"] = double(vd.num_vertices());
 }
 
+// The far family: sites beyond the site grid's range of +-8192, where a screen
+// larger than that puts them. "far-scaled" is the uniform family with every
+// coordinate times 10^6; "far-beside" the uniform family plus a tenth as many
+// sites again just beyond x = 8192, among themselves as dense; "far-shifted" the
+// uniform family moved 10,000 px to the right, every site beyond the range.
+Sites FarScaled(sitefamilies::Rng& rng, int n)
+{
+    Sites s = sitefamilies::UniformCanvas(rng, n);
+    for (Vec2& p : s)
+        p = { p.x * 1e6, p.y * 1e6 };
+    return s;
+}
+
+Sites FarBeside(sitefamilies::Rng& rng, int n)
+{
+    Sites s = sitefamilies::UniformCanvas(rng, n);
+    for (Vec2 p : sitefamilies::UniformCanvas(rng, n / 10))
+        s.push_back({ p.x + 8193.0, p.y });
+    return s;
+}
+
+Sites FarShifted(sitefamilies::Rng& rng, int n)
+{
+    Sites s = sitefamilies::UniformCanvas(rng, n);
+    for (Vec2& p : s)
+        p.x += 10000.0;
+    return s;
+}
+
+std::vector<Family> WithFarFamilies(std::vector<Family> families)
+{
+    families.push_back({ { "far-scaled", FarScaled }, true });
+    families.push_back({ { "far-beside", FarBeside }, true });
+    families.push_back({ { "far-shifted", FarShifted }, true });
+    return families;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (const Family& family : sitefamilies::Families()) {
+    for (const Family& family : WithFarFamilies(sitefamilies::Families())) {
         for (int n : kSizes) {
             std::string suffix = std::string("/") + family.generator.name + "/" + std::to_string(n);
             benchmark::RegisterBenchmark(("Compute" + suffix).c_str(), Compute, family, n)

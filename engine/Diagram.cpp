@@ -1,7 +1,8 @@
 #include "engine/Diagram.h"
 
+#include "engine/CutLists.h"
 #include "engine/Kernels.h"
-#include "engine/RaySelection.h"
+#include "engine/rays/RaySelection.h"
 
 #include <cmath>
 
@@ -80,36 +81,35 @@ void Trim(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges, std
 {
     std::int32_t m = Count(edges.size());
     std::int32_t n = Count(sites.size());
-    // Edges of each site, in increasing edge order, as one array cut at first[site].
-    std::vector<std::int32_t> first(std::size_t(n) + 1, 0);
+    // Edges of each site, in increasing edge order.
+    CutLists<std::int32_t> incident;
+    incident.Reset(std::size_t(n));
     for (const EdgeRec& e : edges) {
-        ++first[e.siteA + 1];
-        ++first[e.siteB + 1];
+        incident.Count(e.siteA);
+        incident.Count(e.siteB);
     }
-    for (std::int32_t s = 0; s < n; ++s)
-        first[s + 1] += first[s];
-    std::vector<std::int32_t> incident(static_cast<std::size_t>(first[n]));
-    std::vector<std::int32_t> fill(first.begin(), first.end() - 1);
+    incident.Close();
     for (std::int32_t k = 0; k < m; ++k) {
-        incident[fill[edges[k].siteA]++] = k;
-        incident[fill[edges[k].siteB]++] = k;
+        incident.Place(edges[k].siteA, k);
+        incident.Place(edges[k].siteB, k);
     }
-    // fill[s] now marks the end of site s's list; next[s] walks it as i grows.
-    std::vector<std::int32_t> next(first.begin(), first.end() - 1);
+    // next[s] walks site s's list as i grows.
+    std::vector<std::int32_t> next(incident.start.begin(), incident.start.end() - 1);
+    const std::vector<std::int32_t>& list = incident.items;
     for (std::int32_t i = 0; i < m; ++i) {
         std::int32_t a = edges[i].siteA;
         std::int32_t b = edges[i].siteB;
         // Edge i is the next entry of both its sites' lists; the partners follow it.
         std::int32_t pa = ++next[a];
         std::int32_t pb = ++next[b];
-        std::int32_t ea = fill[a];
-        std::int32_t eb = fill[b];
+        std::int32_t ea = incident.End(a);
+        std::int32_t eb = incident.End(b);
         while (pa < ea || pb < eb) {
             std::int32_t j;
-            if (pb >= eb || (pa < ea && incident[pa] < incident[pb]))
-                j = incident[pa++];
+            if (pb >= eb || (pa < ea && list[pa] < list[pb]))
+                j = list[pa++];
             else
-                j = incident[pb++];
+                j = list[pb++];
             TrimPair(sites, edges, scratch, i, j);
         }
     }

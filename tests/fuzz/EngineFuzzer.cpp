@@ -17,6 +17,18 @@
 // it is: 0 to 3 a site as above from the rest of the bits, 4 a wild site, 5 a
 // twin, 6 a repeated site, 7 a repeated run; a choice whose mode bit is clear
 // is a site as above.
+//
+// Bit 6 makes the input large: every site a record makes gets 15 followers
+// (one for a wild site), drawn from the record's bits within 4, 32, 128 or 512
+// px of it in whole pixels, up to kMaxLargeSites sites in all:
+// hundreds to thousands of sites from a few hundred bytes. The plain engine is
+// cubic, too slow for these; the fast Compute is checked against itself on
+// every SIMD path, bit for bit, and for the invariants, and the per-input time
+// limit catches an input that makes it slow. A wild site gets one follower
+// only: a dense crowd of sites beyond +-8192 still costs the engine ten times
+// as much as the same crowd in range (the outward rays of its outer sites
+// offer every candidate within reach), which is known and measured in the far
+// family of the families bench, not a finding.
 
 #include "engine/Diagram.h"
 #include "engine/SimdPath.h"
@@ -37,6 +49,7 @@ namespace {
 
 // The oracle is cubic in the site count; beyond this the fuzzer only slows down.
 constexpr std::size_t kMaxSites = 32;
+constexpr std::size_t kMaxLargeSites = 4000;
 
 struct Area {
     int x0, y0, width, height;
@@ -45,6 +58,34 @@ struct Area {
 constexpr unsigned kWild = 1u << 3;
 constexpr unsigned kTwins = 1u << 4;
 constexpr unsigned kRepeats = 1u << 5;
+constexpr unsigned kLarge = 1u << 6;
+
+// A site's followers in a large input, from the bits of the record that made it.
+void AddFollowers(std::vector<Vec2>& sites, Vec2 leader, unsigned x, unsigned y)
+{
+    static constexpr double kSpreads[] = { 4.0, 32.0, 128.0, 512.0 };
+    const double spread = kSpreads[(x ^ y) & 3];
+    const bool wild = !(std::fabs(leader.x) <= 8192.0 && std::fabs(leader.y) <= 8192.0);
+    std::uint32_t state = (x << 16 | y) | 1u;
+    for (int k = 0; k < (wild ? 1 : 15) && sites.size() < kMaxLargeSites; ++k) {
+        // xorshift32: any fixed sequence of offsets will do.
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const double ox = double(int(state & 0xffff) - 0x8000) / 32768.0 * spread;
+        const double oy = double(int(state >> 16) - 0x8000) / 32768.0 * spread;
+        // Whole pixels, not the grid step: snapped to a coarse step, the
+        // followers of a whole input stack on a few points by the hundred, the
+        // stacked family, whose vertices are timed on their own.
+        double fx = leader.x + ox;
+        double fy = leader.y + oy;
+        if (std::isfinite(fx) && std::fabs(fx) < 1e15)
+            fx = std::floor(fx);
+        if (std::isfinite(fy) && std::fabs(fy) < 1e15)
+            fy = std::floor(fy);
+        sites.push_back({ fx, fy });
+    }
+}
 
 // x or y of a wild site: NaN, an infinity, the range's bound itself, or a
 // number beyond it, from a few units in the last place past it to near the
@@ -83,12 +124,12 @@ std::vector<Vec2> SitesFrom(const std::uint8_t* data, std::size_t size)
         return static_cast<double>(origin + c - c % step);
     };
     const bool kinds = (mode & (kWild | kTwins | kRepeats)) != 0;
-    for (std::size_t at = 1; at + 4 <= size && sites.size() < kMaxSites; at += 4) {
-        const unsigned x = data[at] | (data[at + 1] << 8);
-        const unsigned y = data[at + 2] | (data[at + 3] << 8);
+    const bool large = (mode & kLarge) != 0;
+    const std::size_t most = large ? kMaxLargeSites : kMaxSites;
+    auto addRecord = [&](unsigned x, unsigned y) {
         if (!kinds) {
             sites.push_back({ coordinate(x, area.x0, area.width), coordinate(y, area.y0, area.height) });
-            continue;
+            return;
         }
         const unsigned choice = y >> 13;
         const unsigned rest = y & 0x1fff;
@@ -121,17 +162,25 @@ std::vector<Vec2> SitesFrom(const std::uint8_t* data, std::size_t size)
         } else if (choice == 6 && (mode & kRepeats) != 0 && count > 0) {
             // The same site once or twice more: a pair or a triple.
             const Vec2 again = sites[x % count];
-            for (unsigned k = 0; k <= (rest & 1) && sites.size() < kMaxSites; ++k)
+            for (unsigned k = 0; k <= (rest & 1) && sites.size() < most; ++k)
                 sites.push_back(again);
         } else if (choice == 7 && (mode & kRepeats) != 0 && count > 0) {
             // A whole run of earlier sites again, in their order.
             const unsigned first = (x >> 3) % count;
             const unsigned length = std::min(1 + (x & 7), count - first);
-            for (unsigned k = 0; k < length && sites.size() < kMaxSites; ++k)
+            for (unsigned k = 0; k < length && sites.size() < most; ++k)
                 sites.push_back(sites[first + k]);
         } else {
             sites.push_back(plain);
         }
+    };
+    for (std::size_t at = 1; at + 4 <= size && sites.size() < most; at += 4) {
+        const unsigned x = data[at] | (data[at + 1] << 8);
+        const unsigned y = data[at + 2] | (data[at + 3] << 8);
+        const std::size_t before = sites.size();
+        addRecord(x, y);
+        if (large && sites.size() > before)
+            AddFollowers(sites, sites.back(), x, y);
     }
     return sites;
 }
@@ -225,11 +274,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const std::vector<SimdPath> paths = RunnablePaths();
     const std::vector<Vec2> sites = SitesFrom(data, size);
+    // A large input is checked against the first path's result instead.
+    const bool large = size > 0 && (data[0] & kLarge) != 0;
 
     Diagram plain;
     plain.sites = sites;
-    PlainCompute(plain);
-    PlainFindVertices(plain);
+    if (!large) {
+        PlainCompute(plain);
+        PlainFindVertices(plain);
+    }
 
     const SimdPath chosen = ActiveSimdPath();
     for (SimdPath path : paths) {
@@ -244,11 +297,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fast.vertices.size() != earlier.size() || !sitelists::Same(fast.vertices[0], earlier[0])
             || !sitelists::Same(fast.vertices[1], earlier[1]))
             Fail(sites, "Compute changed the vertices" + on);
-        fast.FindVertices();
+        // A large input stacks sites by the dozen wherever the fuzzer repeats a
+        // record, and FindVertices on stacked sites still costs the square of
+        // the stack (its own work, timed in the stacked family): large inputs
+        // check Compute alone until that is linear.
+        if (large)
+            fast.vertices.clear();
+        else
+            fast.FindVertices();
         CheckInvariants(sites, fast, on);
+        if (large && path == paths.front()) {
+            plain = fast;
+            continue;
+        }
         const std::string difference = sitelists::FirstDifference(plain, fast);
         if (!difference.empty())
-            Fail(sites, "plain and fast differ" + on + ": " + difference);
+            Fail(sites, std::string(large ? "the paths differ" : "plain and fast differ") + on + ": " + difference);
     }
     SelectSimdPath(chosen);
     return 0;

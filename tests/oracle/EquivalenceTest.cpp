@@ -17,6 +17,20 @@ namespace {
 
 using namespace sitelists;
 
+Sites Shifted(Sites s, double dx, double dy)
+{
+    for (Vec2& p : s)
+        p = { p.x + dx, p.y + dy };
+    return s;
+}
+
+Sites Scaled(Sites s, double k)
+{
+    for (Vec2& p : s)
+        p = { p.x * k, p.y * k };
+    return s;
+}
+
 // The sanitizer build runs the same inputs, fewer and smaller: the oracle is cubic.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSizes[] = { 0, 1, 2, 3, 4, 7, 12, 25, 45, 80 };
@@ -80,6 +94,20 @@ TEST_P(Equivalence, InputsOutsideTheBoundedRange)
         { "two sites farther than 2000 apart", { { 0.0, 0.0 }, { 2001.0, 0.0 } } },
         { "two sites exactly 2000 apart", { { 0.0, 100.0 }, { 2000.0, 100.0 } } },
         { "sites 1/64 apart", Concat(base, { { 600.0, 600.0 }, { 600.015625, 600.0 } }) },
+        // Sites beyond the bound among themselves, near and far from the canvas,
+        // up to and beyond the far box's range (2^50), where ends round to 1/4
+        // and more.
+        { "a crowd just beyond the bound", Concat(base, Shifted(Uniform(rng, 14, 0, 300, 0, 300), 8100.0, 8000.0)) },
+        { "a crowd beside the canvas beyond the bound", Concat(base, Shifted(Uniform(rng, 10), -8600.0, 0.0)) },
+        { "sites 1e9 out, 400 px apart", Shifted(Lattice(4, 3, 0, 0, 400), 1e9, -1e9) },
+        { "sites 1e15 out, 300 px apart", Shifted(Lattice(4, 3, 0, 0, 300), 1e15, 1e15) },
+        { "sites 2^52 out, 1000 px apart", Shifted(Lattice(3, 3, 0, 0, 1000), 0x1p52, 0.0) },
+        { "sites 1e20 out, 1e6 px apart", Shifted(Lattice(3, 3, 0, 0, 1000000), -1e20, 1e20) },
+        { "a lattice beyond the bound", Shifted(Lattice(7, 6, 0, 0, 37), 9000.0, -9500.0) },
+        { "a wide crowd beyond the bound", Shifted(Uniform(rng, 40), 12000.0, 0.0) },
+        { "sparse sites beyond the bound, 1999 px apart", Shifted(Lattice(3, 2, 0, 0, 1999), 20000.0, -30000.0) },
+        { "the canvas times 10^6", Scaled(Uniform(rng, 20), 1e6) },
+        { "twins beyond the bound", Concat(base, { { 9000.0, 9000.0 }, { 9000.001, 9000.0 }, { 9000.0, 9010.0 } }) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompareEngines(c.sites), "") << c.name;

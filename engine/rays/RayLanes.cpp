@@ -1,6 +1,6 @@
-#include "engine/RayLanes.h"
+#include "engine/rays/RayLanes.h"
 
-#include "engine/RunSettling.h"
+#include "engine/rays/RunSettling.h"
 #include "engine/SimdPath.h"
 
 namespace rays {

@@ -2,8 +2,8 @@
 
 // The sites near one site, listed once per site for all of its rays.
 
-#include "engine/RayLanes.h"
-#include "engine/SiteGrid.h"
+#include "engine/rays/RayLanes.h"
+#include "engine/rays/SiteGrid.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -26,7 +26,7 @@ struct Neighbour {
     double d2;
     double dx;
     double dy;
-    // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (B, in RunSettling.h).
+    // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (ClearRun, Bounds.h).
     double runLimit;
     // The group.
     std::int32_t v;

@@ -1,4 +1,4 @@
-#include "engine/SiteGrid.h"
+#include "engine/rays/SiteGrid.h"
 
 #include "engine/Kernels.h"
 
@@ -24,8 +24,7 @@ namespace {
     void FindTwins(SiteGrid& g)
     {
         double limit = kMinSeparation * kMinSeparation;
-        std::int32_t groups = Count(g.xs.size());
-        g.twinStart.assign(std::size_t(groups) + 1, 0);
+        g.twins.Open();
         for (int cy = 0; cy < g.ny; ++cy) {
             for (int cx = 0; cx < g.nx; ++cx) {
                 int c = cy * g.nx + cx;
@@ -37,11 +36,11 @@ namespace {
                                 double dx = g.xs[q] - g.xs[p];
                                 double dy = g.ys[q] - g.ys[p];
                                 if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < limit)
-                                    g.twins.push_back(q);
+                                    g.twins.Add(q);
                             }
                         }
                     }
-                    g.twinStart[p + 1] = Count(g.twins.size());
+                    g.twins.EndList();
                 }
             }
         }
@@ -76,9 +75,9 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     for (std::int32_t k = 0; k < n; ++k)
         (InRange(sites[k]) ? inside : g.outside).push_back(k);
     if (inside.empty()) {
-        g.memberStart.assign(1, 0);
+        g.members.Open();
         g.start.assign(2, 0);
-        g.twinStart.assign(1, 0);
+        g.twins.Open();
         g.nextRow.assign(2, 1);
         g.prevRow.assign(1, -1);
         return g;
@@ -99,13 +98,13 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     // never more than about 4096 cells along a side.
     double area = std::max(w * h, 1e-300);
     double size = std::sqrt(area / double(inside.size()));
-    size = std::max({ size, std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
+    size = std::max({ size, std::max(w, h) / 4096.0, kFinestCell });
     // Where the sites crowd into a part of the box (clusters, a curve), about one
     // site per occupied cell instead, within 16 cells per site in all.
     double crowd = Crowding(sites, inside, g.x0, g.y0, w, h, size);
     if (crowd > 2.0) {
         size = std::max({ size / std::sqrt(crowd), std::sqrt(area / (16.0 * double(inside.size()))),
-            std::max(w, h) / 4096.0, kMinSeparation * 1.01 });
+            std::max(w, h) / 4096.0, kFinestCell });
         // Sites along a curve (a circle of them) fill twice the cells when the
         // cells are halved, sites over an area (clusters) nearer four times: 2.5
         // and more on the clusters measured. Along a curve the disks searched
@@ -123,19 +122,19 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     g.ny = int(h * g.inverse) + 1;
     std::size_t cells = std::size_t(g.nx) * std::size_t(g.ny);
     std::vector<std::int32_t> cellOf(sites.size());
-    std::vector<std::int32_t> siteStart(cells + 1, 0);
+    CutLists<std::int32_t> byCell;
+    byCell.Reset(cells);
     for (std::int32_t k : inside) {
         cellOf[k] = g.Cell(sites[k]);
-        ++siteStart[cellOf[k] + 1];
+        byCell.Count(cellOf[k]);
     }
-    for (std::size_t c = 1; c < siteStart.size(); ++c)
-        siteStart[c] += siteStart[c - 1];
-    // Sites cell by cell, and within a cell sorted by their bits, then by index:
-    // each group's members stand together, in increasing order.
-    g.members.resize(inside.size());
-    std::vector<std::int32_t> fill(siteStart.begin(), siteStart.end() - 1);
+    byCell.Close();
     for (std::int32_t k : inside)
-        g.members[fill[cellOf[k]]++] = k;
+        byCell.Place(cellOf[k], k);
+    // Sites cell by cell, and within a cell sorted by their bits, then by index:
+    // each group's members stand together, in increasing order, and the groups
+    // cut the same array.
+    std::vector<std::int32_t>& members = byCell.items;
     auto byBits = [&sites](std::int32_t l, std::int32_t r) {
         std::uint64_t lx = std::bit_cast<std::uint64_t>(sites[l].x), rx = std::bit_cast<std::uint64_t>(sites[r].x);
         std::uint64_t ly = std::bit_cast<std::uint64_t>(sites[l].y), ry = std::bit_cast<std::uint64_t>(sites[r].y);
@@ -145,25 +144,28 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     g.ids.reserve(inside.size());
     g.xs.reserve(inside.size());
     g.ys.reserve(inside.size());
-    g.memberStart.reserve(inside.size() + 1);
+    std::vector<std::int32_t> groupStart;
+    groupStart.reserve(inside.size() + 1);
     for (std::size_t c = 0; c < cells; ++c) {
-        std::int32_t first = siteStart[c], last = siteStart[c + 1];
+        std::int32_t first = byCell.Begin(std::int32_t(c)), last = byCell.End(std::int32_t(c));
         if (last - first > 1)
-            std::sort(g.members.begin() + first, g.members.begin() + last, byBits);
+            std::sort(members.begin() + first, members.begin() + last, byBits);
         g.start[c] = Count(g.xs.size());
         for (std::int32_t p = first; p < last; ++p) {
-            Vec2 s = sites[g.members[p]];
-            if (p == first || !SameBits(s, sites[g.members[p - 1]])) {
-                g.memberStart.push_back(p);
+            Vec2 s = sites[members[p]];
+            if (p == first || !SameBits(s, sites[members[p - 1]])) {
+                groupStart.push_back(p);
                 g.ids.push_back(Count(g.xs.size()));
                 g.xs.push_back(s.x);
                 g.ys.push_back(s.y);
             }
-            g.groupOf[g.members[p]] = Count(g.xs.size()) - 1;
+            g.groupOf[members[p]] = Count(g.xs.size()) - 1;
         }
     }
     g.start[cells] = Count(g.xs.size());
-    g.memberStart.push_back(Count(g.members.size()));
+    groupStart.push_back(Count(members.size()));
+    g.members.items = std::move(members);
+    g.members.start = std::move(groupStart);
     FindTwins(g);
     g.nextRow.assign(std::size_t(g.ny) + 1, g.ny);
     for (int row = g.ny - 1; row >= 0; --row)

@@ -1,13 +1,13 @@
-#include "engine/RunSettling.h"
+#include "engine/rays/RunSettling.h"
 
-#include "engine/RayLanes.h"
+#include "engine/rays/RayLanes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace rays {
 
-// B for every site, from the grid, when the list does not reach: a site V fails
+// ClearRun for every site, from the grid, when the list does not reach: a site V fails
 // the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
 // |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs
 // |V - P| < |P| + 3 kRunMargin. The cells meeting that disk about P, widened for
@@ -27,7 +27,7 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
                 double vx = g.xs[q] - s.x;
                 double vy = g.ys[q] - s.y;
                 double d2 = vx * vx + vy * vy;
-                // Near twins of the site are compared on every ray instead (d);
+                // Near twins of the site are compared on every ray instead (RunReach);
                 // left out here, they never name a taker the bounds do not cover.
                 if (v == u || v == w || (vx == 0.0 && vy == 0.0) || d2 < kMinSeparation * kMinSeparation)
                     continue;

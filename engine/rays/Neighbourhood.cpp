@@ -1,7 +1,7 @@
-#include "engine/Neighbourhood.h"
+#include "engine/rays/Neighbourhood.h"
 
-#include "engine/RayLanes.h"
-#include "engine/RunSettling.h"
+#include "engine/rays/RayLanes.h"
+#include "engine/rays/RunSettling.h"
 
 #include <limits>
 

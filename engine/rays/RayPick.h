@@ -3,8 +3,9 @@
 // One ray's pick among the candidates of its site, searched by distance.
 
 #include "engine/Kernels.h"
-#include "engine/Neighbourhood.h"
-#include "engine/SiteGrid.h"
+#include "engine/rays/Bounds.h"
+#include "engine/rays/Neighbourhood.h"
+#include "engine/rays/SiteGrid.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,50 +15,7 @@ namespace rays {
 
 using namespace kernels;
 
-// Why a candidate can be skipped (u the ray's site at S, v another site at V,
-// d = V - S, R the ray's computed direction E - S):
-//
-// 0. |R| stays within 3e-9 of 1000: each of the 360 turns rounds by at most two
-//    units in the last place of numbers below 1e4, and cos^2 + sin^2 of the step
-//    is 1 to within 2^-52. So 1000 stands in for |R| below, to within 3e-12 |R|.
-// 1. The candidate's points lie within 3.5e-5 of the exact bisector of S and V:
-//    the quarter turn is 4.37e-8 short of perpendicular, which moves an end 500
-//    out by 2.2e-5, and rounding adds below 1e-6 at these magnitudes, even when
-//    the 500 / (|d| / 2) rescaling magnifies it for |d| >= kMinSeparation.
-// 2. A crossing needs tr <= 1, so |numerator| <= |den| (1 + 2^-52), with the
-//    numerator |cd| times the distance from S to the candidate's line (at least
-//    |d| / 2 - 2e-6) and |den| at most |R| |cd| (sin theta + 5e-16), theta the
-//    angle between ray and candidate. Hence sin theta >= |d| / (2 |R|) - 2e-9,
-//    which is >= 7.8e-6 for any two distinct sites here: a nearly parallel ray
-//    is never accepted, and a site farther than 2 |R| is never crossed at all.
-// 3. With sin theta >= 7.8e-6 the computed tc and tr are within 2e-10 of the
-//    exact crossing X of ray line and candidate line, so the computed point P is
-//    within 2e-7 of X, X lies on the ray between S and E (to 1e-9 |R|), and the
-//    computed dist is |S - X| to within 1.1e-6. So an accepted dist is at most
-//    tr * kLongestRay + 1e-5, and never more than kReach.
-// 4. X is within 3.6e-5 of the bisector, so |X - V| <= |X - S| + 7.2e-5. With
-//    X = S + t r (r the unit ray direction), V lies in the disk about S + t r of
-//    radius t + 7.2e-5, and these disks grow with t. So a candidate accepted at
-//    dist <= B has V in the disk about S + B' r of radius B' + kDiskSlack, where
-//    B' = min(B, kReach) + kDiskGrow. A site outside it cannot win or tie, and
-//    every site inside it is within 2 B' + kDiskSlack of S.
-//    The disk is tested with relative and absolute margins far above rounding.
-// 5. A candidate is 1000 long about the midpoint M of S and V (to within 1e-5),
-//    so an accepted crossing has X within 500 + 1e-5 of M, and X is within
-//    3.6e-5 of the bisector (bound 1). The ray line meets the bisector at Y, at
-//    an angle whose sine is within 5e-8 of that of bound 2, at least
-//    |d| / 2000 - 5e-8, so |X - Y| <= 3.6e-5 / (|d| / 2000 - 5e-8), under 0.08
-//    for |d| >= 1. Y lies t = |d|^2 |R| / (2 d.R) along the ray and
-//    |Y - M|^2 = t^2 - |d|^2 / 4; where that exceeds kCandidateReach^2 the ray
-//    cannot accept the candidate. The test widens the limit by a relative 1e-6,
-//    far above its rounding and the 3e-12 by which |R| differs from 1000.
-constexpr double kLongestRay = 1000.000001;
-constexpr double kCandidateReach = 501.0;
-constexpr double kReach = kLongestRay + 1e-5;
-constexpr double kDiskGrow = 1e-5;
-constexpr double kDiskSlack = 1e-3;
-
-// The disk of bound 4 for a bound B on the winning dist, relative to S, with its
+// The disk of PickDisk for a bound B on the winning dist, relative to S, with its
 // square radius widened by the margins, and the square of the distance from S
 // beyond which no site can lie in it.
 struct Disk {
@@ -69,8 +27,8 @@ struct Disk {
 
 inline Disk DiskFor(double rdx, double rdy, double bound)
 {
-    double reach = std::min(bound, kReach) + kDiskGrow;
-    // 1000 stands in for the ray length (bound 0); the centre moves by far less than the slack.
+    double reach = std::min(bound, kPickReach) + kDiskGrow;
+    // 1000 stands in for the ray length (RayLength); the centre moves by far less than the slack.
     double k = reach * 1e-3;
     double r = reach + kDiskSlack;
     double far = 2.0 * reach + kDiskSlack + kCellMargin;
@@ -85,7 +43,7 @@ inline bool InDisk(const Disk& disk, double dx, double dy)
 }
 
 // One ray's pick among the site's candidates but for those of its near twins and
-// of sites out of range (bounds 0 to 4 hold for the others only; the driver
+// of sites out of range (the pick bounds, RayLength to PickDisk, hold for the others only; the driver
 // offers those itself). The previous ray's pick usually wins again: it is tested first,
 // and its acceptance alone (tr, not yet the distance) bounds the disk. Sites are
 // then offered nearest first from the neighbour list, and from the grid beyond it
@@ -131,7 +89,7 @@ public:
             double tr = 0.0;
             m_heldCrosses = Accepts(m_heldCandidate, tr);
             if (m_heldCrosses)
-                bound = tr * kLongestRay + 1e-5;
+                bound = tr * kLongestRay + kDistSlack;
         }
         m_disk = DiskFor(rdx, rdy, bound);
         for (const Neighbour& nb : m_near.List()) {
@@ -158,7 +116,7 @@ public:
 private:
     // False only for a site at d = (dx, dy) from the ray's site, d2 = |d|^2, whose
     // candidate the ray cannot accept, as it meets the bisector beyond the
-    // candidate's end (bound 5). Such an offer would change nothing, so this only
+    // candidate's end (CandidateReach). Such an offer would change nothing, so this only
     // saves making the candidate; it does not judge sites nearer than 1.
     bool MayCross(double dx, double dy, double d2) const
     {
@@ -186,7 +144,7 @@ private:
     void OfferGroup(std::int32_t group)
     {
         if (m_grid.Single(group)) {
-            std::int32_t v = m_grid.members[m_grid.memberStart[group]];
+            std::int32_t v = m_grid.members.Of(group)[0];
             if (v != m_held)
                 Offer(v);
             return;

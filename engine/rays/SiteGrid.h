@@ -2,29 +2,18 @@
 
 // A uniform grid of the sites, for the ray selection's searches by distance.
 
+#include "engine/CutLists.h"
 #include "engine/Diagram.h"
+#include "engine/rays/Bounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace rays {
-
-// The pruned ray selection rests on bounds derived for pairs of sites that are
-// finite, no farther than kMaxCoord from the origin in either coordinate, and
-// either equal or at least kMinSeparation apart. A site outside that range has its
-// rays walked over every candidate; its candidates, and those of a ray's site with
-// its near twins (closer than kMinSeparation but not equal), are offered on every
-// ray of the sites concerned, outside the bounds (RaySelection.cpp).
-constexpr double kMaxCoord = 8192.0;
-constexpr double kMinSeparation = 1.0 / 64.0;
-
-// Relative and absolute widening of every bound, far above the rounding of the
-// sums and products that compute them.
-constexpr double kMargin = 1e-9;
-constexpr double kCellMargin = 1e-6;
 
 // Coordinates to cell numbers, clamped before conversion so that no value is out
 // of range for int (the coordinates are bounded here, but a disk may reach far).
@@ -57,14 +46,12 @@ struct SiteGrid {
     std::vector<double> xs;
     std::vector<double> ys;
     // Group of each site, -1 for a site out of range; members of each group in
-    // increasing order, cut at memberStart[group].
+    // increasing order.
     std::vector<std::int32_t> groupOf;
-    std::vector<std::int32_t> memberStart;
-    std::vector<std::int32_t> members;
-    // The groups nearer to each group than kMinSeparation, not at distance 0,
-    // cut at twinStart[group]; and the sites out of range.
-    std::vector<std::int32_t> twinStart;
-    std::vector<std::int32_t> twins;
+    CutLists<std::int32_t> members;
+    // The groups nearer to each group than kMinSeparation, not at distance 0;
+    // and the sites out of range.
+    CutLists<std::int32_t> twins;
     std::vector<std::int32_t> outside;
     // The first row from each row on that holds a group (ny when none does), so
     // that searches pass over the empty rows between clusters at once.
@@ -78,15 +65,14 @@ struct SiteGrid {
     // it. -1 where the kind is empty.
     std::int32_t LowestBelow(std::int32_t group, std::int32_t u) const
     {
-        std::int32_t m = members[memberStart[group]];
+        std::int32_t m = members.Of(group)[0];
         return m < u ? m : -1;
     }
     std::int32_t LowestAbove(std::int32_t group, std::int32_t u) const
     {
-        const std::int32_t* first = members.data() + memberStart[group];
-        const std::int32_t* last = members.data() + memberStart[group + 1];
-        const std::int32_t* above = std::upper_bound(first, last, u);
-        return above == last ? -1 : *above;
+        std::span<const std::int32_t> of = members.Of(group);
+        auto above = std::upper_bound(of.begin(), of.end(), u);
+        return above == of.end() ? -1 : *above;
     }
     // The group's member of the other kind than v, as seen from u, or -1.
     std::int32_t OtherKind(std::int32_t v, std::int32_t u) const
@@ -94,7 +80,7 @@ struct SiteGrid {
         std::int32_t group = groupOf[v];
         return v < u ? LowestAbove(group, u) : LowestBelow(group, u);
     }
-    bool Single(std::int32_t group) const { return memberStart[group + 1] - memberStart[group] == 1; }
+    bool Single(std::int32_t group) const { return members.Size(group) == 1; }
 
     int CellX(double x) const { return CellOf(x, x0, inverse, nx); }
     int CellY(double y) const { return CellOf(y, y0, inverse, ny); }

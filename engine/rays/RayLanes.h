@@ -19,8 +19,8 @@ constexpr int kLanes = 4;
 // Sites whose rays are traced side by side.
 constexpr int kGroup = 16;
 
-// The test of B for the listed sites, four at a time. Sites beyond the reach are
-// left out (bound d); the padding entries pass.
+// The ClearRun test for the listed sites, four at a time. Sites beyond the reach
+// are left out (RunReach); the padding entries pass.
 __attribute__((target("avx2"))) bool ClearOfAllAvx2(double p1x, double p1y, double p2x, double p2y, double w,
     double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
     std::size_t count);

@@ -1,0 +1,249 @@
+#pragma once
+
+// Every bound the ray selection's shortcuts rest on, named once, with its proof
+// beside it and a static_assert for each inequality between bounds that a proof
+// needs: a change that breaks one fails to compile. Comments elsewhere cite a
+// bound by its name (RayLength, ClearRun, FarBox, ...), not by a figure.
+
+#include "engine/Kernels.h"
+
+namespace rays {
+
+using kernels::kRayLength;
+using kernels::kRayStep;
+
+// The unit roundoff of a double, 2^-53.
+constexpr double kUlp = 0x1p-53;
+
+// GridRange. The pruned ray selection rests on bounds derived for pairs of sites
+// that are finite, no farther than kMaxCoord from the origin in either
+// coordinate, and either equal or at least kMinSeparation apart. A site outside
+// that range is a far site (FarAccept and the bounds after it); the candidates of
+// a ray's site with its near twins (closer than kMinSeparation but not equal) are
+// offered on every ray of the sites concerned, outside the bounds
+// (RaySelection.cpp). kMargin and kCellMargin are the relative and absolute
+// widening of every grid and disk bound, far above the rounding of the sums and
+// products that compute them.
+constexpr double kMaxCoord = 8192.0;
+constexpr double kMinSeparation = 1.0 / 64.0;
+constexpr double kMargin = 1e-9;
+constexpr double kCellMargin = 1e-6;
+// Cells are never finer than this, so a pair of near twins sits in one cell or
+// in two neighbouring ones.
+constexpr double kFinestCell = kMinSeparation * 1.01;
+static_assert(kFinestCell > kMinSeparation + 2.0 * kCellMargin, "near twins are at most one cell apart");
+
+// Why a candidate can be skipped by one ray's pick (u the ray's site at S, v
+// another site at V, d = V - S, R the ray's computed direction E - S):
+//
+// RayLength. |R| stays within kRayLengthError of 1000: each of the 360 turns
+//    rounds by at most two units in the last place of numbers below 1e4, and
+//    cos^2 + sin^2 of the step is 1 to within 2^-52. So 1000 stands in for |R|
+//    below, to within 3e-12 |R|.
+constexpr double kRayLengthError = 3e-9;
+static_assert(360.0 * 2.0 * (2.0 * kUlp * 16384.0) < kRayLengthError, "360 turns round by less than RayLength");
+// BisectorOffset. The candidate's points lie within kBisectorOffset of the
+//    exact bisector of S and V: the quarter turn is 4.37e-8 short of
+//    perpendicular, which moves an end 500 out by 2.2e-5, and rounding adds
+//    below 1e-6 at these magnitudes, even when the 500 / (|d| / 2) rescaling
+//    magnifies it for |d| >= kMinSeparation. A crossing point X of a candidate
+//    computed within kPointError (CrossingError) is within kCrossingOffset.
+constexpr double kBisectorOffset = 3.5e-5;
+static_assert(500.0 * 4.37e-8 + 1e-6 < kBisectorOffset, "the quarter turn's tilt and rounding within BisectorOffset");
+// SteepCrossing. A crossing needs tr <= 1, so |numerator| <= |den| (1 + 2^-52),
+//    with the numerator |cd| times the distance from S to the candidate's line
+//    (at least |d| / 2 - 2e-6) and |den| at most |R| |cd| (sin theta + 5e-16),
+//    theta the angle between ray and candidate. Hence
+//    sin theta >= |d| / (2 |R|) - 2e-9, which is at least kMinSine for any two
+//    distinct sites here: a nearly parallel ray is never accepted, and a site
+//    farther than 2 |R| is never crossed at all.
+constexpr double kMinSine = 7.8e-6;
+static_assert(kMinSeparation / (2.0 * (kRayLength + kRayLengthError)) - 2e-9 >= kMinSine, "SteepCrossing");
+// CrossingError. With sin theta >= kMinSine the computed tc and tr are within
+//    kParamError of the exact crossing X of ray line and candidate line, so the
+//    computed point P is within kPointError of X, X lies on the ray between S
+//    and E (to 1e-9 |R|), and the computed dist is |S - X| to within
+//    kDistError. So an accepted dist is at most tr * kLongestRay + kDistSlack,
+//    and never more than kPickReach.
+constexpr double kParamError = 2e-10;
+constexpr double kPointError = 2e-7;
+constexpr double kDistError = 1.1e-6;
+constexpr double kCrossingOffset = 3.6e-5;
+constexpr double kLongestRay = 1000.000001;
+constexpr double kDistSlack = 1e-5;
+constexpr double kPickReach = kLongestRay + kDistSlack;
+static_assert(kDistSlack > kDistError + 1e-9 * kLongestRay, "CrossingError: an accepted dist within the slack");
+static_assert(kCrossingOffset >= kBisectorOffset + kPointError, "BisectorOffset for a computed crossing");
+static_assert(kLongestRay >= kRayLength + kRayLengthError, "RayLength within kLongestRay");
+static_assert(kPickReach >= kLongestRay + kDistError, "CrossingError within kPickReach");
+// PickDisk. X is within kCrossingOffset of the bisector, so
+//    |X - V| <= |X - S| + 2 kCrossingOffset. With X = S + t r (r the unit ray
+//    direction), V lies in the disk about S + t r of radius
+//    t + 2 kCrossingOffset, and these disks grow with t. So a candidate accepted
+//    at dist <= B has V in the disk about S + B' r of radius B' + kDiskSlack,
+//    where B' = min(B, kPickReach) + kDiskGrow. A site outside it cannot win or
+//    tie, and every site inside it is within 2 B' + kDiskSlack of S. The disk is
+//    tested with relative and absolute margins far above rounding.
+constexpr double kDiskGrow = 1e-5;
+constexpr double kDiskSlack = 1e-3;
+static_assert(kDiskGrow >= kDistError, "a dist bound grown by kDiskGrow covers CrossingError");
+static_assert(kDiskSlack > 2.0 * kCrossingOffset + kDiskGrow, "PickDisk's slack covers the crossing's offset");
+// CandidateReach. A candidate is 1000 long about the midpoint M of S and V (to
+//    within 1e-5), so an accepted crossing has X within 500 + 1e-5 of M, and X
+//    is within kCrossingOffset of the bisector. The ray line meets the bisector
+//    at Y, at an angle whose sine is within 5e-8 of that of SteepCrossing, at
+//    least |d| / 2000 - 5e-8, so |X - Y| <= kCrossingOffset / (|d| / 2000 - 5e-8),
+//    under 0.08 for |d| >= 1. Y lies t = |d|^2 |R| / (2 d.R) along the ray and
+//    |Y - M|^2 = t^2 - |d|^2 / 4; where that exceeds kCandidateReach^2 the ray
+//    cannot accept the candidate. The test widens the limit by a relative 1e-6,
+//    far above its rounding and the 3e-12 by which |R| differs from 1000.
+constexpr double kCandidateReach = 501.0;
+static_assert(kCandidateReach > 500.0 + 1e-5 + kCrossingOffset / (1.0 / 2000.0 - 5e-8), "CandidateReach");
+
+// Settling whole runs of rays at once. Consecutive rays of a site mostly pick the
+// same candidate, and a ray that repeats its predecessor's pick adds nothing to
+// the result, so rays inside a run are skipped when it is proved that each of
+// them would pick that candidate again. The proof, for rays k < l of site u at S
+// that both pick candidate c (of u and site w), with R_j the float direction of
+// ray j:
+//
+// DeepCrossing. DeepCrossing accepts c on rays k and l: computed tc and tr in
+//    [kRunParamMargin, 1 - kRunParamMargin], and gives the computed crossing
+//    points P_k, P_l relative to S. l - k <= kLongestRun.
+// ClearRun. ClearRun holds: every site V other than u and w, d = V - S, has
+//    2 P.d < |d|^2 - 2 kRunMargin |d| for P = P_k and P = P_l, that is P lies
+//    more than kRunMargin inside S's side of the exact bisector of S and V. It
+//    tests the listed sites when every site within
+//    2 (max(|P_k|, |P_l|) + kRunMargin) of S is listed (RunReach says why the
+//    others pass), and otherwise the sites in the grid cells that can hold one
+//    that fails (ClearOfGrid).
+//
+// Then every ray j with k < j < l picks c:
+// RunTurn. Each turn moves a direction by one step, 0.0175 radians, give or
+//    take 3e-12 (RayLength), so the directions of rays k .. l advance
+//    monotonically, over at most kLongestRun steps, well under half a turn. Ray
+//    j's line therefore crosses c's line at a point X_j of the segment between
+//    X_k and X_l, the exact crossings of rays k and l: its tc lies between
+//    theirs and |X_j - S| is at most the larger of theirs.
+// RunAccepts. CrossingError puts the computed tc, tr within kParamError of the
+//    exact ones for rays k and l, and for ray j too once its exact tr is at most
+//    1 (SteepCrossing needs only that). Exact tc_j is between tc_k and tc_l, so
+//    in [kRunParamMargin - kParamError, 1 - kRunParamMargin + kParamError];
+//    exact tr_j = |X_j - S| / |R_j| is at most the larger of tr_k, tr_l times
+//    1 + 1e-11 (RayLength), so below 1 - kRunParamMargin + 3e-10; and exact tr_j
+//    is at least kMinSine, as for any crossing (SteepCrossing). So ray j's
+//    computed tc, tr lie in [0, 1]: it accepts c, at a computed dist at most
+//    |X_j - S| + kDistError.
+// RunMargin. P_k, P_l are within kPointError of X_k, X_l, so X_k, X_l and S
+//    (which is |d| / 2 >= 1/128 inside), and with them the whole triangle
+//    S X_k X_l, lie more than kRunMargin - kPointError inside S's side of V's
+//    bisector: a side is convex. A candidate c' of u and V that ray j accepts
+//    has its computed parameters in [0, 1], so the exact crossing Y_j of the two
+//    lines has them within kParamError of that: Y_j is within kCrossingOffset of
+//    V's bisector (BisectorOffset, plus kPointError of overshoot) and no more
+//    than kPointError behind S along the ray. The ray from S to X_j lies in the
+//    triangle, so Y_j is past X_j, by at least the change of distance to the
+//    bisector, kRunMargin - kPointError - kCrossingOffset > kRunLead. c' computes
+//    a dist of at least |Y_j - S| - kDistError > |X_j - S| + kDistError: it
+//    neither wins nor ties with c.
+// RunReach. A site farther than 2 (max |X| + kRunMargin) from S has its
+//    bisector farther than max |X| + kRunMargin from S, clear of the triangle
+//    as c needs, so with a list that reaches that far only listed sites need the
+//    test; ClearRun's reach adds kCellMargin for |X| - |P|. Sites equal to S are
+//    left out: their candidate is NaN, never accepted. So are the sites of w's
+//    group: their candidates are c, or c with its ends swapped, whose exact line
+//    is c's, so by RunAccepts each ray of the run accepts the swapped one too, at
+//    a dist within kDistError of |X_j - S|, which c' does not reach either.
+//    Which of the two a ray picks is decided by their computed dists
+//    (SiteWalk::Finish). Near twins of u and far sites are not covered by the
+//    bounds and are offered on every ray by the driver; what ClearRun says of
+//    them is not relied on.
+// RunRounding. The test's own rounding: 2 P.d and the limit are a few products
+//    and sums of numbers no larger than |d| max(|d|, 2 |P|) <= 23171^2
+//    (coordinates within kMaxCoord, |P| <= kPickReach), so together wrong by
+//    under kRunTestError, against a margin 2 kRunMargin |d| >= 3.1e-6
+//    (|d| >= kMinSeparation). The margin is kept this small so that sites a
+//    thousandth apart, each beyond the other's twin range, still leave runs to
+//    settle between their bisectors.
+// Ray l itself is covered by the same argument with j = l, X_j = X_l; with k = l
+// it proves the pick of a single ray.
+constexpr double kRunMargin = 1e-4;
+constexpr double kRunParamMargin = 1e-8;
+constexpr int kLongestRun = 120;
+constexpr double kRunLead = 6e-5;
+constexpr double kRunTestError = 1e-6;
+static_assert(double(kLongestRun) * kRayStep < 0.75 * 3.14159, "RunTurn: a run turns by well under half a turn");
+static_assert(kRunParamMargin > kParamError + 3e-10, "RunAccepts: the run's parameters stay inside [0, 1]");
+static_assert(kRunMargin - kPointError - kCrossingOffset > kRunLead, "RunMargin: the lead over c' along the ray");
+static_assert(kRunLead > 2.0 * kDistError, "RunMargin: the lead outgrows the dists' rounding");
+static_assert(
+    2.0 * kRunMargin * kMinSeparation > kRunTestError, "RunRounding: the margin outgrows the test's rounding");
+static_assert(2.0 * kMaxCoord * 1.41422 < 23171.0, "RunRounding: the differences of sites within kMaxCoord");
+
+// The far bounds, for the candidates of far sites (GridRange). For a candidate
+// c with finite ends a, b, let e = b - a and q = S - a as CrossLines computes
+// them (the same bits), cross = |q x e| and len = |e| as computed,
+// line = cross / len, and size the sum of the absolute coordinates of S, a and
+// b (u is kUlp, the unit roundoff).
+//
+// FarAccept. A ray accepts c only if line <= |R| (1 + 8u). CrossLines computes the
+//     numerator of tr as the same bits as cross, and its denominator
+//     rdy ex - rdx ey, at most |R| |e| (1 + 2u) by Cauchy-Schwarz; |tr| <= 1
+//     then gives cross <= |R| |e| (1 + 4u), and len >= |e| (1 - 2u). This needs
+//     tr to be a number: with size below kFarExactSize (and rays no longer
+//     than that) no product overflows, and a zero denominator is no crossing.
+//     A zero e gives a zero denominator on every ray: such a c is never
+//     accepted. Ends that are not finite give NaN or infinite dists, which
+//     never win against a best of at most kNoCrossingYet.
+// FarFloor. Every dist RayCrossing computes for c that is a number is at least
+//     line (1 - 7u) - 9u size, less underflow: the point it measures to is
+//     tc e + a with tc in [0, 1], within 5u size of the exact point on e's line
+//     (each coordinate rounds twice), so at least line - 5u size from S, to
+//     which cross's own rounding adds 3.1u size; the dist's subtraction,
+//     squares, sum and root shrink it by at most 3u. Underflow (len at least
+//     kFarShortest) moves it by far less than kFarTiny.
+// The floor, line - kFarSlack (line + size) - kFarTiny, is below FarFloor's with room
+// for its own rounding; FarAccept is tested as line > |R| (1 + kFarSlack). A ray's
+// pick has dist below kNoCrossingYet, so a floor at or above it rules c out.
+//
+// FarBox. Where no ray can accept, by position alone (the box): for sites S and V
+//     with every coordinate within kBoxable, where a unit in the last place is
+//     at most 1/4, the candidate's computed ends lie within 2 px (8 such units,
+//     rotation and rescaling together) of the exactly turned segment, which
+//     lies along the bisector of S and V but for the quarter turn's 4.4e-8
+//     radians. Ends 1000 apart and 2 px off tilt its line by at most 4e-3
+//     radians about a point within 2 px of the midpoint, so the line is at
+//     least |d| / 2 (1 - kFarTilt) - 16 from S, d = V - S. A site with a
+//     coordinate more than kFarBox (rays + 16) from S's is therefore farther
+//     from the line than FarAccept lets any ray reach.
+// FarRing. The same in units in the last place: with U the unit in the last
+//     place of the largest coordinate magnitude of S, V and the candidate's ends
+//     (at most 1/4 within kBoxable + 1000; the ends lie within 501 of the
+//     sites' midpoint), the ends lie within 8 U of the exactly turned segment, and the
+//     line at least |d| / 2 (1 - kFarTilt) - 16 U from S. By FarFloor every dist
+//     a ray computes for the candidate is then at least
+//     kFarRingSlope |d| - kFarRingUlps U (FarFloor's own terms, 7u line and
+//     9u size with size at most 6 / u U, add at most 54 U): a ray whose best is
+//     below that for every site at least |d| away needs none of them.
+constexpr double kFarRingSlope = 0.49;
+constexpr double kFarRingUlps = 128.0;
+constexpr double kFarSlack = 0x1p-40;
+constexpr double kFarTiny = 1e-150;
+constexpr double kFarShortest = 1e-100;
+constexpr double kFarExactSize = 0x1p500;
+constexpr double kBoxable = 0x1p50;
+constexpr double kFarBox = 4.0;
+constexpr double kFarTilt = 1e-2;
+// FarFloor's error terms, each far inside the slack that covers them.
+static_assert(kFarSlack > 64.0 * (7.0 + 9.0) * kUlp, "the far floor covers FarFloor's rounding with room for its own");
+static_assert(kFarTiny < 1e-100 && kFarTiny > 1e-200, "the floor's absolute term covers underflow only");
+// FarBox: |d| / 2 (1 - kFarTilt) - 16 > |R| (1 + kFarSlack) for |d| > kFarBox (|R| + 16).
+static_assert(kFarBox / 2.0 * (1.0 - kFarTilt) > 1.0 + kFarSlack, "the box's half-width outgrows the rays");
+static_assert(kFarBox / 2.0 * (1.0 - kFarTilt) * 16.0 > 16.0, "the box's half-width covers the ends' rounding");
+// Coordinates of sites within kBoxable, their boxes and candidates' ends stay
+// below 2^51, where a unit in the last place (FarBox's, FarRing's U) is 1/4.
+static_assert((kBoxable + 1e6) * kUlp < 0.25, "a unit in the last place near kBoxable is at most 1/4");
+static_assert(kFarRingSlope < 0.5 * (1.0 - kFarTilt) * (1.0 - 8.0 * kUlp), "FarRing's slope below the line's");
+static_assert(kFarRingUlps >= 16.0 + 54.0 + 1.0, "FarRing's units cover the line's and FarFloor's");
+
+} // namespace rays

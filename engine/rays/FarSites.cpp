@@ -1,0 +1,113 @@
+#include "engine/rays/FarSites.h"
+
+#include "engine/rays/SiteGrid.h"
+
+#include <algorithm>
+
+namespace rays {
+
+namespace {
+
+    bool InBox(Vec2 s) { return std::fabs(s.x) <= kBoxable && std::fabs(s.y) <= kBoxable; }
+
+} // namespace
+
+FarIndex::FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& outside)
+    : m_sites(sites)
+{
+    std::int32_t n = Count(sites.size());
+    for (std::int32_t k = 0; k < n; ++k) {
+        if (InBox(sites[k]))
+            m_all.push_back({ sites[k].x, sites[k].y, k });
+        else
+            m_hugeAll.push_back(k);
+    }
+    for (std::int32_t k : outside) {
+        if (InBox(sites[k]))
+            m_far.push_back({ sites[k].x, sites[k].y, k });
+        else
+            m_hugeFar.push_back(k);
+    }
+    // About one site per cell over the box of the sites within kBoxable, and
+    // never more than about four cells per site in all.
+    if (!m_all.empty()) {
+        Cells& g = m_cells;
+        double x1 = m_all[0].x, y1 = m_all[0].y;
+        g.x0 = x1;
+        g.y0 = y1;
+        for (const Entry& e : m_all) {
+            g.x0 = std::min(g.x0, e.x);
+            g.y0 = std::min(g.y0, e.y);
+            x1 = std::max(x1, e.x);
+            y1 = std::max(y1, e.y);
+        }
+        double w = x1 - g.x0, h = y1 - g.y0;
+        double count = double(m_all.size());
+        g.size
+            = std::max({ std::sqrt(std::max(w * h, 1e-300) / count), std::max(w, h) / (2.0 * std::sqrt(count)), 1.0 });
+        g.inverse = 1.0 / g.size;
+        g.nx = int(w * g.inverse) + 1;
+        g.ny = int(h * g.inverse) + 1;
+        // The cell of a coordinate x is int((x - x0) / size) to within 3 units in
+        // the last place of that quotient: at most 6 of x - x0 within the box.
+        double largest = std::max({ std::fabs(g.x0), std::fabs(g.y0), std::fabs(x1), std::fabs(y1), 2.0 * w, 2.0 * h });
+        g.ulp = std::ldexp(1.0, std::ilogb(std::max(largest, 1.0)) + 1) * kUlp;
+        g.sites.Reset(std::size_t(g.nx) * std::size_t(g.ny));
+        auto cellOf = [&g](const Entry& e) {
+            return CellOf(e.y, g.y0, g.inverse, g.ny) * g.nx + CellOf(e.x, g.x0, g.inverse, g.nx);
+        };
+        for (const Entry& e : m_all)
+            g.sites.Count(cellOf(e));
+        g.sites.Close();
+        for (const Entry& e : m_all)
+            g.sites.Place(cellOf(e), e.id);
+    }
+    auto byX = [](const Entry& l, const Entry& r) { return l.x < r.x; };
+    std::sort(m_all.begin(), m_all.end(), byX);
+    std::sort(m_far.begin(), m_far.end(), byX);
+}
+
+void FarIndex::Take(std::int32_t u, std::int32_t v, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const
+{
+    FarCandidate f;
+    f.c = CandidateOf(m_sites, u, v, quarter);
+    f.v = v;
+    if (MayPick(m_sites[u], f.c, rayBound, f.floor))
+        out.push_back(f);
+}
+
+void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double rayBound, Turn quarter,
+    std::vector<FarCandidate>& out) const
+{
+    Vec2 s = m_sites[u];
+    if (!InBox(s)) {
+        for (const Entry& e : sorted) {
+            if (e.id != u)
+                Take(u, e.id, rayBound, quarter, out);
+        }
+        return;
+    }
+    // FarBox: a site farther than this in x or y has a candidate no ray of u accepts.
+    double half = kFarBox * (rayBound + 16.0);
+    auto first
+        = std::lower_bound(sorted.begin(), sorted.end(), s.x - half, [](const Entry& e, double x) { return e.x < x; });
+    for (auto it = first; it != sorted.end() && it->x <= s.x + half; ++it) {
+        if (it->id != u && std::fabs(it->y - s.y) <= half)
+            Take(u, it->id, rayBound, quarter, out);
+    }
+}
+
+bool FarIndex::Boxable(std::int32_t u) const { return InBox(m_sites[u]) && m_hugeAll.empty(); }
+
+void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const
+{
+    out.clear();
+    Search(uFar ? m_all : m_far, u, rayBound, quarter, out);
+    for (std::int32_t v : uFar ? m_hugeAll : m_hugeFar) {
+        if (v != u)
+            Take(u, v, rayBound, quarter, out);
+    }
+    std::sort(out.begin(), out.end(), [](const FarCandidate& l, const FarCandidate& r) { return l.floor < r.floor; });
+}
+
+} // namespace rays

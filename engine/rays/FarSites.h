@@ -1,0 +1,117 @@
+#pragma once
+
+// The candidates of sites out of the site grid's range (beyond kMaxCoord, or not
+// finite): which of them a site's rays may pick, and a floor under every distance
+// a ray computes for them, so that each ray offers only the few that can win.
+
+#include "engine/CutLists.h"
+#include "engine/Kernels.h"
+#include "engine/rays/Bounds.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace rays {
+
+using namespace kernels;
+
+// The candidate c of a site at s with some far site (or of a far site with any
+// other), and the floor of FarFloor under its dists; false when no ray of s no longer
+// than rayBound can pick it (FarAccept, or a floor at or above kNoCrossingYet).
+inline bool MayPick(Vec2 s, const EdgeRec& c, double rayBound, double& floor)
+{
+    if (!(std::isfinite(c.a.x) && std::isfinite(c.a.y) && std::isfinite(c.b.x) && std::isfinite(c.b.y)))
+        return false;
+    double ex = c.b.x - c.a.x;
+    double ey = c.b.y - c.a.y;
+    if (ex == 0.0 && ey == 0.0)
+        return false;
+    double qx = s.x - c.a.x;
+    double qy = s.y - c.a.y;
+    double cross = std::fabs(qx * ey - qy * ex);
+    double len = std::sqrt(ex * ex + ey * ey);
+    double line = cross / len;
+    double size
+        = std::fabs(s.x) + std::fabs(s.y) + std::fabs(c.a.x) + std::fabs(c.a.y) + std::fabs(c.b.x) + std::fabs(c.b.y);
+    if (!(size < kFarExactSize && rayBound < kFarExactSize && len >= kFarShortest)) {
+        floor = -std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (line > rayBound * (1.0 + kFarSlack))
+        return false;
+    floor = line - kFarSlack * (line + size) - kFarTiny;
+    return floor < kNoCrossingYet;
+}
+
+// A candidate a ray may pick, with the floor under its dists.
+struct FarCandidate {
+    EdgeRec c;
+    double floor;
+    std::int32_t v;
+};
+
+// Offers the far candidates to a ray, lowest floor first, until a floor is above
+// the best dist: that candidate and every later one computes a dist above it (FarFloor)
+// and cannot win or tie.
+inline void OfferFar(RayChoice& choice, Vec2 s, double rdx, double rdy, const std::vector<FarCandidate>& far)
+{
+    for (const FarCandidate& f : far) {
+        if (f.floor > choice.best)
+            break;
+        choice.Offer(RayCrossing(s, rdx, rdy, f.c), f.v);
+    }
+}
+
+// The sites by position for the far searches: those within kBoxable sorted by x,
+// all of them and the far ones apart, and the rest (beyond kBoxable or not
+// finite), which every search takes whole.
+class FarIndex {
+public:
+    FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& outside);
+
+    // The candidates of site u that its rays, none longer than rayBound, may pick,
+    // lowest floor first: with every other site when u is far itself, else with
+    // the far sites only (the site grid covers the rest).
+    void Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const;
+
+    // Whether u's far walk can go ring by ring (Rings): u and the sites near
+    // it within kBoxable, so that FarRing bounds their dists by distance.
+    bool Boxable(std::int32_t u) const;
+    // The sites within kBoxable in cells, for the walk ring by ring about a
+    // far site (FarRing): ring k is the cells k columns or rows from the site's.
+    struct Cells {
+        double x0 { 0.0 };
+        double y0 { 0.0 };
+        double size { 1.0 };
+        double inverse { 1.0 };
+        int nx { 1 };
+        int ny { 1 };
+        // A unit in the last place of the grid's largest coordinate: cell
+        // numbers put a site at most 16 of them beyond its cell's bounds.
+        double ulp { 0.0 };
+        CutLists<std::int32_t> sites;
+    };
+    const Cells& Grid() const { return m_cells; }
+
+private:
+    struct Entry {
+        double x;
+        double y;
+        std::int32_t id;
+    };
+    void Search(const std::vector<Entry>& sorted, std::int32_t u, double rayBound, Turn quarter,
+        std::vector<FarCandidate>& out) const;
+    void Take(std::int32_t u, std::int32_t v, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const;
+
+    const std::vector<Vec2>& m_sites;
+    std::vector<Entry> m_all;
+    std::vector<Entry> m_far;
+    std::vector<std::int32_t> m_hugeAll;
+    std::vector<std::int32_t> m_hugeFar;
+    Cells m_cells;
+};
+
+} // namespace rays

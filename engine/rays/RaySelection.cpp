@@ -1,0 +1,236 @@
+#include "engine/rays/RaySelection.h"
+
+#include "engine/rays/FarSites.h"
+#include "engine/CutLists.h"
+#include "engine/Kernels.h"
+#include "engine/rays/RayLanes.h"
+#include "engine/rays/RayPick.h"
+#include "engine/rays/RunSettling.h"
+#include "engine/rays/SiteGrid.h"
+#include "engine/rays/SiteWalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace kernels;
+using namespace rays;
+
+namespace {
+
+// Sorted and without repeats, as one sort of them all would leave them: the keys
+// are bucketed by i, and each bucket, a few keys, is sorted on its own.
+void SortKeys(std::vector<std::uint64_t>& keys, std::size_t n)
+{
+    CutLists<std::uint64_t> byFirst;
+    byFirst.Reset(n);
+    for (std::uint64_t key : keys)
+        byFirst.Count(KeyFirst(key));
+    byFirst.Close();
+    for (std::uint64_t key : keys)
+        byFirst.Place(KeyFirst(key), key);
+    std::vector<std::uint64_t>& sorted = byFirst.items;
+    for (std::size_t i = 0; i < n; ++i)
+        std::sort(sorted.begin() + byFirst.Begin(std::int32_t(i)), sorted.begin() + byFirst.End(std::int32_t(i)));
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    keys.swap(sorted);
+}
+
+// The rays of site u out of the grid's range: each ray offered the candidates
+// its rays may pick (FarIndex::Gather, every other is never accepted or loses),
+// as a walk over all of them would pick.
+void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32_t u, Turn step, Turn quarter,
+    std::vector<FarCandidate>& far, std::vector<std::uint64_t>& keys)
+{
+    Vec2 s = sites[u];
+    Vec2 e { s.x, s.y + kRayLength };
+    double rdx[kRaysPerSite], rdy[kRaysPerSite];
+    double longest = 0.0;
+    for (int ray = 0; ray < kRaysPerSite; ++ray) {
+        rdx[ray] = e.x - s.x;
+        rdy[ray] = e.y - s.y;
+        // Not below |R|: the root and its sum round by less than kFarSlack; NaN
+        // rays (a site not finite) accept nothing.
+        longest = std::max(longest, std::sqrt(rdx[ray] * rdx[ray] + rdy[ray] * rdy[ray]) * (1.0 + kFarSlack));
+        e.x = (rdx[ray] * step.c - rdy[ray] * step.s) + s.x;
+        e.y = (rdx[ray] * step.s + rdy[ray] * step.c) + s.y;
+    }
+    if (!index.Boxable(u)) {
+        index.Gather(u, true, longest, quarter, far);
+        for (int ray = 0; ray < kRaysPerSite; ++ray) {
+            RayChoice choice;
+            OfferFar(choice, s, rdx[ray], rdy[ray], far);
+            if (choice.other != -1)
+                Mark(keys, u, choice.other);
+        }
+        return;
+    }
+    // Ring by ring of cells about u, nearest first, each ray offered every
+    // ring's candidates until its best is below FarRing's floor for all the
+    // sites beyond.
+    const FarIndex::Cells& g = index.Grid();
+    double half = kFarBox * (longest + 16.0);
+    // Every site of the box has coordinates within |S| + half, and every end of
+    // their candidates within 1000 more (FarRing's U), which rounds up to the
+    // binary exponent's next power.
+    double magnitude = std::max(std::fabs(s.x), std::fabs(s.y)) + half + 1000.0;
+    double ulp = std::ldexp(1.0, std::ilogb(magnitude) + 1) * kUlp;
+    int cx = CellOf(s.x, g.x0, g.inverse, g.nx);
+    int cy = CellOf(s.y, g.y0, g.inverse, g.ny);
+    RayChoice choices[kRaysPerSite];
+    int pending[kRaysPerSite];
+    int open = kRaysPerSite;
+    for (int ray = 0; ray < kRaysPerSite; ++ray)
+        pending[ray] = ray;
+    for (int ring = 0; open > 0; ++ring) {
+        // A site of a later ring is in a cell at least ring + 1 columns or rows
+        // away, so at least ring cells off in x or y, less the rounding of cell
+        // numbers (Cells::ulp) and of the cell size.
+        double beyond = double(ring) * g.size * (1.0 - 1e-9) - 16.0 * g.ulp;
+        // FarBox: cells wholly beyond the box hold no site a ray can pick.
+        if (beyond - g.size > half || (cx - ring < 0 && cy - ring < 0 && cx + ring >= g.nx && cy + ring >= g.ny))
+            break;
+        far.clear();
+        for (int y = std::max(cy - ring, 0); y <= std::min(cy + ring, g.ny - 1); ++y) {
+            bool edgeRow = y == cy - ring || y == cy + ring;
+            for (int x = std::max(cx - ring, 0); x <= std::min(cx + ring, g.nx - 1); ++x) {
+                if (!edgeRow && x != cx - ring && x != cx + ring)
+                    continue;
+                for (std::int32_t v : g.sites.Of(y * g.nx + x)) {
+                    Vec2 p = sites[v];
+                    if (v == u || std::fabs(p.x - s.x) > half || std::fabs(p.y - s.y) > half)
+                        continue;
+                    FarCandidate f;
+                    f.c = CandidateOf(sites, u, v, quarter);
+                    f.v = v;
+                    if (MayPick(s, f.c, longest, f.floor))
+                        far.push_back(f);
+                }
+            }
+        }
+        double floor = kFarRingSlope * beyond - kFarRingUlps * ulp;
+        // FarAccept: FarRing's floor is under the line's distance too, so past
+        // the longest ray no later site's candidate is accepted at all.
+        bool last = floor > longest * (1.0 + kFarSlack);
+        int still = 0;
+        for (int k = 0; k < open; ++k) {
+            int ray = pending[k];
+            RayChoice& choice = choices[ray];
+            for (const FarCandidate& f : far) {
+                // FarFloor: a floor above the best cannot win or tie.
+                if (!(f.floor > choice.best))
+                    choice.Offer(RayCrossing(s, rdx[ray], rdy[ray], f.c), f.v);
+            }
+            if (!(choice.best < floor))
+                pending[still++] = ray;
+        }
+        open = last ? 0 : still;
+    }
+    for (const RayChoice& choice : choices) {
+        if (choice.other != -1)
+            Mark(keys, u, choice.other);
+    }
+}
+
+// The candidates the bounds do not cover for site u but for the far ones: those
+// with its near twins.
+void TwinsOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u, Turn quarter,
+    std::vector<std::int32_t>& twins, std::vector<EdgeRec>& candidates)
+{
+    twins.clear();
+    candidates.clear();
+    std::int32_t group = grid.groupOf[u];
+    for (std::int32_t twin : grid.twins.Of(group)) {
+        for (std::int32_t m : grid.members.Of(twin))
+            twins.push_back(m);
+    }
+    for (std::int32_t v : twins)
+        candidates.push_back(CandidateOf(sites, u, v, quarter));
+}
+
+void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const FarIndex* farIndex, Turn step,
+    Turn quarter, std::vector<std::uint64_t>& keys)
+{
+    std::vector<std::int32_t> inside;
+    std::vector<Vec2> at;
+    for (std::int32_t u = 0; u < Count(sites.size()); ++u) {
+        if (grid.groupOf[u] != -1) {
+            inside.push_back(u);
+            at.push_back(sites[u]);
+        }
+    }
+    std::int32_t n = Count(inside.size());
+    RayPicker picker(sites, grid, quarter);
+    SiteWalk walk(sites, grid, quarter, picker, keys);
+    std::vector<double> xs(std::size_t(kRaysPerSite) * kGroup);
+    std::vector<double> ys(std::size_t(kRaysPerSite) * kGroup);
+    std::vector<std::int32_t> twins;
+    std::vector<EdgeRec> twinCandidates;
+    std::vector<FarCandidate> far;
+    // The first of the keys marked by the last site walked or copied.
+    std::size_t before = 0;
+    // The spans of the first member of each group of more than one site.
+    std::vector<std::vector<SiteWalk::Span>> firstSpans(grid.xs.size());
+    for (std::int32_t u0 = 0; u0 < n; u0 += kGroup) {
+        int lanes = std::min(kGroup, n - u0);
+        TraceRays(at.data() + u0, lanes, step, xs.data(), ys.data());
+        for (int lane = 0; lane < lanes; ++lane) {
+            std::int32_t u = inside[u0 + lane];
+            if (u > 0 && grid.groupOf[u - 1] == grid.groupOf[u]) {
+                // Site u - 1 has the same bits, and no other site stands between
+                // them in index order, so every candidate of u is that of u - 1
+                // with the same other site and the same place in candidate
+                // order: each ray picks the same other site for both.
+                std::size_t end = keys.size();
+                for (std::size_t k = before; k < end; ++k)
+                    Mark(keys, u, KeyFirst(keys[k]) == u - 1 ? KeySecond(keys[k]) : KeyFirst(keys[k]));
+                before = end;
+                continue;
+            }
+            before = keys.size();
+            std::int32_t group = grid.groupOf[u];
+            bool single = grid.Single(group);
+            if (!single && grid.members.Of(group)[0] != u) {
+                walk.Replay(u, xs.data() + lane, ys.data() + lane, firstSpans[group]);
+            } else {
+                walk.Start(u, xs.data() + lane, ys.data() + lane);
+                while (walk.RaysLeft()) {
+                    RunEnd end = walk.SettleRun();
+                    if (!walk.RaysLeft())
+                        break;
+                    if (end == RunEnd::Settled && walk.TakeOver())
+                        continue;
+                    walk.PickNext();
+                }
+                if (!single)
+                    firstSpans[group] = walk.Spans();
+            }
+            TwinsOf(sites, grid, u, quarter, twins, twinCandidates);
+            // Rays of sites in range are no longer than kLongestRay (RayLength, Bounds.h).
+            if (farIndex != nullptr)
+                farIndex->Gather(u, false, kLongestRay, quarter, far);
+            walk.Finish(twins, twinCandidates, far);
+        }
+    }
+}
+} // namespace
+
+std::vector<std::uint64_t> SelectByRays(const std::vector<Vec2>& sites)
+{
+    std::vector<std::uint64_t> keys;
+    if (sites.size() < 2)
+        return keys;
+    Turn step = TurnOf(kRayStep);
+    Turn quarter = TurnOf(kQuarterTurn);
+    SiteGrid grid = BuildGrid(sites);
+    if (grid.outside.empty()) {
+        SelectPruned(sites, grid, nullptr, step, quarter, keys);
+    } else {
+        FarIndex farIndex(sites, grid.outside);
+        SelectPruned(sites, grid, &farIndex, step, quarter, keys);
+        std::vector<FarCandidate> far;
+        for (std::int32_t u : grid.outside)
+            SelectFar(sites, farIndex, u, step, quarter, far, keys);
+    }
+    SortKeys(keys, sites.size());
+    return keys;
+}

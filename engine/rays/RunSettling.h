@@ -1,0 +1,57 @@
+#pragma once
+
+// Settling whole runs of rays at once, and the proof that makes it safe.
+
+#include "engine/Kernels.h"
+#include "engine/rays/Bounds.h"
+#include "engine/rays/Neighbourhood.h"
+#include "engine/rays/SiteGrid.h"
+
+#include <cstdint>
+
+namespace rays {
+
+using namespace kernels;
+
+// Accepts c on the ray with both crossing parameters inside the run margin, and
+// gives the crossing point P relative to S (DeepCrossing in Bounds.h).
+inline bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, double& px, double& py)
+{
+    LineCrossing x;
+    if (!CrossLines(s, rdx, rdy, c, x))
+        return false;
+    double tc = x.tc;
+    double tr = x.tr;
+    constexpr double lo = kRunParamMargin;
+    constexpr double hi = 1.0 - kRunParamMargin;
+    if (!(tc >= lo && tc <= hi && tr >= lo && tr <= hi))
+        return false;
+    px = (tc * x.cdx + c.a.x) - s.x;
+    py = (tc * x.cdy + c.a.y) - s.y;
+    return true;
+}
+
+// The ClearRun bound for crossing points P1 and P2 of the rays of a site at s, of group u, on its
+// candidate with a site of group w.
+// When a site beyond the list fails it, blocker is its slot in the grid, else -1.
+bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
+    double p1y, double p2x, double p2y, std::int32_t& blocker);
+
+// A guess, for speed only, of the last ray after ray k that still picks c: the
+// point Q where c's crossing leaves the part of c that ClearRun would pass, then
+// the last ray turned less far than Q. ClearRun checks the guess. When ray k
+// crosses c near enough for the list alone to check, the guess stays so. next is
+// the site whose bisector ends the clear part, the likely pick of the ray after
+// the run, or -1.
+int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs, const double* ys,
+    int k, double px, double py, std::int32_t& next);
+
+// A guess, for speed only, like GuessRunEnd's, of the last ray after ray k whose
+// crossing with c stays clear of the blocker (a slot in the grid) that failed a
+// proof.
+int GuessBeforeBlocker(
+    const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs, const double* ys, int k);
+
+int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int k);
+
+} // namespace rays

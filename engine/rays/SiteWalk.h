@@ -1,0 +1,343 @@
+#pragma once
+
+// The walk over the rays of one site: settle a run, hand over to the taker, or
+// pick the next ray in full, noting each ray's pick; then Finish marks the pairs.
+
+#include "engine/Kernels.h"
+#include "engine/rays/FarSites.h"
+#include "engine/rays/RayLanes.h"
+#include "engine/rays/RayPick.h"
+#include "engine/rays/RaySelection.h"
+#include "engine/rays/RunSettling.h"
+#include "engine/rays/SiteGrid.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace rays {
+
+using namespace kernels;
+
+// For RaySelection.cpp alone: its own, like the drivers, so that the compiler
+// inlines the steps into the one loop that calls them, as it does there (an
+// outside copy of each step measurably slows Compute).
+namespace {
+
+    // The key of the pair of sites u and v, whichever is the lower, added to keys.
+    inline void Mark(std::vector<std::uint64_t>& keys, std::int32_t u, std::int32_t v)
+    {
+        std::int32_t i = std::min(u, v);
+        std::int32_t j = std::max(u, v);
+        keys.push_back(PairKey(i, j));
+    }
+
+    // How a settling attempt ended: the run's end was found and proved (the ray after
+    // it likely picks the guessed taker), the proof failed (the next ray must be
+    // picked in full), or there was no deep crossing to start a run from.
+    enum class RunEnd { Settled, NotProved, None };
+
+    // The rays of one site after ray 0, walked by three named steps: settle a run of
+    // rays that repeat the held pick, hand over to the likely taker in one proved
+    // ray, or pick the next ray in full. Each ray's pick among the sites the bounds
+    // cover is noted; Finish then settles what the bounds leave open and marks.
+    class SiteWalk {
+    public:
+        SiteWalk(const std::vector<Vec2>& sites, const SiteGrid& grid, Turn quarter, RayPicker& picker,
+            std::vector<std::uint64_t>& keys)
+            : m_sites(sites)
+            , m_grid(grid)
+            , m_quarter(quarter)
+            , m_picker(picker)
+            , m_keys(keys)
+        {
+        }
+
+        // Ray 0 of site u, whose ray directions stand kGroup apart from xs and ys on.
+        void Start(std::int32_t u, const double* xs, const double* ys)
+        {
+            m_u = u;
+            m_group = m_grid.groupOf[u];
+            m_s = m_sites[u];
+            m_xs = xs;
+            m_ys = ys;
+            m_picker.StartSite(u);
+            m_spans.clear();
+            m_ray = 0;
+            Picked(m_picker.Pick(Rdx(0), Rdy(0)));
+        }
+
+        bool RaysLeft() const { return m_ray + 1 < kRaysPerSite; }
+
+        // The rays' picks among the covered sites, as spans of rays from `first` to
+        // the next span's first, and whether a proof found them.
+        struct Span {
+            int first;
+            std::int32_t v;
+            bool proved;
+        };
+        const std::vector<Span>& Spans() const { return m_spans; }
+
+        // The rays of site u, whose group's first member was walked to `spans`. Its
+        // rays are the same bits and its candidates the same segments, some with
+        // their ends swapped where a member of another group stands between the two
+        // in index order. A proof is of positions alone (ClearRun, Bounds.h), so a
+        // proved span holds for u too, with the kind taken from u (Finish); a ray
+        // picked in full is picked again for u.
+        void Replay(std::int32_t u, const double* xs, const double* ys, const std::vector<Span>& spans)
+        {
+            m_u = u;
+            m_group = m_grid.groupOf[u];
+            m_s = m_sites[u];
+            m_xs = xs;
+            m_ys = ys;
+            m_picker.StartSite(u);
+            m_spans.clear();
+            for (std::size_t k = 0; k < spans.size(); ++k) {
+                Span span = spans[k];
+                int end = k + 1 < spans.size() ? spans[k + 1].first : kRaysPerSite;
+                if (span.proved) {
+                    std::int32_t group = m_grid.groupOf[span.v];
+                    std::int32_t v = m_grid.LowestBelow(group, u);
+                    Note(span.first, v != -1 ? v : m_grid.LowestAbove(group, u), true);
+                    continue;
+                }
+                for (int ray = span.first; ray < end; ++ray)
+                    Note(ray, m_picker.Pick(Rdx(ray), Rdy(ray)), false);
+            }
+        }
+
+        // Skips the rays proved to pick the held candidate again, from a guess of
+        // where its run ends, retrying nearer when the proof fails.
+        RunEnd SettleRun()
+        {
+            m_taker = -1;
+            if (!m_anchored)
+                return RunEnd::None;
+            while (RaysLeft()) {
+                int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, m_grid.groupOf[m_held], m_picker.Near(), m_xs,
+                    m_ys, m_ray, m_px, m_py, m_taker);
+                int stride = std::max(guess - m_ray, 0);
+                if (stride == 0)
+                    return RunEnd::Settled;
+                bool guessed = true;
+                while (stride > 0) {
+                    int to = std::min(m_ray + stride, kRaysPerSite - 1);
+                    if (ProveRun(to)) {
+                        // A guess short of the longest run found the run's end.
+                        if (guessed && to - m_ray < kLongestRun) {
+                            Proved(to, m_held);
+                            return RunEnd::Settled;
+                        }
+                        Proved(to, m_held);
+                        break;
+                    }
+                    if (m_blocker != -1) {
+                        // A site beyond the list ended the run: retry short of it,
+                        // and it likely takes over.
+                        int before
+                            = GuessBeforeBlocker(m_picker.HeldCandidate(), m_s, m_grid, m_blocker, m_xs, m_ys, m_ray);
+                        if (before < to) {
+                            m_taker = m_grid.ids[m_blocker];
+                            if (before <= m_ray)
+                                return RunEnd::Settled;
+                            stride = before - m_ray;
+                            guessed = true;
+                            continue;
+                        }
+                    }
+                    // A guess is seldom more than a ray too far.
+                    stride = guessed ? to - m_ray - 1 : (to - m_ray) / 2;
+                    guessed = false;
+                }
+                if (stride == 0) {
+                    m_taker = -1;
+                    return RunEnd::NotProved;
+                }
+            }
+            // The run reaches the last ray.
+            return RunEnd::Settled;
+        }
+
+        // The next ray, proved to pick the taker that ended the run: a run of one ray.
+        bool TakeOver()
+        {
+            if (m_taker == -1)
+                return false;
+            // Either kind of the group's members has the same segment (Finish decides).
+            std::int32_t v = m_grid.LowestBelow(m_taker, m_u);
+            if (v == -1)
+                v = m_grid.LowestAbove(m_taker, m_u);
+            // Only the site's own group has no member of either kind.
+            if (v == -1)
+                return false;
+            EdgeRec taker = CandidateOf(m_sites, m_u, v, m_quarter);
+            m_blocker = -1;
+            double qx = 0.0, qy = 0.0;
+            if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy)
+                || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_taker, qx, qy, qx, qy, m_blocker))
+                return false;
+            Proved(m_ray + 1, v);
+            m_held = v;
+            m_picker.Hold(v, taker);
+            m_px = qx;
+            m_py = qy;
+            m_anchorClear = true;
+            return true;
+        }
+
+        void PickNext()
+        {
+            ++m_ray;
+            Picked(m_picker.Pick(Rdx(m_ray), Rdy(m_ray)));
+        }
+
+        // Every ray's pick among all candidates, and the marks. A proved ray may
+        // pick the other kind of its group (RunReach, Bounds.h), and the candidates
+        // of near twins (`twins`) and of far sites (`far`) may beat any
+        // pick; both are decided by the full comparison of the few candidates
+        // concerned.
+        void Finish(const std::vector<std::int32_t>& twins, const std::vector<EdgeRec>& twinCandidates,
+            const std::vector<FarCandidate>& far)
+        {
+            ClearMarks();
+            for (std::size_t k = 0; k < m_spans.size(); ++k) {
+                Span span = m_spans[k];
+                int end = k + 1 < m_spans.size() ? m_spans[k + 1].first : kRaysPerSite;
+                std::int32_t v = span.v;
+                std::int32_t other = -1;
+                if (v != -1 && span.proved && !m_grid.Single(m_grid.groupOf[v]))
+                    other = m_grid.OtherKind(v, m_u);
+                bool covered = twins.empty() && far.empty();
+                if (other == -1 && covered) {
+                    MarkOnce(v);
+                    continue;
+                }
+                // Here other is not -1 unless there are twins or far entries. Without
+                // them every ray of the span picks v or other (RunReach):
+                // once both are marked, its remaining rays can add no pair.
+                bool twoKinds = covered;
+                if (twoKinds && IsMarked(v) && IsMarked(other))
+                    continue;
+                EdgeRec pickCandidate, otherCandidate;
+                if (v != -1)
+                    pickCandidate = CandidateOf(m_sites, m_u, v, m_quarter);
+                if (other != -1)
+                    otherCandidate = CandidateOf(m_sites, m_u, other, m_quarter);
+                for (int ray = span.first; ray < end; ++ray) {
+                    double rdx = Rdx(ray), rdy = Rdy(ray);
+                    RayChoice choice;
+                    if (v != -1)
+                        choice.Offer(RayCrossing(m_s, rdx, rdy, pickCandidate), v);
+                    if (other != -1)
+                        choice.Offer(RayCrossing(m_s, rdx, rdy, otherCandidate), other);
+                    for (std::size_t w = 0; w < twins.size(); ++w)
+                        choice.Offer(RayCrossing(m_s, rdx, rdy, twinCandidates[w]), twins[w]);
+                    OfferFar(choice, m_s, rdx, rdy, far);
+                    if (MarkOnce(choice.other) && twoKinds && IsMarked(v) && IsMarked(other))
+                        break;
+                }
+            }
+        }
+
+    private:
+        double Rdx(int ray) const { return m_xs[std::size_t(ray) * kGroup]; }
+        double Rdy(int ray) const { return m_ys[std::size_t(ray) * kGroup]; }
+
+        // The pairs of u marked so far by Finish, one flag per site, so that each is
+        // marked once: a mark repeated adds nothing to the keys, which are sorted and
+        // made unique in the end.
+        void ClearMarks()
+        {
+            for (std::int32_t v : m_markedList)
+                m_marked[std::size_t(v)] = 0;
+            m_markedList.clear();
+            m_marked.resize(m_sites.size(), 0);
+        }
+        bool IsMarked(std::int32_t v) const { return m_marked[std::size_t(v)] != 0; }
+        // Marks the pair of u and v, unless v is -1 (no pick) or marked already;
+        // true when this made a new mark.
+        bool MarkOnce(std::int32_t v)
+        {
+            if (v == -1 || IsMarked(v))
+                return false;
+            m_marked[std::size_t(v)] = 1;
+            m_markedList.push_back(v);
+            Mark(m_keys, m_u, v);
+            return true;
+        }
+
+        // Rays from `ray` on pick v, found in full or by a proof, until the next span.
+        void Note(int ray, std::int32_t v, bool proved)
+        {
+            if (m_spans.empty() || m_spans.back().v != v || m_spans.back().proved != proved)
+                m_spans.push_back({ ray, v, proved });
+        }
+
+        void Picked(std::int32_t v)
+        {
+            Note(m_ray, v, false);
+            m_held = v;
+            m_anchored = v != -1 && DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(m_ray), Rdy(m_ray), m_px, m_py);
+            m_anchorClear = false;
+        }
+
+        // Rays after the current one up to `to` proved to pick v's group; `to`
+        // becomes the current ray.
+        void Proved(int to, std::int32_t v)
+        {
+            Note(m_ray + 1, v, true);
+            m_ray = to;
+        }
+
+        // Rays after the current one up to ray `to` all pick the held candidate's
+        // group; on success ray `to` becomes the current one's anchor.
+        bool ProveRun(int to)
+        {
+            m_blocker = -1;
+            double qx = 0.0, qy = 0.0;
+            if (!DeepCrossing(m_picker.HeldCandidate(), m_s, Rdx(to), Rdy(to), qx, qy))
+                return false;
+            // ClearRun tests each point on its own against every site. An anchor that a
+            // proof made was found clear then, for this held group, so only the new
+            // point is tested; it alone also sets the reach of the test.
+            double px = m_anchorClear ? qx : m_px;
+            double py = m_anchorClear ? qy : m_py;
+            if (!ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], px, py, qx, qy, m_blocker))
+                return false;
+            m_px = qx;
+            m_py = qy;
+            m_anchorClear = true;
+            return true;
+        }
+
+        const std::vector<Vec2>& m_sites;
+        const SiteGrid& m_grid;
+        Turn m_quarter;
+        RayPicker& m_picker;
+        std::vector<std::uint64_t>& m_keys;
+        std::int32_t m_u { -1 };
+        std::int32_t m_group { -1 };
+        Vec2 m_s;
+        const double* m_xs { nullptr };
+        const double* m_ys { nullptr };
+        int m_ray { 0 };
+        std::int32_t m_held { -1 };
+        // The held candidate's crossing with the current ray is deep, at (m_px, m_py) from the site.
+        bool m_anchored { false };
+        double m_px { 0.0 };
+        double m_py { 0.0 };
+        // The anchor was found clear of every site (ClearRun) by the proof that made it.
+        bool m_anchorClear { false };
+        // The group whose candidate likely takes over after the run, or -1.
+        std::int32_t m_taker { -1 };
+        // The slot in the grid of the site that failed the last proof, when not listed.
+        std::int32_t m_blocker { -1 };
+        std::vector<Span> m_spans;
+        std::vector<unsigned char> m_marked;
+        std::vector<std::int32_t> m_markedList;
+    };
+
+} // namespace
+
+} // namespace rays
