@@ -1,47 +1,58 @@
-// Diagram::FindVertices: the crossings of every pair of kept edges, in pair order,
+// The vertex finder: the crossings of every pair of kept edges, in pair order,
 // with the pair test's own arithmetic, but without looking at every pair.
 //
 // Only pairs that could pass the test are tested; every other pair is proved to
-// fail it. The proof ("the crossing bound") needs edges whose coordinates are
-// finite and at most kBound in size and whose direction is zero or not tiny; an
-// edge that is not like that ("wild") is tested against every other edge.
+// fail it, and a pair whose result is already known is not tested again.
 //
-// The crossing bound. Take two such edges with starts A1, A2, directions d1, d2 and
-// start difference g as the test computes them (each a rounded difference), and
-// read the second edge as starting at A2' = A1 + g, at most u |g| from A2
-// (u = 2^-53). The test's den, t's and u's numerators are each a product
-// difference, so each is within 3u P + 4 eta of its exact value, P the sum of the
-// products' magnitudes and eta = 2^-1075 for underflow. If the test passes, the
-// point P' = A1 + (t num / den) d1 lies on the first edge (t's quotient rounds
-// into [0, 1], so the exact one is in [-2^-1074, 1 + u]), and
+// Copies. The test reads nothing of an edge but the bits of its ends, so edges
+// whose ends are the same bits in the same order ("a unit") pass or fail with
+// every other edge alike and give the same crossing. Two edges of one unit, or of
+// a unit and its reverse (the same ends swapped; together "a shape"), never pass:
+// their directions are equal or exact negatives (a rounded difference negates
+// exactly), so the two products of den are equal or both negated, and den is 0.
+// Repeated sites make such copies by the hundred, so the finder indexes shapes,
+// not edges, tests a unit's possible partners once for all its members, and lists
+// for each member only the crossings that pass.
+//
+// The crossing bound. The proof that a left-out pair fails needs edges whose
+// coordinates are finite and at most kCoordinateBound in size and whose direction
+// is zero or not tiny (kShortestDirection); an edge that is not like that ("wild")
+// is tested against every other edge. Take two such edges with starts A1, A2,
+// directions d1, d2 and start difference g as the test computes them (each a
+// rounded difference), and read the second edge as starting at A2' = A1 + g, at
+// most u |g| from A2 (u = 2^-53). The test's den, t's and u's numerators are each
+// a product difference, so each is within 3u P + 4 eta of its exact value, P the
+// sum of the products' magnitudes and eta = 2^-1075 for underflow. If the test
+// passes, the point P' = A1 + (t num / den) d1 lies on the first edge (t's
+// quotient rounds into [0, 1], so the exact one is in [-2^-1074, 1 + u]), and
 //   cross(P' - A2', d2) = (t num' - t num) + t (den - den'),
-// so P' lies within |d2|^-1 (3u |g|_1 |d2| + (1 + u) 3u |d1|_1 |d2| + 9 eta) of the
-// second edge's line: with every coordinate within kBound and |d2| >= 2^-400, within
-// kLineSlack = 32 u kBound. The same holds for the point on the second edge and
-// the first line. Then either
-//   - the lines meet at an angle theta with sin theta >= kSine: both points lie
-//     within kLineSlack / kSine of where the lines meet, so the two edges come
-//     within 2 kLineSlack / kSine (plus the few u kBound by which the edges the
-//     test sees differ from the stored ends) of each other: they share a cell of
-//     the grid below, whose cells every edge enters within kReach of itself; or
-//   - sin theta < kSine: the lines are nearly parallel, and nearly the same line,
-//     which the line index below finds.
-#include "engine/Diagram.h"
-
-#include "engine/Kernels.h"
+// so P' lies within kLineSlack of the second edge's line. The same holds for the
+// point on the second edge and the first line. Then either
+//   - the lines meet at an angle theta with sin theta >= kGridSine: both points
+//     lie within kLineSlack / kGridSine of where the lines meet, so the two edges
+//     come within 2 kLineSlack / kGridSine + 2 kEndShift of each other: they share
+//     a cell of the grid below, whose cells every edge enters within kCellMargin
+//     of itself; or
+//   - sin theta < kGridSine: the lines are nearly parallel, and nearly the same
+//     line (within kAngleSlack and kOffsetSlack), which the line index finds.
+#include "engine/VertexFinder.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-using namespace kernels;
+using namespace vertexfinder;
 
 namespace {
 
-// The crossing of edges i < j as the plain pair test computes it, appended when
-// both parameters lie in [0, 1].
-void TestPair(const EdgeRec& e1, const EdgeRec& e2, std::vector<Vec2>& vertices)
+std::int32_t Count(std::size_t size) { return static_cast<std::int32_t>(size); }
+
+// The crossing of edges i < j as the plain pair test computes it, when both
+// parameters lie in [0, 1].
+bool Crossing(const EdgeRec& e1, const EdgeRec& e2, Vec2& at)
 {
     Vec2 a1 = e1.a;
     Vec2 b1 = e1.b;
@@ -53,46 +64,16 @@ void TestPair(const EdgeRec& e1, const EdgeRec& e2, std::vector<Vec2>& vertices)
     double d2y = b2.y - a2.y;
     double den = d2y * d1x - d1y * d2x;
     if (den == 0.0)
-        return;
+        return false;
     double gx = a2.x - a1.x;
     double gy = a2.y - a1.y;
     double t = (gx * d2y - gy * d2x) / den;
     double u = (gx * d1y - gy * d1x) / den;
     if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
-        return;
-    vertices.push_back({ d1x * t + a1.x, d1y * t + a1.y });
+        return false;
+    at = { d1x * t + a1.x, d1y * t + a1.y };
+    return true;
 }
-
-// Edges with a coordinate beyond this are wild. 2^16 holds every edge of sites
-// spread well beyond the canvas.
-constexpr double kBound = 0x1p16;
-// Directions shorter than this (and not zero) are wild: below it the underflow
-// term of the crossing bound would no longer be negligible.
-constexpr double kShortest = 0x1p-400;
-// 32 u kBound: how far from the other edge's line a passing crossing can lie.
-constexpr double kLineSlack = 0x1p-53 * 32.0 * kBound;
-// Lines at a sine of at least this apart are found by the grid, closer ones by
-// the line index.
-constexpr double kSine = 0x1p-20;
-// How far from itself every edge enters grid cells: half of the greatest distance
-// 2 kLineSlack / kSine + 10 u kBound between two edges whose pair can pass, with
-// room for the rounding of the pieces an edge is cut into (< 8 u kBound).
-constexpr double kReach = 0x1p-10;
-static_assert(kReach >= kLineSlack / kSine + 10.0 * 0x1p-53 * kBound);
-// Line index tolerances. sin theta < kSine puts the directions' angles, taken in
-// [0, pi), within pi/2 kSine of each other, or of pi apart. The index measures
-// angles by a pseudo-angle in [0, 2) that never changes faster than the angle
-// (its derivative is 1 / (|cos| + sin)^2, between 1/2 and 1); kAngleSlack adds
-// room for its rounding. The lines' offsets from the origin, w = cross(unit
-// direction, start), then differ by at most theta |P'| + kLineSlack + 3u kBound
-// (|P'| < 1.42 kBound), which kOffsetSlack covers.
-constexpr double kAngleSlack = 2.0 * kSine;
-constexpr double kOffsetSlack = 0.25;
-static_assert(kOffsetSlack >= 1.5708 * kSine * 1.42 * kBound + 2.0 * kLineSlack);
-// The pseudo-angle of a half turn.
-constexpr double kHalfTurn = 2.0;
-// Edge lists up to this long are paired exhaustively.
-constexpr std::int32_t kAllPairs = 64;
 
 struct Box {
     double x0, y0, x1, y1;
@@ -106,14 +87,14 @@ Kind KindOf(const EdgeRec& e)
 {
     double c[] = { e.a.x, e.a.y, e.b.x, e.b.y };
     for (double v : c) {
-        if (!(std::fabs(v) <= kBound))
+        if (!(std::fabs(v) <= kCoordinateBound))
             return Kind::Wild;
     }
     double dx = std::fabs(e.b.x - e.a.x);
     double dy = std::fabs(e.b.y - e.a.y);
     if (dx == 0.0 && dy == 0.0)
         return Kind::Point;
-    if (dx < kShortest && dy < kShortest)
+    if (dx < kShortestDirection && dy < kShortestDirection)
         return Kind::Wild;
     return Kind::Tame;
 }
@@ -123,92 +104,245 @@ Box BoxOf(const EdgeRec& e)
     return { std::min(e.a.x, e.b.x), std::min(e.a.y, e.b.y), std::max(e.a.x, e.b.x), std::max(e.a.y, e.b.y) };
 }
 
-// The boxes of two edges whose pair can pass are at most 2 kReach apart.
+// The boxes of two edges whose pair can pass are at most 2 kCellMargin apart.
 bool Near(const Box& p, const Box& q)
 {
-    constexpr double gap = 2.0 * kReach;
+    constexpr double gap = 2.0 * kCellMargin;
     return p.x0 <= q.x1 + gap && q.x0 <= p.x1 + gap && p.y0 <= q.y1 + gap && q.y0 <= p.y1 + gap;
 }
 
-// A uniform grid over the tame edges; each edge is listed in every cell that comes
-// within kReach of it, so two edges within 2 kReach of each other share a cell
-// (the one holding the middle of their shortest connection).
-class Grid {
+// A list of lists of indices: list i is items[start[i]] up to items[start[i + 1]].
+class Lists {
 public:
-    Grid(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& tame)
+    // Lists of the given lengths, to be filled with Fill in order within each list.
+    void Size(const std::vector<std::int32_t>& lengths)
     {
-        if (tame.empty())
-            return;
-        Place(edges, tame);
-        std::vector<std::int32_t> count(std::size_t(m_nx) * std::size_t(m_ny) + 1, 0);
-        std::vector<std::int32_t> cells;
-        m_edgeStart.assign(edges.size() + 1, 0);
+        m_start.assign(lengths.size() + 1, 0);
+        for (std::size_t i = 0; i < lengths.size(); ++i)
+            m_start[i + 1] = m_start[i] + lengths[i];
+        m_fill.assign(m_start.begin(), m_start.end() - 1);
+        m_items.resize(std::size_t(m_start.back()));
+    }
+    void Fill(std::int32_t list, std::int32_t item) { m_items[std::size_t(m_fill[std::size_t(list)]++)] = item; }
+    const std::int32_t* begin(std::int32_t list) const { return m_items.data() + m_start[std::size_t(list)]; }
+    const std::int32_t* end(std::int32_t list) const { return m_items.data() + m_start[std::size_t(list) + 1]; }
+
+private:
+    std::vector<std::int32_t> m_start;
+    std::vector<std::int32_t> m_fill;
+    std::vector<std::int32_t> m_items;
+};
+
+// The tame edges by unit and shape (top of the file). Shapes are numbered in the
+// order of their first edge, units too; a shape has a forward unit (its first
+// edge's order of ends) and may have a reverse one.
+class Shapes {
+public:
+    Shapes(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& tame)
+        : m_unitOf(edges.size(), -1)
+    {
+        std::size_t slots = std::bit_ceil(2 * tame.size() + 2);
+        std::vector<std::int32_t> table(slots, -1);
+        std::vector<std::int32_t> length;
         for (std::int32_t k : tame) {
-            std::size_t first = m_edgeCells.size();
-            CellsOf(edges[k], cells);
-            m_edgeCells.insert(m_edgeCells.end(), cells.begin(), cells.end());
-            for (std::int32_t c : cells)
-                ++count[std::size_t(c) + 1];
-            m_edgeStart[std::size_t(k) + 1] = std::int32_t(m_edgeCells.size() - first);
+            const EdgeRec& e = edges[std::size_t(k)];
+            std::uint64_t w[] = { Bits(e.a.x), Bits(e.a.y), Bits(e.b.x), Bits(e.b.y) };
+            bool reversed = w[2] < w[0] || (w[2] == w[0] && w[3] < w[1]);
+            if (reversed) {
+                std::swap(w[0], w[2]);
+                std::swap(w[1], w[3]);
+            }
+            std::int32_t s = Find(edges, table, w);
+            if (s < 0) {
+                s = Count(m_first.size());
+                m_first.push_back(k);
+                m_last.push_back(k);
+                m_units.push_back({ -1, -1 });
+                table[m_free] = s;
+            }
+            // Forward: the same order of ends as the shape's first edge.
+            const EdgeRec& f = edges[std::size_t(m_first[std::size_t(s)])];
+            int side = Bits(f.a.x) == Bits(e.a.x) && Bits(f.a.y) == Bits(e.a.y) && Bits(f.b.x) == Bits(e.b.x)
+                    && Bits(f.b.y) == Bits(e.b.y)
+                ? 0
+                : 1;
+            std::int32_t& u = m_units[std::size_t(s)][side];
+            if (u < 0) {
+                u = Count(m_unitFirst.size());
+                m_unitFirst.push_back(k);
+                m_unitLast.push_back(k);
+                m_unitShape.push_back(s);
+                length.push_back(0);
+            }
+            m_unitOf[std::size_t(k)] = u;
+            m_unitLast[std::size_t(u)] = k;
+            m_last[std::size_t(s)] = k;
+            ++length[std::size_t(u)];
         }
-        for (std::size_t k = 1; k < m_edgeStart.size(); ++k)
-            m_edgeStart[k] += m_edgeStart[k - 1];
-        for (std::size_t c = 1; c < count.size(); ++c)
-            count[c] += count[c - 1];
-        m_cellStart = count;
-        m_members.resize(m_edgeCells.size());
-        // Tame edges are filled in increasing order, so every cell lists its edges in
-        // increasing order.
+        m_members.Size(length);
+        m_slot.assign(length.size(), -1);
+        for (std::size_t u = 0; u < length.size(); ++u) {
+            if (length[u] > 1)
+                m_slot[u] = m_slots++;
+        }
         for (std::int32_t k : tame) {
-            for (std::int32_t i = m_edgeStart[k]; i < m_edgeStart[k + 1]; ++i)
-                m_members[std::size_t(count[std::size_t(m_edgeCells[i])]++)] = { k, BoxOf(edges[k]) };
+            std::int32_t u = m_unitOf[std::size_t(k)];
+            m_members.Fill(u, k);
+            if (m_last[std::size_t(m_unitShape[std::size_t(u)])] == k)
+                m_byLast.push_back(m_unitShape[std::size_t(u)]);
         }
     }
 
-    // Appends, once each, every edge q > p that shares a cell with edge p and whose
-    // box is near. seen[q] == p marks the edges already looked at for p.
-    void Neighbours(
-        std::int32_t p, const Box& box, std::vector<std::int32_t>& seen, std::vector<std::int32_t>& out) const
+    std::int32_t ShapeCount() const { return Count(m_first.size()); }
+    // An edge of the shape, its first.
+    std::int32_t Edge(std::int32_t s) const { return m_first[std::size_t(s)]; }
+    // The shape's last edge.
+    std::int32_t Last(std::int32_t s) const { return m_last[std::size_t(s)]; }
+    // The shapes in the order of their last edges.
+    const std::vector<std::int32_t>& ByLast() const { return m_byLast; }
+    // The shape's forward and reverse units, -1 where it has none.
+    const std::array<std::int32_t, 2>& Units(std::int32_t s) const { return m_units[std::size_t(s)]; }
+    // The unit's place among the units of several edges, -1 for a unit of one.
+    std::int32_t Slot(std::int32_t u) const { return m_slot[std::size_t(u)]; }
+    std::int32_t SlotCount() const { return m_slots; }
+
+    std::int32_t UnitOf(std::int32_t edge) const { return m_unitOf[std::size_t(edge)]; }
+    std::int32_t UnitFirst(std::int32_t u) const { return m_unitFirst[std::size_t(u)]; }
+    std::int32_t UnitLast(std::int32_t u) const { return m_unitLast[std::size_t(u)]; }
+    std::int32_t UnitShape(std::int32_t u) const { return m_unitShape[std::size_t(u)]; }
+    // The unit's edges, in increasing order.
+    const std::int32_t* MembersBegin(std::int32_t u) const { return m_members.begin(u); }
+    const std::int32_t* MembersEnd(std::int32_t u) const { return m_members.end(u); }
+
+private:
+    static std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+    // The shape with the ends w (in canonical order), or -1 with m_free set to the
+    // free slot where it goes.
+    std::int32_t Find(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& table, const std::uint64_t* w)
     {
-        for (std::int32_t i = m_edgeStart[p]; i < m_edgeStart[p + 1]; ++i) {
-            std::int32_t c = m_edgeCells[i];
-            for (std::int32_t k = m_cellStart[c + 1] - 1; k >= m_cellStart[c]; --k) {
-                const Member& m = m_members[k];
-                std::int32_t q = m.edge;
-                if (q <= p)
+        std::uint64_t h = w[0] * 0x9e3779b97f4a7c15u;
+        h = (h ^ w[1]) * 0xc2b2ae3d27d4eb4fu;
+        h = (h ^ w[2]) * 0x165667b19e3779f9u;
+        h = (h ^ w[3]) * 0x9e3779b97f4a7c15u;
+        std::size_t mask = table.size() - 1;
+        for (std::size_t i = std::size_t(h >> 32) & mask;; i = (i + 1) & mask) {
+            std::int32_t s = table[i];
+            if (s < 0) {
+                m_free = i;
+                return -1;
+            }
+            const EdgeRec& f = edges[std::size_t(m_first[std::size_t(s)])];
+            std::uint64_t v[] = { Bits(f.a.x), Bits(f.a.y), Bits(f.b.x), Bits(f.b.y) };
+            if (v[2] < v[0] || (v[2] == v[0] && v[3] < v[1])) {
+                std::swap(v[0], v[2]);
+                std::swap(v[1], v[3]);
+            }
+            if (v[0] == w[0] && v[1] == w[1] && v[2] == w[2] && v[3] == w[3])
+                return s;
+        }
+    }
+
+    std::vector<std::int32_t> m_unitOf;
+    std::vector<std::int32_t> m_first;
+    std::vector<std::int32_t> m_last;
+    std::vector<std::int32_t> m_byLast;
+    std::vector<std::array<std::int32_t, 2>> m_units;
+    std::vector<std::int32_t> m_unitFirst;
+    std::vector<std::int32_t> m_unitLast;
+    std::vector<std::int32_t> m_unitShape;
+    Lists m_members;
+    std::vector<std::int32_t> m_slot;
+    std::int32_t m_slots { 0 };
+    std::size_t m_free { 0 };
+};
+
+// A uniform grid over the shapes; each is listed in every cell that comes within
+// kCellMargin of it, so two shapes within 2 kCellMargin of each other share a
+// cell (the one holding the middle of their shortest connection).
+class Grid {
+public:
+    explicit Grid(const std::vector<EdgeRec>& edges, const Shapes& shapes)
+    {
+        std::int32_t n = shapes.ShapeCount();
+        if (n == 0)
+            return;
+        Place(edges, shapes);
+        std::vector<std::int32_t> cells;
+        std::vector<std::int32_t> count(std::size_t(m_nx) * std::size_t(m_ny), 0);
+        std::vector<std::int32_t> length(std::size_t(n), 0);
+        std::vector<std::int32_t> all;
+        for (std::int32_t s = 0; s < n; ++s) {
+            CellsOf(edges[std::size_t(shapes.Edge(s))], cells);
+            length[std::size_t(s)] = Count(cells.size());
+            all.insert(all.end(), cells.begin(), cells.end());
+            for (std::int32_t c : cells)
+                ++count[std::size_t(c)];
+        }
+        m_shapeCells.Size(length);
+        for (std::int32_t s = 0, i = 0; s < n; ++s) {
+            for (std::int32_t k = 0; k < length[std::size_t(s)]; ++k)
+                m_shapeCells.Fill(s, all[std::size_t(i++)]);
+        }
+        m_cellStart.assign(count.size() + 1, 0);
+        for (std::size_t c = 0; c < count.size(); ++c)
+            m_cellStart[c + 1] = m_cellStart[c] + count[c];
+        std::vector<std::int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+        m_members.resize(all.size());
+        // Shapes are filled in the order of their last edges, so every cell lists
+        // its shapes in that order and a scan from the top can stop at the first
+        // shape that ends too early.
+        for (std::int32_t s : shapes.ByLast()) {
+            Member m { s, shapes.Last(s), BoxOf(edges[std::size_t(shapes.Edge(s))]) };
+            for (const std::int32_t* c = m_shapeCells.begin(s); c != m_shapeCells.end(s); ++c)
+                m_members[std::size_t(fill[std::size_t(*c)]++)] = m;
+        }
+    }
+
+    // Appends, once each, every shape other than s that shares a cell with it,
+    // has an edge after p and whose box is near. seen[t] == mark marks the shapes
+    // already looked at.
+    void Neighbours(std::int32_t s, std::int32_t p, const Box& box, std::int32_t mark,
+        std::vector<std::int32_t>& seen, std::vector<std::int32_t>& out) const
+    {
+        for (const std::int32_t* c = m_shapeCells.begin(s); c != m_shapeCells.end(s); ++c) {
+            for (std::int32_t k = m_cellStart[std::size_t(*c) + 1] - 1; k >= m_cellStart[std::size_t(*c)]; --k) {
+                const Member& m = m_members[std::size_t(k)];
+                if (m.last <= p)
                     break;
-                if (seen[q] == p)
+                if (seen[std::size_t(m.shape)] == mark)
                     continue;
-                seen[q] = p;
-                if (Near(box, m.box))
-                    out.push_back(q);
+                seen[std::size_t(m.shape)] = mark;
+                if (m.shape != s && Near(box, m.box))
+                    out.push_back(m.shape);
             }
         }
     }
 
 private:
-    // Cells about twice the median edge extent, so that most edges enter a few
-    // cells and most cells hold a few edges, but no more cells than about four per
-    // edge: many tiny edges (repeated sites in tight groups) would otherwise make
-    // the grid's own bookkeeping the cost.
-    void Place(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& tame)
+    // Cells about twice the median shape extent, so that most shapes enter a few
+    // cells and most cells hold a few shapes, but no more cells than about four
+    // per shape: many tiny edges (sites in tight groups) would otherwise make the
+    // grid's own bookkeeping the cost.
+    void Place(const std::vector<EdgeRec>& edges, const Shapes& shapes)
     {
-        double maxCells = 4.0 * double(tame.size()) + 4096.0;
-        Box all = BoxOf(edges[tame[0]]);
+        std::int32_t n = shapes.ShapeCount();
+        double maxCells = 4.0 * double(n) + 4096.0;
+        Box all = BoxOf(edges[std::size_t(shapes.Edge(0))]);
         std::vector<double> extent;
-        extent.reserve(tame.size());
-        for (std::int32_t k : tame) {
-            Box b = BoxOf(edges[k]);
+        extent.reserve(std::size_t(n));
+        for (std::int32_t s = 0; s < n; ++s) {
+            Box b = BoxOf(edges[std::size_t(shapes.Edge(s))]);
             all = { std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1) };
             extent.push_back(std::max(b.x1 - b.x0, b.y1 - b.y0));
         }
         std::nth_element(extent.begin(), extent.begin() + std::ptrdiff_t(extent.size() / 2), extent.end());
-        double width = all.x1 - all.x0 + 4.0 * kReach;
-        double height = all.y1 - all.y0 + 4.0 * kReach;
+        double width = all.x1 - all.x0 + 4.0 * kCellMargin;
+        double height = all.y1 - all.y0 + 4.0 * kCellMargin;
         m_size = std::max({ 2.0 * extent[extent.size() / 2], std::sqrt(width * height / maxCells), width / 4096.0,
-            height / 4096.0, 4.0 * kReach });
-        m_x0 = all.x0 - 2.0 * kReach;
-        m_y0 = all.y0 - 2.0 * kReach;
+            height / 4096.0, 4.0 * kCellMargin });
+        m_x0 = all.x0 - 2.0 * kCellMargin;
+        m_y0 = all.y0 - 2.0 * kCellMargin;
         m_nx = std::int32_t(width / m_size) + 1;
         m_ny = std::int32_t(height / m_size) + 1;
     }
@@ -222,7 +356,7 @@ private:
     }
 
     // Cuts the edge into pieces no longer than a cell in either axis and lists the
-    // cells of each piece's box grown by kReach, once each.
+    // cells of each piece's box grown by kCellMargin, once each.
     void CellsOf(const EdgeRec& e, std::vector<std::int32_t>& cells) const
     {
         cells.clear();
@@ -232,10 +366,10 @@ private:
         Vec2 from = e.a;
         for (std::int32_t k = 1; k <= pieces; ++k) {
             Vec2 to = k == pieces ? e.b : Vec2 { e.a.x + dx * (double(k) / pieces), e.a.y + dy * (double(k) / pieces) };
-            std::int32_t ix0 = Index(std::min(from.x, to.x) - kReach, m_x0, m_nx);
-            std::int32_t ix1 = Index(std::max(from.x, to.x) + kReach, m_x0, m_nx);
-            std::int32_t iy0 = Index(std::min(from.y, to.y) - kReach, m_y0, m_ny);
-            std::int32_t iy1 = Index(std::max(from.y, to.y) + kReach, m_y0, m_ny);
+            std::int32_t ix0 = Index(std::min(from.x, to.x) - kCellMargin, m_x0, m_nx);
+            std::int32_t ix1 = Index(std::max(from.x, to.x) + kCellMargin, m_x0, m_nx);
+            std::int32_t iy0 = Index(std::min(from.y, to.y) - kCellMargin, m_y0, m_ny);
+            std::int32_t iy1 = Index(std::max(from.y, to.y) + kCellMargin, m_y0, m_ny);
             for (std::int32_t iy = iy0; iy <= iy1; ++iy) {
                 for (std::int32_t ix = ix0; ix <= ix1; ++ix)
                     cells.push_back(iy * m_nx + ix);
@@ -254,91 +388,109 @@ private:
     double m_y0 { 0.0 };
     std::int32_t m_nx { 1 };
     std::int32_t m_ny { 1 };
-    std::vector<std::int32_t> m_edgeStart;
-    std::vector<std::int32_t> m_edgeCells;
+    Lists m_shapeCells;
     std::vector<std::int32_t> m_cellStart;
-    // Each member carries its box, so that a cell's scan reads memory in order.
+    // Each member carries its last edge and its box, so that a cell's scan reads
+    // memory in order.
     struct Member {
-        std::int32_t edge;
+        std::int32_t shape;
+        std::int32_t last;
         Box box;
     };
     std::vector<Member> m_members;
 };
 
-// The tame edges' lines by direction (pseudo-)angle in [0, 2) and offset from the
+// The shapes' lines by direction (pseudo-)angle in [0, 2) and offset from the
 // origin, to find the nearly parallel pairs that lie nearly on one line. A line
 // whose angle is within kAngleSlack of either end is listed a second time across
 // that end, with its offset negated, as its direction reversed would give. Lines
 // are ordered by angle cell (kAngleSlack wide) and then offset, so that the lines
-// near one line are in its own cell or the next and within kOffsetSlack.
+// near one line are in its own cell or a neighbouring one and within kOffsetSlack.
+// Nothing is paired up front: a shape's partners are looked up when it needs them,
+// so the index stays linear in the shapes however many lie on one line.
 class LineIndex {
 public:
-    LineIndex(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& tame)
+    LineIndex(const std::vector<EdgeRec>& edges, const Shapes& shapes)
     {
-        std::vector<Line> lines;
-        lines.reserve(tame.size() + tame.size() / 8);
-        for (std::int32_t k : tame) {
-            Line l = LineOf(edges[k], k);
-            lines.push_back(l);
+        std::int32_t n = shapes.ShapeCount();
+        m_lines.reserve(std::size_t(n) + std::size_t(n) / 8);
+        for (std::int32_t s = 0; s < n; ++s) {
+            Line l = LineOf(edges[std::size_t(shapes.Edge(s))], s, shapes.Last(s));
+            m_lines.push_back(l);
             if (l.angle < kAngleSlack)
-                lines.push_back(Mirror(l, l.angle + kHalfTurn));
+                m_lines.push_back(Mirror(l, l.angle + kHalfTurn));
             if (l.angle > kHalfTurn - kAngleSlack)
-                lines.push_back(Mirror(l, l.angle - kHalfTurn));
+                m_lines.push_back(Mirror(l, l.angle - kHalfTurn));
         }
-        SortByCell(lines);
-        std::vector<std::uint64_t> pairs;
-        for (std::size_t first = 0; first < lines.size();) {
+        SortByCell(m_lines);
+        m_position.assign(2 * std::size_t(n), -1);
+        m_runOf.resize(m_lines.size());
+        for (std::size_t first = 0; first < m_lines.size();) {
             std::size_t end = first;
-            while (end < lines.size() && lines[end].cell == lines[first].cell)
+            while (end < m_lines.size() && m_lines[end].cell == m_lines[first].cell)
                 ++end;
-            std::sort(lines.begin() + std::ptrdiff_t(first), lines.begin() + std::ptrdiff_t(end),
+            std::sort(m_lines.begin() + std::ptrdiff_t(first), m_lines.begin() + std::ptrdiff_t(end),
                 [](const Line& l, const Line& r) { return l.offset < r.offset; });
+            for (std::size_t i = first; i < end; ++i)
+                m_runOf[i] = Count(m_runStart.size());
+            m_runStart.push_back(Count(first));
             first = end;
         }
-        for (std::size_t first = 0; first < lines.size();) {
-            std::size_t end = first;
-            while (end < lines.size() && lines[end].cell == lines[first].cell)
-                ++end;
-            Pair(lines, first, end, first, end, pairs);
-            std::size_t next = end;
-            while (next < lines.size() && lines[next].cell == lines[first].cell + 1)
-                ++next;
-            Pair(lines, first, end, end, next, pairs);
-            first = end;
+        m_runStart.push_back(Count(m_lines.size()));
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            std::size_t at = 2 * std::size_t(m_lines[i].shape);
+            m_position[m_position[at] < 0 ? at : at + 1] = Count(i);
         }
-        m_start.assign(edges.size() + 1, 0);
-        for (std::uint64_t pair : pairs)
-            ++m_start[std::size_t(pair >> 32) + 1];
-        for (std::size_t k = 1; k < m_start.size(); ++k)
-            m_start[k] += m_start[k - 1];
-        m_partners.resize(pairs.size());
-        std::vector<std::int32_t> fill(m_start.begin(), m_start.end() - 1);
-        for (std::uint64_t pair : pairs)
-            m_partners[std::size_t(fill[pair >> 32]++)] = std::int32_t(pair & 0xffffffffu);
     }
 
-    // Appends every edge q > p whose line is nearly that of edge p.
-    void Neighbours(std::int32_t p, std::vector<std::int32_t>& out) const
+    // Appends, once each, every shape other than s that has an edge after p and
+    // whose line is nearly that of s. seen[t] == mark marks the shapes already
+    // looked at.
+    void Neighbours(std::int32_t s, std::int32_t p, std::int32_t mark, std::vector<std::int32_t>& seen,
+        std::vector<std::int32_t>& out) const
     {
-        out.insert(out.end(), m_partners.begin() + m_start[p], m_partners.begin() + m_start[p + 1]);
+        for (std::size_t side : { 0, 1 }) {
+            std::int32_t i = m_position[2 * std::size_t(s) + side];
+            if (i < 0)
+                return;
+            const Line& l = m_lines[std::size_t(i)];
+            std::int32_t run = m_runOf[std::size_t(i)];
+            for (std::int32_t r = std::max(run - 1, 0); r <= run + 1 && r + 1 < Count(m_runStart.size()); ++r) {
+                const Line* begin = m_lines.data() + m_runStart[std::size_t(r)];
+                const Line* end = m_lines.data() + m_runStart[std::size_t(r) + 1];
+                if (begin->cell + 1 < l.cell || begin->cell > l.cell + 1)
+                    continue;
+                double low = l.offset - kOffsetSlack;
+                double high = l.offset + kOffsetSlack;
+                const Line* j = std::partition_point(begin, end, [&](const Line& m) { return m.offset < low; });
+                for (; j != end && j->offset <= high; ++j) {
+                    if (j->last <= p || seen[std::size_t(j->shape)] == mark)
+                        continue;
+                    seen[std::size_t(j->shape)] = mark;
+                    if (j->shape != s)
+                        out.push_back(j->shape);
+                }
+            }
+        }
     }
 
 private:
     struct Line {
         // Angle cell, shifted by one so that cells across the lower end stay >= 0.
         std::uint32_t cell { 0 };
-        std::int32_t edge { -1 };
+        std::int32_t shape { -1 };
+        std::int32_t last { -1 };
         double angle { 0.0 };
         double offset { 0.0 };
     };
 
     static std::uint32_t CellOf(double angle) { return std::uint32_t(std::floor(angle / kAngleSlack) + 1.0); }
 
-    static Line Mirror(const Line& l, double angle) { return { CellOf(angle), l.edge, angle, -l.offset }; }
+    static Line Mirror(const Line& l, double angle) { return { CellOf(angle), l.shape, l.last, angle, -l.offset }; }
 
     // The direction is turned into the upper half plane; its pseudo-angle goes from
     // 0 (pointing right) through 1 (up) towards 2 (left).
-    static Line LineOf(const EdgeRec& e, std::int32_t k)
+    static Line LineOf(const EdgeRec& e, std::int32_t s, std::int32_t last)
     {
         double dx = e.b.x - e.a.x;
         double dy = e.b.y - e.a.y;
@@ -350,13 +502,12 @@ private:
         double ux = dx / length;
         double uy = dy / length;
         double angle = 1.0 - dx / (std::fabs(dx) + dy);
-        return { CellOf(angle), k, angle, ux * e.a.y - uy * e.a.x };
+        return { CellOf(angle), s, last, angle, ux * e.a.y - uy * e.a.x };
     }
 
     // By cell, in two passes of a stable radix sort; cells are below 2^22.
     static void SortByCell(std::vector<Line>& lines)
     {
-        static_assert(kHalfTurn / kAngleSlack + 3.0 < 0x1p22);
         std::vector<Line> other(lines.size());
         for (int shift : { 0, 11 }) {
             std::vector<std::size_t> start(2049, 0);
@@ -370,87 +521,178 @@ private:
         }
     }
 
-    // Records, as (lower edge, higher edge), every two lines of the runs [a0, a1) and
-    // [b0, b1), each sorted by offset, whose offsets are within kOffsetSlack; the
-    // same run may be given twice.
-    static void Pair(const std::vector<Line>& lines, std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1,
-        std::vector<std::uint64_t>& pairs)
+    std::vector<Line> m_lines;
+    // Each shape's one or two places in m_lines, -1 for none.
+    std::vector<std::int32_t> m_position;
+    // The run of one cell each line is in, and where each run starts.
+    std::vector<std::int32_t> m_runOf;
+    std::vector<std::int32_t> m_runStart;
+};
+
+// A unit that a pair passes with, and the crossing its edges give.
+struct Partner {
+    std::int32_t unit;
+    Vec2 at;
+};
+
+// A crossing to list, with the later edge of its pair.
+struct Hit {
+    std::int32_t edge;
+    Vec2 at;
+};
+
+// Pairs are tested in (i, j) order, one i at a time: its crossings are gathered,
+// ordered by j and listed, and every pair left out is one that the crossing bound
+// (top of the file) proves to fail or one of two copies of a shape.
+class Finder {
+public:
+    Finder(const std::vector<EdgeRec>& edges, std::vector<Vec2>& vertices)
+        : m_edges(edges)
+        , m_vertices(vertices)
+        , m_count(Count(edges.size()))
+        , m_kinds(edges.size(), Kind::Point)
+        , m_shapes(edges, Classify())
+        , m_grid(edges, m_shapes)
+        , m_lines(edges, m_shapes)
+        , m_seen(std::size_t(m_shapes.ShapeCount()), -1)
+        , m_saved(std::size_t(m_shapes.SlotCount()))
     {
-        bool same = a0 == b0;
-        std::size_t low = b0;
-        for (std::size_t i = a0; i < a1; ++i) {
-            const Line& l = lines[i];
-            while (low < b1 && lines[low].offset < l.offset - kOffsetSlack)
-                ++low;
-            for (std::size_t j = same ? i + 1 : low; j < b1 && lines[j].offset <= l.offset + kOffsetSlack; ++j) {
-                std::int32_t p = std::min(l.edge, lines[j].edge);
-                std::int32_t q = std::max(l.edge, lines[j].edge);
-                if (p != q)
-                    pairs.push_back(std::uint64_t(std::uint32_t(p)) << 32 | std::uint32_t(q));
+    }
+
+    void Run()
+    {
+        for (std::int32_t p = 0; p < m_count - 1; ++p) {
+            if (m_edges[std::size_t(p)].kept == 0)
+                continue;
+            if (m_kinds[std::size_t(p)] == Kind::Wild) {
+                for (std::int32_t q = p + 1; q < m_count; ++q)
+                    Test(p, q);
+                continue;
+            }
+            m_hits.clear();
+            if (m_kinds[std::size_t(p)] == Kind::Tame)
+                HitsOfShapes(p);
+            auto laterWild = std::upper_bound(m_wild.begin(), m_wild.end(), p);
+            Vec2 at;
+            for (auto q = laterWild; q != m_wild.end(); ++q) {
+                if (Crossing(m_edges[std::size_t(p)], m_edges[std::size_t(*q)], at))
+                    m_hits.push_back({ *q, at });
+            }
+            if (m_hits.size() > 1)
+                std::sort(m_hits.begin(), m_hits.end(), [](const Hit& l, const Hit& r) { return l.edge < r.edge; });
+            for (const Hit& h : m_hits)
+                m_vertices.push_back(h.at);
+        }
+    }
+
+private:
+    const std::vector<std::int32_t>& Classify()
+    {
+        for (std::int32_t k = 0; k < m_count; ++k) {
+            if (m_edges[std::size_t(k)].kept == 0)
+                continue;
+            Kind kind = KindOf(m_edges[std::size_t(k)]);
+            m_kinds[std::size_t(k)] = kind;
+            if (kind == Kind::Wild)
+                m_wild.push_back(k);
+            else if (kind == Kind::Tame)
+                m_tame.push_back(k);
+        }
+        return m_tame;
+    }
+
+    void Test(std::int32_t p, std::int32_t q)
+    {
+        Vec2 at;
+        if (m_edges[std::size_t(q)].kept != 0 && Crossing(m_edges[std::size_t(p)], m_edges[std::size_t(q)], at))
+            m_vertices.push_back(at);
+    }
+
+    // The crossings of tame edge p with the later tame edges. The first edge of a
+    // unit finds and tests the unit's partners; a unit of several edges keeps the
+    // partners that pass for its later edges, dropping each once it has no edge
+    // left after theirs, so that what it keeps always gives a crossing.
+    void HitsOfShapes(std::int32_t p)
+    {
+        std::int32_t u = m_shapes.UnitOf(p);
+        std::int32_t slot = m_shapes.Slot(u);
+        std::vector<Partner>& partners = slot < 0 ? m_fresh : m_saved[std::size_t(slot)];
+        if (m_shapes.UnitFirst(u) == p)
+            FindPartners(p, u, partners);
+        for (std::size_t k = 0; k < partners.size();) {
+            const Partner& w = partners[k];
+            const std::int32_t* end = m_shapes.MembersEnd(w.unit);
+            const std::int32_t* q = std::upper_bound(m_shapes.MembersBegin(w.unit), end, p);
+            if (q == end) {
+                partners[k] = partners.back();
+                partners.pop_back();
+                continue;
+            }
+            for (; q != end; ++q)
+                m_hits.push_back({ *q, w.at });
+            ++k;
+        }
+        if (slot >= 0 && m_shapes.UnitLast(u) == p)
+            std::vector<Partner>().swap(partners);
+    }
+
+    // Every unit with an edge after p that passes with unit u, p its first edge.
+    void FindPartners(std::int32_t p, std::int32_t u, std::vector<Partner>& partners)
+    {
+        partners.clear();
+        std::int32_t s = m_shapes.UnitShape(u);
+        m_near.clear();
+        // The line index first: it looks at no box, so a shape the grid turns down
+        // for its box is still taken when its line is near.
+        m_lines.Neighbours(s, p, u, m_seen, m_near);
+        m_grid.Neighbours(s, p, BoxOf(m_edges[std::size_t(p)]), u, m_seen, m_near);
+        Vec2 at;
+        for (std::int32_t t : m_near) {
+            for (int side : { 0, 1 }) {
+                std::int32_t v = m_shapes.Units(t)[side];
+                if (v >= 0 && m_shapes.UnitLast(v) > p
+                    && Crossing(m_edges[std::size_t(p)], m_edges[std::size_t(m_shapes.UnitFirst(v))], at))
+                    partners.push_back({ v, at });
             }
         }
     }
 
-    std::vector<std::int32_t> m_start;
-    std::vector<std::int32_t> m_partners;
+    const std::vector<EdgeRec>& m_edges;
+    std::vector<Vec2>& m_vertices;
+    std::int32_t m_count;
+    std::vector<Kind> m_kinds;
+    std::vector<std::int32_t> m_tame;
+    std::vector<std::int32_t> m_wild;
+    Shapes m_shapes;
+    Grid m_grid;
+    LineIndex m_lines;
+    std::vector<std::int32_t> m_seen;
+    // The passing partners of each unit of several edges, while it has edges left.
+    std::vector<std::vector<Partner>> m_saved;
+    std::vector<Partner> m_fresh;
+    std::vector<std::int32_t> m_near;
+    std::vector<Hit> m_hits;
 };
 
 } // namespace
 
-// Pairs are still tested in (i, j) order with the plain test, one i at a time:
-// its possible partners are gathered, sorted and tested, and every pair left out
-// is one that the crossing bound (top of the file) proves to fail.
-void Diagram::FindVertices()
+void vertexfinder::FindVertices(const std::vector<EdgeRec>& edges, std::vector<Vec2>& vertices)
 {
     vertices.clear();
     std::int32_t count = Count(edges.size());
     if (count < 2)
         return;
-    // A few dozen edges cost less to pair all than to index.
     if (count <= kAllPairs) {
+        Vec2 at;
         for (std::int32_t p = 0; p < count - 1; ++p) {
-            for (std::int32_t q = p + 1; edges[p].kept != 0 && q < count; ++q) {
-                if (edges[q].kept != 0)
-                    TestPair(edges[p], edges[q], vertices);
+            for (std::int32_t q = p + 1; edges[std::size_t(p)].kept != 0 && q < count; ++q) {
+                if (edges[std::size_t(q)].kept != 0 && Crossing(edges[std::size_t(p)], edges[std::size_t(q)], at))
+                    vertices.push_back(at);
             }
         }
         return;
     }
-    std::vector<std::int32_t> tame, wild;
-    std::vector<Kind> kinds(std::size_t(count), Kind::Point);
-    for (std::int32_t k = 0; k < count; ++k) {
-        if (edges[k].kept == 0)
-            continue;
-        kinds[k] = KindOf(edges[k]);
-        if (kinds[k] == Kind::Wild)
-            wild.push_back(k);
-        else if (kinds[k] == Kind::Tame)
-            tame.push_back(k);
-    }
-    Grid grid(edges, tame);
-    LineIndex lines(edges, tame);
-    std::vector<std::int32_t> partners;
-    std::vector<std::int32_t> seen(static_cast<std::size_t>(count), -1);
-    for (std::int32_t p = 0; p < count - 1; ++p) {
-        if (edges[p].kept == 0)
-            continue;
-        if (kinds[p] == Kind::Wild) {
-            for (std::int32_t q = p + 1; q < count; ++q) {
-                if (edges[q].kept != 0)
-                    TestPair(edges[p], edges[q], vertices);
-            }
-            continue;
-        }
-        partners.clear();
-        if (kinds[p] == Kind::Tame) {
-            grid.Neighbours(p, BoxOf(edges[p]), seen, partners);
-            lines.Neighbours(p, partners);
-        }
-        auto laterWild = std::upper_bound(wild.begin(), wild.end(), p);
-        partners.insert(partners.end(), laterWild, wild.end());
-        std::sort(partners.begin(), partners.end());
-        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-        for (std::int32_t q : partners)
-            TestPair(edges[p], edges[q], vertices);
-    }
+    Finder(edges, vertices).Run();
 }
+
+void Diagram::FindVertices() { vertexfinder::FindVertices(edges, vertices); }
