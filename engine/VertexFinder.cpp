@@ -34,7 +34,7 @@
 //     a cell of the grid below, whose cells every edge enters within kCellMargin
 //     of itself; or
 //   - sin theta < kGridSine: the lines are nearly parallel, and nearly the same
-//     line (within kAngleSlack and kOffsetSlack), which the line index finds.
+//     line (within kAngleSlack and OffsetSlack), which the line index finds.
 #include "engine/VertexFinder.h"
 
 #include <algorithm>
@@ -105,10 +105,11 @@ Box BoxOf(const EdgeRec& e)
 }
 
 // The boxes of two edges whose pair can pass are at most 2 kCellMargin apart.
+// Without branches: in a crowded cell the outcome is a coin toss.
 bool Near(const Box& p, const Box& q)
 {
     constexpr double gap = 2.0 * kCellMargin;
-    return p.x0 <= q.x1 + gap && q.x0 <= p.x1 + gap && p.y0 <= q.y1 + gap && q.y0 <= p.y1 + gap;
+    return (p.x0 <= q.x1 + gap) & (q.x0 <= p.x1 + gap) & (p.y0 <= q.y1 + gap) & (q.y0 <= p.y1 + gap);
 }
 
 // A list of lists of indices: list i is items[start[i]] up to items[start[i + 1]].
@@ -144,6 +145,9 @@ public:
         std::size_t slots = std::bit_ceil(2 * tame.size() + 2);
         std::vector<std::int32_t> table(slots, -1);
         std::vector<std::int32_t> length;
+        for (auto* v : { &m_first, &m_last, &m_unitFirst, &m_unitLast, &m_unitShape, &length })
+            v->reserve(tame.size());
+        m_units.reserve(tame.size());
         for (std::int32_t k : tame) {
             const EdgeRec& e = edges[std::size_t(k)];
             std::uint64_t w[] = { Bits(e.a.x), Bits(e.a.y), Bits(e.b.x), Bits(e.b.y) };
@@ -153,19 +157,21 @@ public:
                 std::swap(w[1], w[3]);
             }
             std::int32_t s = Find(edges, table, w);
+            int side = 0;
             if (s < 0) {
                 s = Count(m_first.size());
                 m_first.push_back(k);
                 m_last.push_back(k);
                 m_units.push_back({ -1, -1 });
                 table[m_free] = s;
+            } else {
+                // Forward: the same order of ends as the shape's first edge.
+                const EdgeRec& f = edges[std::size_t(m_first[std::size_t(s)])];
+                side = Bits(f.a.x) == Bits(e.a.x) && Bits(f.a.y) == Bits(e.a.y) && Bits(f.b.x) == Bits(e.b.x)
+                        && Bits(f.b.y) == Bits(e.b.y)
+                    ? 0
+                    : 1;
             }
-            // Forward: the same order of ends as the shape's first edge.
-            const EdgeRec& f = edges[std::size_t(m_first[std::size_t(s)])];
-            int side = Bits(f.a.x) == Bits(e.a.x) && Bits(f.a.y) == Bits(e.a.y) && Bits(f.b.x) == Bits(e.b.x)
-                    && Bits(f.b.y) == Bits(e.b.y)
-                ? 0
-                : 1;
             std::int32_t& u = m_units[std::size_t(s)][side];
             if (u < 0) {
                 u = Count(m_unitFirst.size());
@@ -306,16 +312,21 @@ public:
         std::vector<std::int32_t>& seen, std::vector<std::int32_t>& out) const
     {
         for (const std::int32_t* c = m_shapeCells.begin(s); c != m_shapeCells.end(s); ++c) {
-            for (std::int32_t k = m_cellStart[std::size_t(*c) + 1] - 1; k >= m_cellStart[std::size_t(*c)]; --k) {
+            std::int32_t first = m_cellStart[std::size_t(*c)];
+            std::int32_t k = m_cellStart[std::size_t(*c) + 1] - 1;
+            // Room for every member, so that taking one is not a branch.
+            std::size_t n = out.size();
+            out.resize(n + std::size_t(k + 1 - first));
+            for (; k >= first; --k) {
                 const Member& m = m_members[std::size_t(k)];
                 if (m.last <= p)
                     break;
-                if (seen[std::size_t(m.shape)] == mark)
-                    continue;
+                bool fresh = seen[std::size_t(m.shape)] != mark;
                 seen[std::size_t(m.shape)] = mark;
-                if (m.shape != s && Near(box, m.box))
-                    out.push_back(m.shape);
+                out[n] = m.shape;
+                n += std::size_t(fresh & (m.shape != s) & Near(box, m.box));
             }
+            out.resize(n);
         }
     }
 
@@ -343,15 +354,20 @@ private:
             height / 4096.0, 4.0 * kCellMargin });
         m_x0 = all.x0 - 2.0 * kCellMargin;
         m_y0 = all.y0 - 2.0 * kCellMargin;
+        m_inverse = 1.0 / m_size;
         m_nx = std::int32_t(width / m_size) + 1;
         m_ny = std::int32_t(height / m_size) + 1;
     }
 
     // Cell column or row of a coordinate inside the grid's area, clamped so that
-    // rounding at the far border stays in the grid.
+    // rounding at the far border stays in the grid. Any rounding will do as long
+    // as it is the same for every edge and never decreasing in v: two edges
+    // within 2 kCellMargin share the cell this gives for the middle of their
+    // shortest connection, which lies within each one's grown box with room
+    // (kPieceRounding) for the rounding of the box's sides.
     std::int32_t Index(double v, double origin, std::int32_t n) const
     {
-        double i = std::floor((v - origin) / m_size);
+        double i = std::floor((v - origin) * m_inverse);
         return std::int32_t(std::clamp(i, 0.0, double(n - 1)));
     }
 
@@ -384,6 +400,7 @@ private:
     }
 
     double m_size { 1.0 };
+    double m_inverse { 1.0 };
     double m_x0 { 0.0 };
     double m_y0 { 0.0 };
     std::int32_t m_nx { 1 };
@@ -405,7 +422,9 @@ private:
 // whose angle is within kAngleSlack of either end is listed a second time across
 // that end, with its offset negated, as its direction reversed would give. Lines
 // are ordered by angle cell (kAngleSlack wide) and then offset, so that the lines
-// near one line are in its own cell or a neighbouring one and within kOffsetSlack.
+// near one line are in its own cell or a neighbouring one and within the offset
+// tolerance. Offsets are measured from the centre of the shapes' box, so that the
+// tolerance grows with the input's size, not with kCoordinateBound.
 // Nothing is paired up front: a shape's partners are looked up when it needs them,
 // so the index stays linear in the shapes however many lie on one line.
 class LineIndex {
@@ -413,9 +432,10 @@ public:
     LineIndex(const std::vector<EdgeRec>& edges, const Shapes& shapes)
     {
         std::int32_t n = shapes.ShapeCount();
+        Centre(edges, shapes);
         m_lines.reserve(std::size_t(n) + std::size_t(n) / 8);
         for (std::int32_t s = 0; s < n; ++s) {
-            Line l = LineOf(edges[std::size_t(shapes.Edge(s))], s, shapes.Last(s));
+            Line l = LineOf(edges[std::size_t(shapes.Edge(s))], s, shapes.Last(s), m_origin);
             m_lines.push_back(l);
             if (l.angle < kAngleSlack)
                 m_lines.push_back(Mirror(l, l.angle + kHalfTurn));
@@ -441,6 +461,7 @@ public:
             std::size_t at = 2 * std::size_t(m_lines[i].shape);
             m_position[m_position[at] < 0 ? at : at + 1] = Count(i);
         }
+        MarkLonely();
     }
 
     // Appends, once each, every shape other than s that has an edge after p and
@@ -449,6 +470,8 @@ public:
     void Neighbours(std::int32_t s, std::int32_t p, std::int32_t mark, std::vector<std::int32_t>& seen,
         std::vector<std::int32_t>& out) const
     {
+        if (m_lonely[std::size_t(s)])
+            return;
         for (std::size_t side : { 0, 1 }) {
             std::int32_t i = m_position[2 * std::size_t(s) + side];
             if (i < 0)
@@ -460,10 +483,8 @@ public:
                 const Line* end = m_lines.data() + m_runStart[std::size_t(r) + 1];
                 if (begin->cell + 1 < l.cell || begin->cell > l.cell + 1)
                     continue;
-                double low = l.offset - kOffsetSlack;
-                double high = l.offset + kOffsetSlack;
-                const Line* j = std::partition_point(begin, end, [&](const Line& m) { return m.offset < low; });
-                for (; j != end && j->offset <= high; ++j) {
+                double high = l.offset + m_slack;
+                for (const Line* j = WindowStart(r, l); j != end && j->offset <= high; ++j) {
                     if (j->last <= p || seen[std::size_t(j->shape)] == mark)
                         continue;
                     seen[std::size_t(j->shape)] = mark;
@@ -490,7 +511,7 @@ private:
 
     // The direction is turned into the upper half plane; its pseudo-angle goes from
     // 0 (pointing right) through 1 (up) towards 2 (left).
-    static Line LineOf(const EdgeRec& e, std::int32_t s, std::int32_t last)
+    static Line LineOf(const EdgeRec& e, std::int32_t s, std::int32_t last, Vec2 origin)
     {
         double dx = e.b.x - e.a.x;
         double dy = e.b.y - e.a.y;
@@ -502,7 +523,75 @@ private:
         double ux = dx / length;
         double uy = dy / length;
         double angle = 1.0 - dx / (std::fabs(dx) + dy);
-        return { CellOf(angle), s, last, angle, ux * e.a.y - uy * e.a.x };
+        return { CellOf(angle), s, last, angle, ux * (e.a.y - origin.y) - uy * (e.a.x - origin.x) };
+    }
+
+    // The origin of offsets, the centre of the shapes' box, and the offset
+    // tolerance. A crossing that passes lies on an edge, within its box up to
+    // rounding far below a pixel, so within half the box's diagonal and a pixel of
+    // the centre.
+    void Centre(const std::vector<EdgeRec>& edges, const Shapes& shapes)
+    {
+        if (shapes.ShapeCount() == 0)
+            return;
+        Box all = BoxOf(edges[std::size_t(shapes.Edge(0))]);
+        for (std::int32_t s = 1; s < shapes.ShapeCount(); ++s) {
+            Box b = BoxOf(edges[std::size_t(shapes.Edge(s))]);
+            all = { std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1) };
+        }
+        m_origin = { all.x0 * 0.5 + all.x1 * 0.5, all.y0 * 0.5 + all.y1 * 0.5 };
+        double w = all.x1 - all.x0;
+        double h = all.y1 - all.y0;
+        m_slack = OffsetSlack(std::sqrt(w * w + h * h) * 0.5 + 1.0);
+    }
+
+    // The window Neighbours scans in run r for line l: lines from lo on while
+    // their offset is at most high.
+    const Line* WindowStart(std::int32_t r, const Line& l) const
+    {
+        const Line* begin = m_lines.data() + m_runStart[std::size_t(r)];
+        const Line* end = m_lines.data() + m_runStart[std::size_t(r) + 1];
+        double low = l.offset - m_slack;
+        return std::partition_point(begin, end, [&](const Line& m) { return m.offset < low; });
+    }
+
+    // A shape is lonely when no window of its lines holds another line, so that
+    // Neighbours has nothing to look at. In its own run a window holds another
+    // line exactly when it holds a next one in offset order, as the window is an
+    // interval about the line's own offset; a neighbouring cell's run is searched.
+    void MarkLonely()
+    {
+        std::vector<char> crowded(m_lines.size(), 0);
+        std::int32_t runs = Count(m_runStart.size()) - 1;
+        for (std::int32_t r = 0; r < runs; ++r) {
+            std::int32_t begin = m_runStart[std::size_t(r)];
+            std::int32_t end = m_runStart[std::size_t(r) + 1];
+            for (std::int32_t i = begin; i + 1 < end; ++i) {
+                const Line& l = m_lines[std::size_t(i)];
+                const Line& m = m_lines[std::size_t(i) + 1];
+                if (m.offset <= l.offset + m_slack || l.offset >= m.offset - m_slack)
+                    crowded[std::size_t(i)] = crowded[std::size_t(i) + 1] = 1;
+            }
+            for (std::int32_t other : { r - 1, r + 1 }) {
+                if (other < 0 || other >= runs)
+                    continue;
+                std::uint32_t cell = m_lines[std::size_t(m_runStart[std::size_t(other)])].cell;
+                if (cell + 1 < m_lines[std::size_t(begin)].cell || cell > m_lines[std::size_t(begin)].cell + 1)
+                    continue;
+                const Line* otherEnd = m_lines.data() + m_runStart[std::size_t(other) + 1];
+                for (std::int32_t i = begin; i < end; ++i) {
+                    const Line& l = m_lines[std::size_t(i)];
+                    const Line* j = WindowStart(other, l);
+                    if (j != otherEnd && j->offset <= l.offset + m_slack)
+                        crowded[std::size_t(i)] = 1;
+                }
+            }
+        }
+        m_lonely.assign(m_position.size() / 2, 1);
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            if (crowded[i])
+                m_lonely[std::size_t(m_lines[i].shape)] = 0;
+        }
     }
 
     // By cell, in two passes of a stable radix sort; cells are below 2^22.
@@ -527,6 +616,9 @@ private:
     // The run of one cell each line is in, and where each run starts.
     std::vector<std::int32_t> m_runOf;
     std::vector<std::int32_t> m_runStart;
+    std::vector<char> m_lonely;
+    Vec2 m_origin;
+    double m_slack { kOffsetSlack };
 };
 
 // A unit that a pair passes with, and the crossing its edges give.

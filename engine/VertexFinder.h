@@ -72,13 +72,18 @@ static_assert(kAngleSlack >= 1.5708 * kGridSine + 2.0 * 4.0 * kRoundoff * kHalfT
 // the two passes of the index's radix sort.
 static_assert(kHalfTurn / kAngleSlack + 3.0 < 0x1p22, "angle cells fit 22 bits");
 
-// The line index's offset tolerance. Two nearly parallel lines through points
-// within kLineSlack of one point P' (|P'| < 1.42 kCoordinateBound) have offsets
-// from the origin within theta |P'| + 2 kLineSlack of each other, theta at most
-// pi/2 kGridSine; each offset is rounded by less than 8u kCoordinateBound.
+// The line index's offset tolerance, for lines whose crossings lie within radius
+// of the point the offsets are measured from. Two nearly parallel lines through
+// points within kLineSlack of one point P' have offsets within
+// theta |P' - origin| + 2 kLineSlack of each other, theta at most pi/2 kGridSine;
+// each offset is rounded by less than 8u kCoordinateBound.
+constexpr double OffsetSlack(double radius)
+{
+    return 1.5708 * kGridSine * radius + 2.0 * kLineSlack + 2.0 * 8.0 * kRoundoff * kCoordinateBound;
+}
+// The most it can be: radius 1.42 kCoordinateBound, and a pixel of room.
 inline constexpr double kOffsetSlack = 0.25;
-static_assert(kOffsetSlack >= 1.5708 * kGridSine * 1.42 * kCoordinateBound + 2.0 * kLineSlack
-            + 2.0 * 8.0 * kRoundoff * kCoordinateBound,
+static_assert(kOffsetSlack >= OffsetSlack(1.42 * kCoordinateBound + 1.0),
     "the offset tolerance covers nearly parallel lines through one point");
 
 // Edge lists up to this long cost less to pair all than to index.
