@@ -67,8 +67,16 @@ bool Crossing(const EdgeRec& e1, const EdgeRec& e2, Vec2& at)
         return false;
     double gx = a2.x - a1.x;
     double gy = a2.y - a1.y;
-    double t = (gx * d2y - gy * d2x) / den;
-    double u = (gx * d1y - gy * d1x) / den;
+    double tNum = gx * d2y - gy * d2x;
+    double uNum = gx * d1y - gy * d1x;
+    // A numerator more than twice den in size rounds to a quotient of at least 2
+    // in size (rounding never crosses the double 2), which fails one of the
+    // tests; with a NaN or an infinity the comparison is false and the quotients
+    // are taken as the plain test takes them.
+    if (std::fabs(tNum) > 2.0 * std::fabs(den) || std::fabs(uNum) > 2.0 * std::fabs(den))
+        return false;
+    double t = tNum / den;
+    double u = uNum / den;
     if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0)
         return false;
     at = { d1x * t + a1.x, d1y * t + a1.y };
@@ -132,6 +140,36 @@ private:
     std::vector<std::int32_t> m_start;
     std::vector<std::int32_t> m_fill;
     std::vector<std::int32_t> m_items;
+};
+
+// The shapes one query gathers, in room that only grows, so that taking a shape
+// by arithmetic (Put) needs neither a branch nor clearing.
+class Gathered {
+public:
+    void Clear() { m_size = 0; }
+    // Room for `more` further shapes.
+    void Reserve(std::size_t more)
+    {
+        if (m_room.size() < m_size + more)
+            m_room.resize(2 * (m_size + more));
+    }
+    // Writes v into the next place and keeps it when keep is true.
+    void Put(std::int32_t v, bool keep)
+    {
+        m_room[m_size] = v;
+        m_size += std::size_t(keep);
+    }
+    void Push(std::int32_t v)
+    {
+        Reserve(1);
+        m_room[m_size++] = v;
+    }
+    const std::int32_t* begin() const { return m_room.data(); }
+    const std::int32_t* end() const { return m_room.data() + m_size; }
+
+private:
+    std::vector<std::int32_t> m_room;
+    std::size_t m_size { 0 };
 };
 
 // The tame edges by unit and shape (top of the file). Shapes are numbered in the
@@ -276,10 +314,11 @@ public:
         Place(edges, shapes);
         std::vector<std::int32_t> cells;
         std::vector<std::int32_t> count(std::size_t(m_nx) * std::size_t(m_ny), 0);
+        m_stamp.assign(count.size(), -1);
         std::vector<std::int32_t> length(std::size_t(n), 0);
         std::vector<std::int32_t> all;
         for (std::int32_t s = 0; s < n; ++s) {
-            CellsOf(edges[std::size_t(shapes.Edge(s))], cells);
+            CellsOf(edges[std::size_t(shapes.Edge(s))], s, cells);
             length[std::size_t(s)] = Count(cells.size());
             all.insert(all.end(), cells.begin(), cells.end());
             for (std::int32_t c : cells)
@@ -309,24 +348,20 @@ public:
     // has an edge after p and whose box is near. seen[t] == mark marks the shapes
     // already looked at.
     void Neighbours(std::int32_t s, std::int32_t p, const Box& box, std::int32_t mark,
-        std::vector<std::int32_t>& seen, std::vector<std::int32_t>& out) const
+        std::vector<std::int32_t>& seen, Gathered& out) const
     {
         for (const std::int32_t* c = m_shapeCells.begin(s); c != m_shapeCells.end(s); ++c) {
             std::int32_t first = m_cellStart[std::size_t(*c)];
             std::int32_t k = m_cellStart[std::size_t(*c) + 1] - 1;
-            // Room for every member, so that taking one is not a branch.
-            std::size_t n = out.size();
-            out.resize(n + std::size_t(k + 1 - first));
+            out.Reserve(std::size_t(k + 1 - first));
             for (; k >= first; --k) {
                 const Member& m = m_members[std::size_t(k)];
                 if (m.last <= p)
                     break;
                 bool fresh = seen[std::size_t(m.shape)] != mark;
                 seen[std::size_t(m.shape)] = mark;
-                out[n] = m.shape;
-                n += std::size_t(fresh & (m.shape != s) & Near(box, m.box));
+                out.Put(m.shape, fresh & (m.shape != s) & Near(box, m.box));
             }
-            out.resize(n);
         }
     }
 
@@ -372,8 +407,9 @@ private:
     }
 
     // Cuts the edge into pieces no longer than a cell in either axis and lists the
-    // cells of each piece's box grown by kCellMargin, once each.
-    void CellsOf(const EdgeRec& e, std::vector<std::int32_t>& cells) const
+    // cells of each piece's box grown by kCellMargin, once each (m_stamp[c] == s
+    // marks the cells already listed for shape s).
+    void CellsOf(const EdgeRec& e, std::int32_t s, std::vector<std::int32_t>& cells)
     {
         cells.clear();
         double dx = e.b.x - e.a.x;
@@ -387,16 +423,15 @@ private:
             std::int32_t iy0 = Index(std::min(from.y, to.y) - kCellMargin, m_y0, m_ny);
             std::int32_t iy1 = Index(std::max(from.y, to.y) + kCellMargin, m_y0, m_ny);
             for (std::int32_t iy = iy0; iy <= iy1; ++iy) {
-                for (std::int32_t ix = ix0; ix <= ix1; ++ix)
-                    cells.push_back(iy * m_nx + ix);
+                for (std::int32_t ix = ix0; ix <= ix1; ++ix) {
+                    std::int32_t c = iy * m_nx + ix;
+                    if (m_stamp[std::size_t(c)] != s)
+                        cells.push_back(c);
+                    m_stamp[std::size_t(c)] = s;
+                }
             }
             from = to;
         }
-        // One piece lists its cells row by row, in increasing order, once each.
-        if (pieces == 1)
-            return;
-        std::sort(cells.begin(), cells.end());
-        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     }
 
     double m_size { 1.0 };
@@ -407,6 +442,7 @@ private:
     std::int32_t m_ny { 1 };
     Lists m_shapeCells;
     std::vector<std::int32_t> m_cellStart;
+    std::vector<std::int32_t> m_stamp;
     // Each member carries its last edge and its box, so that a cell's scan reads
     // memory in order.
     struct Member {
@@ -467,8 +503,8 @@ public:
     // Appends, once each, every shape other than s that has an edge after p and
     // whose line is nearly that of s. seen[t] == mark marks the shapes already
     // looked at.
-    void Neighbours(std::int32_t s, std::int32_t p, std::int32_t mark, std::vector<std::int32_t>& seen,
-        std::vector<std::int32_t>& out) const
+    void Neighbours(
+        std::int32_t s, std::int32_t p, std::int32_t mark, std::vector<std::int32_t>& seen, Gathered& out) const
     {
         if (m_lonely[std::size_t(s)])
             return;
@@ -489,7 +525,7 @@ public:
                         continue;
                     seen[std::size_t(j->shape)] = mark;
                     if (j->shape != s)
-                        out.push_back(j->shape);
+                        out.Push(j->shape);
                 }
             }
         }
@@ -733,7 +769,7 @@ private:
     {
         partners.clear();
         std::int32_t s = m_shapes.UnitShape(u);
-        m_near.clear();
+        m_near.Clear();
         // The line index first: it looks at no box, so a shape the grid turns down
         // for its box is still taken when its line is near.
         m_lines.Neighbours(s, p, u, m_seen, m_near);
@@ -762,7 +798,7 @@ private:
     // The passing partners of each unit of several edges, while it has edges left.
     std::vector<std::vector<Partner>> m_saved;
     std::vector<Partner> m_fresh;
-    std::vector<std::int32_t> m_near;
+    Gathered m_near;
     std::vector<Hit> m_hits;
 };
 
