@@ -347,8 +347,8 @@ public:
     // Appends, once each, every shape other than s that shares a cell with it,
     // has an edge after p and whose box is near. seen[t] == mark marks the shapes
     // already looked at.
-    void Neighbours(std::int32_t s, std::int32_t p, const Box& box, std::int32_t mark,
-        std::vector<std::int32_t>& seen, Gathered& out) const
+    void Neighbours(std::int32_t s, std::int32_t p, const Box& box, std::int32_t mark, std::vector<std::int32_t>& seen,
+        Gathered& out) const
     {
         for (const std::int32_t* c = m_shapeCells.begin(s); c != m_shapeCells.end(s); ++c) {
             std::int32_t first = m_cellStart[std::size_t(*c)];

@@ -36,9 +36,9 @@ inline constexpr double kShortestDirection = 0x1p-400;
 // kShortestDirection, plus the u |g|_1 by which the start the test uses may miss
 // the stored one.
 inline constexpr double kLineSlack = 32.0 * kRoundoff * kCoordinateBound;
-static_assert(kLineSlack
-        >= 3.0 * kRoundoff * 4.0 * kCoordinateBound + (1.0 + kRoundoff) * 3.0 * kRoundoff * 4.0 * kCoordinateBound
-            + kNineEta / kShortestDirection + kRoundoff * 4.0 * kCoordinateBound,
+static_assert(kLineSlack >= 3.0 * kRoundoff * 4.0 * kCoordinateBound
+            + (1.0 + kRoundoff) * 3.0 * kRoundoff * 4.0 * kCoordinateBound + kNineEta / kShortestDirection
+            + kRoundoff * 4.0 * kCoordinateBound,
     "the line slack covers the crossing bound");
 
 // Lines at a sine of at least this apart are found by the grid, closer ones by
