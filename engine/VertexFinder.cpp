@@ -312,35 +312,33 @@ public:
         if (n == 0)
             return;
         Place(edges, shapes);
+        // A counting sort into cells: each cell's count goes to m_cellStart[c + 1],
+        // the running sums make that the cell's end, and filling downwards from
+        // there leaves it at the cell's start, so that m_cellStart[c + 2] (the next
+        // cell's start, or the total after the last) is its end.
+        std::size_t cellCount = std::size_t(m_nx) * std::size_t(m_ny);
+        m_cellStart.assign(cellCount + 2, 0);
+        m_shapeStart.assign(std::size_t(n) + 1, 0);
         std::vector<std::int32_t> cells;
-        std::vector<std::int32_t> count(std::size_t(m_nx) * std::size_t(m_ny), 0);
-        m_stamp.assign(count.size(), -1);
-        std::vector<std::int32_t> length(std::size_t(n), 0);
-        std::vector<std::int32_t> all;
         for (std::int32_t s = 0; s < n; ++s) {
-            CellsOf(edges[std::size_t(shapes.Edge(s))], s, cells);
-            length[std::size_t(s)] = Count(cells.size());
-            all.insert(all.end(), cells.begin(), cells.end());
+            CellsOf(edges[std::size_t(shapes.Edge(s))], cells);
+            m_shapeCells.insert(m_shapeCells.end(), cells.begin(), cells.end());
+            m_shapeStart[std::size_t(s) + 1] = Count(m_shapeCells.size());
             for (std::int32_t c : cells)
-                ++count[std::size_t(c)];
+                ++m_cellStart[std::size_t(c) + 1];
         }
-        m_shapeCells.Size(length);
-        for (std::int32_t s = 0, i = 0; s < n; ++s) {
-            for (std::int32_t k = 0; k < length[std::size_t(s)]; ++k)
-                m_shapeCells.Fill(s, all[std::size_t(i++)]);
-        }
-        m_cellStart.assign(count.size() + 1, 0);
-        for (std::size_t c = 0; c < count.size(); ++c)
-            m_cellStart[c + 1] = m_cellStart[c] + count[c];
-        std::vector<std::int32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-        m_members.resize(all.size());
-        // Shapes are filled in the order of their last edges, so every cell lists
-        // its shapes in that order and a scan from the top can stop at the first
-        // shape that ends too early.
-        for (std::int32_t s : shapes.ByLast()) {
-            Member m { s, shapes.Last(s), BoxOf(edges[std::size_t(shapes.Edge(s))]) };
-            for (const std::int32_t* c = m_shapeCells.begin(s); c != m_shapeCells.end(s); ++c)
-                m_members[std::size_t(fill[std::size_t(*c)]++)] = m;
+        for (std::size_t c = 1; c <= cellCount; ++c)
+            m_cellStart[c] += m_cellStart[c - 1];
+        m_cellStart[cellCount + 1] = m_cellStart[cellCount];
+        m_members.resize(m_shapeCells.size());
+        // Shapes are filled in the order of their last edges (downwards, from the
+        // latest), so every cell lists its shapes in that order and a scan from the
+        // top can stop at the first shape that ends too early.
+        const std::vector<std::int32_t>& byLast = shapes.ByLast();
+        for (auto s = byLast.rbegin(); s != byLast.rend(); ++s) {
+            Member m { *s, shapes.Last(*s), BoxOf(edges[std::size_t(shapes.Edge(*s))]) };
+            for (std::int32_t i = m_shapeStart[std::size_t(*s)]; i < m_shapeStart[std::size_t(*s) + 1]; ++i)
+                m_members[std::size_t(--m_cellStart[std::size_t(m_shapeCells[std::size_t(i)]) + 1])] = m;
         }
     }
 
@@ -350,9 +348,10 @@ public:
     void Neighbours(std::int32_t s, std::int32_t p, const Box& box, std::int32_t mark, std::vector<std::int32_t>& seen,
         Gathered& out) const
     {
-        for (const std::int32_t* c = m_shapeCells.begin(s); c != m_shapeCells.end(s); ++c) {
-            std::int32_t first = m_cellStart[std::size_t(*c)];
-            std::int32_t k = m_cellStart[std::size_t(*c) + 1] - 1;
+        for (std::int32_t i = m_shapeStart[std::size_t(s)]; i < m_shapeStart[std::size_t(s) + 1]; ++i) {
+            std::size_t c = std::size_t(m_shapeCells[std::size_t(i)]);
+            std::int32_t first = m_cellStart[c + 1];
+            std::int32_t k = m_cellStart[c + 2] - 1;
             out.Reserve(std::size_t(k + 1 - first));
             for (; k >= first; --k) {
                 const Member& m = m_members[std::size_t(k)];
@@ -400,22 +399,27 @@ private:
     // within 2 kCellMargin share the cell this gives for the middle of their
     // shortest connection, which lies within each one's grown box with room
     // (kPieceRounding) for the rounding of the box's sides.
+    // Coordinates inside the area give a quotient >= 0, whose truncation is its
+    // floor; the clamp comes first, so that the conversion is always defined.
     std::int32_t Index(double v, double origin, std::int32_t n) const
     {
-        double i = std::floor((v - origin) * m_inverse);
+        double i = (v - origin) * m_inverse;
         return std::int32_t(std::clamp(i, 0.0, double(n - 1)));
     }
 
     // Cuts the edge into pieces no longer than a cell in either axis and lists the
-    // cells of each piece's box grown by kCellMargin, once each (m_stamp[c] == s
-    // marks the cells already listed for shape s).
-    void CellsOf(const EdgeRec& e, std::int32_t s, std::vector<std::int32_t>& cells)
+    // cells of each piece's box grown by kCellMargin, once each. The pieces' ends
+    // move monotonically along the edge, so their ranges of columns and of rows
+    // do too, and a cell that two pieces share the piece between them has as
+    // well: a piece need only skip the cells of the one before it.
+    void CellsOf(const EdgeRec& e, std::vector<std::int32_t>& cells) const
     {
         cells.clear();
         double dx = e.b.x - e.a.x;
         double dy = e.b.y - e.a.y;
         std::int32_t pieces = std::int32_t(std::max(std::fabs(dx), std::fabs(dy)) / m_size) + 1;
         Vec2 from = e.a;
+        std::int32_t px0 = 1, px1 = 0, py0 = 1, py1 = 0;
         for (std::int32_t k = 1; k <= pieces; ++k) {
             Vec2 to = k == pieces ? e.b : Vec2 { e.a.x + dx * (double(k) / pieces), e.a.y + dy * (double(k) / pieces) };
             std::int32_t ix0 = Index(std::min(from.x, to.x) - kCellMargin, m_x0, m_nx);
@@ -424,12 +428,11 @@ private:
             std::int32_t iy1 = Index(std::max(from.y, to.y) + kCellMargin, m_y0, m_ny);
             for (std::int32_t iy = iy0; iy <= iy1; ++iy) {
                 for (std::int32_t ix = ix0; ix <= ix1; ++ix) {
-                    std::int32_t c = iy * m_nx + ix;
-                    if (m_stamp[std::size_t(c)] != s)
-                        cells.push_back(c);
-                    m_stamp[std::size_t(c)] = s;
+                    if (ix < px0 || ix > px1 || iy < py0 || iy > py1)
+                        cells.push_back(iy * m_nx + ix);
                 }
             }
+            px0 = ix0, px1 = ix1, py0 = iy0, py1 = iy1;
             from = to;
         }
     }
@@ -440,9 +443,10 @@ private:
     double m_y0 { 0.0 };
     std::int32_t m_nx { 1 };
     std::int32_t m_ny { 1 };
-    Lists m_shapeCells;
+    // Shape s's cells are m_shapeCells[m_shapeStart[s]] up to m_shapeStart[s + 1].
+    std::vector<std::int32_t> m_shapeStart;
+    std::vector<std::int32_t> m_shapeCells;
     std::vector<std::int32_t> m_cellStart;
-    std::vector<std::int32_t> m_stamp;
     // Each member carries its last edge and its box, so that a cell's scan reads
     // memory in order.
     struct Member {
@@ -481,12 +485,14 @@ public:
         SortByCell(m_lines);
         m_position.assign(2 * std::size_t(n), -1);
         m_runOf.resize(m_lines.size());
+        m_runStart.reserve(m_lines.size() + 1);
         for (std::size_t first = 0; first < m_lines.size();) {
             std::size_t end = first;
             while (end < m_lines.size() && m_lines[end].cell == m_lines[first].cell)
                 ++end;
-            std::sort(m_lines.begin() + std::ptrdiff_t(first), m_lines.begin() + std::ptrdiff_t(end),
-                [](const Line& l, const Line& r) { return l.offset < r.offset; });
+            if (end - first > 1)
+                std::sort(m_lines.begin() + std::ptrdiff_t(first), m_lines.begin() + std::ptrdiff_t(end),
+                    [](const Line& l, const Line& r) { return l.offset < r.offset; });
             for (std::size_t i = first; i < end; ++i)
                 m_runOf[i] = Count(m_runStart.size());
             m_runStart.push_back(Count(first));
@@ -541,7 +547,15 @@ private:
         double offset { 0.0 };
     };
 
-    static std::uint32_t CellOf(double angle) { return std::uint32_t(std::floor(angle / kAngleSlack) + 1.0); }
+    // floor(angle / kAngleSlack) + 1; the angle lies in (-kAngleSlack, 2 + kAngleSlack),
+    // so the quotient (a product by a power of two, exact) fits an int32, and
+    // truncation is the floor but for a negative non-integer quotient.
+    static std::uint32_t CellOf(double angle)
+    {
+        double q = angle * (1.0 / kAngleSlack);
+        std::int32_t i = std::int32_t(q);
+        return std::uint32_t(i - (double(i) > q ? 1 : 0) + 1);
+    }
 
     static Line Mirror(const Line& l, double angle) { return { CellOf(angle), l.shape, l.last, angle, -l.offset }; }
 
