@@ -503,6 +503,7 @@ public:
             std::size_t at = 2 * std::size_t(m_lines[i].shape);
             m_position[m_position[at] < 0 ? at : at + 1] = Count(i);
         }
+        FindWindows();
         MarkLonely();
     }
 
@@ -520,13 +521,13 @@ public:
                 return;
             const Line& l = m_lines[std::size_t(i)];
             std::int32_t run = m_runOf[std::size_t(i)];
-            for (std::int32_t r = std::max(run - 1, 0); r <= run + 1 && r + 1 < Count(m_runStart.size()); ++r) {
-                const Line* begin = m_lines.data() + m_runStart[std::size_t(r)];
-                const Line* end = m_lines.data() + m_runStart[std::size_t(r) + 1];
-                if (begin->cell + 1 < l.cell || begin->cell > l.cell + 1)
+            double high = l.offset + m_slack;
+            for (std::int32_t k = 0; k < 3; ++k) {
+                std::int32_t w = m_window[3 * std::size_t(i) + std::size_t(k)];
+                if (w < 0)
                     continue;
-                double high = l.offset + m_slack;
-                for (const Line* j = WindowStart(r, l); j != end && j->offset <= high; ++j) {
+                const Line* end = m_lines.data() + m_runStart[std::size_t(run + k)];
+                for (const Line* j = m_lines.data() + w; j != end && j->offset <= high; ++j) {
                     if (j->last <= p || seen[std::size_t(j->shape)] == mark)
                         continue;
                     seen[std::size_t(j->shape)] = mark;
@@ -595,52 +596,62 @@ private:
         m_slack = OffsetSlack(std::sqrt(w * w + h * h) * 0.5 + 1.0);
     }
 
-    // The window Neighbours scans in run r for line l: lines from lo on while
-    // their offset is at most high.
-    const Line* WindowStart(std::int32_t r, const Line& l) const
+    // Where line i's windows start: in the run of the cell below its own (k = 0),
+    // in its own run (k = 1) and in the run of the cell above (k = 2), -1 where
+    // there is no such run. A window holds the lines from its start on while
+    // their offset is at most the line's offset + m_slack; its start is the first
+    // line whose offset is at least the line's offset - m_slack. Both bounds grow
+    // with the offset, so one pass of two cursors finds every start of a run's
+    // lines in the next run.
+    void FindWindows()
     {
-        const Line* begin = m_lines.data() + m_runStart[std::size_t(r)];
-        const Line* end = m_lines.data() + m_runStart[std::size_t(r) + 1];
-        double low = l.offset - m_slack;
-        return std::partition_point(begin, end, [&](const Line& m) { return m.offset < low; });
+        m_window.assign(3 * m_lines.size(), -1);
+        std::int32_t runs = Count(m_runStart.size()) - 1;
+        for (std::int32_t r = 0; r < runs; ++r) {
+            Starts(r, r, 1);
+            bool adjacent = r + 1 < runs
+                && m_lines[std::size_t(m_runStart[std::size_t(r) + 1])].cell
+                    == m_lines[std::size_t(m_runStart[std::size_t(r)])].cell + 1;
+            if (adjacent) {
+                Starts(r, r + 1, 2);
+                Starts(r + 1, r, 0);
+            }
+        }
+    }
+
+    // The starts, in run `to`, of the windows of run `from`'s lines, as window k.
+    void Starts(std::int32_t from, std::int32_t to, std::size_t k)
+    {
+        std::int32_t j = m_runStart[std::size_t(to)];
+        std::int32_t end = m_runStart[std::size_t(to) + 1];
+        for (std::int32_t i = m_runStart[std::size_t(from)]; i < m_runStart[std::size_t(from) + 1]; ++i) {
+            double low = m_lines[std::size_t(i)].offset - m_slack;
+            while (j < end && m_lines[std::size_t(j)].offset < low)
+                ++j;
+            m_window[3 * std::size_t(i) + k] = j;
+        }
     }
 
     // A shape is lonely when no window of its lines holds another line, so that
-    // Neighbours has nothing to look at. In its own run a window holds another
-    // line exactly when it holds a next one in offset order, as the window is an
-    // interval about the line's own offset; a neighbouring cell's run is searched.
+    // Neighbours has nothing to look at.
     void MarkLonely()
     {
-        std::vector<char> crowded(m_lines.size(), 0);
-        std::int32_t runs = Count(m_runStart.size()) - 1;
-        for (std::int32_t r = 0; r < runs; ++r) {
-            std::int32_t begin = m_runStart[std::size_t(r)];
-            std::int32_t end = m_runStart[std::size_t(r) + 1];
-            for (std::int32_t i = begin; i + 1 < end; ++i) {
-                const Line& l = m_lines[std::size_t(i)];
-                const Line& m = m_lines[std::size_t(i) + 1];
-                if (m.offset <= l.offset + m_slack || l.offset >= m.offset - m_slack)
-                    crowded[std::size_t(i)] = crowded[std::size_t(i) + 1] = 1;
-            }
-            for (std::int32_t other : { r - 1, r + 1 }) {
-                if (other < 0 || other >= runs)
-                    continue;
-                std::uint32_t cell = m_lines[std::size_t(m_runStart[std::size_t(other)])].cell;
-                if (cell + 1 < m_lines[std::size_t(begin)].cell || cell > m_lines[std::size_t(begin)].cell + 1)
-                    continue;
-                const Line* otherEnd = m_lines.data() + m_runStart[std::size_t(other) + 1];
-                for (std::int32_t i = begin; i < end; ++i) {
-                    const Line& l = m_lines[std::size_t(i)];
-                    const Line* j = WindowStart(other, l);
-                    if (j != otherEnd && j->offset <= l.offset + m_slack)
-                        crowded[std::size_t(i)] = 1;
-                }
-            }
-        }
         m_lonely.assign(m_position.size() / 2, 1);
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
-            if (crowded[i])
-                m_lonely[std::size_t(m_lines[i].shape)] = 0;
+            double high = m_lines[i].offset + m_slack;
+            std::int32_t run = m_runOf[i];
+            for (std::int32_t k = 0; k < 3; ++k) {
+                std::int32_t w = m_window[3 * i + std::size_t(k)];
+                if (w < 0)
+                    continue;
+                std::int32_t end = m_runStart[std::size_t(run + k)];
+                // The window holds another line when its first or its second line
+                // is in it and not line i.
+                for (std::int32_t j = w; j < end && j <= w + 1 && m_lines[std::size_t(j)].offset <= high; ++j) {
+                    if (std::size_t(j) != i)
+                        m_lonely[std::size_t(m_lines[i].shape)] = 0;
+                }
+            }
         }
     }
 
@@ -665,6 +676,7 @@ private:
     std::vector<std::int32_t> m_position;
     // The run of one cell each line is in, and where each run starts.
     std::vector<std::int32_t> m_runOf;
+    std::vector<std::int32_t> m_window;
     std::vector<std::int32_t> m_runStart;
     std::vector<char> m_lonely;
     Vec2 m_origin;
