@@ -91,6 +91,28 @@ void Sweep(benchmark::State& state, Family family, int n)
     state.counters["vertices"] = double(vd.num_vertices());
 }
 
+// Stacked: every site but one on one pixel, as double-clicks on one spot give,
+// and one other site. Its edges are copies of one edge, which once made the
+// vertex finder's line index hold every pair of them.
+Sites Stacked(sitefamilies::Rng&, int n)
+{
+    Sites s(std::size_t(n - 1), Vec2 { 300.0, 200.0 });
+    s.push_back({ 700.0, 500.0 });
+    return s;
+}
+
+const bool kStackedRegistered = [] {
+    Family stacked { { "stacked", Stacked }, true };
+    for (int n : kSizes) {
+        std::string suffix = "/stacked/" + std::to_string(n);
+        benchmark::RegisterBenchmark(("Compute" + suffix).c_str(), Compute, stacked, n)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("FindVertices" + suffix).c_str(), FindVertices, stacked, n)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Sweep" + suffix).c_str(), Sweep, stacked, n)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
 } // namespace
 
 int main(int argc, char** argv)
