@@ -9,7 +9,9 @@
 // every other edge alike and give the same crossing. Two edges of one unit, or of
 // a unit and its reverse (the same ends swapped; together "a shape"), never pass:
 // their directions are equal or exact negatives (a rounded difference negates
-// exactly), so the two products of den are equal or both negated, and den is 0.
+// exactly), so the two products of den are equal or both negated, and den is 0
+// as long as they are finite, which they are for tame edges (below), the only
+// ones grouped so.
 // Repeated sites make such copies by the hundred, so the finder indexes shapes,
 // not edges, tests a unit's possible partners once for all its members, and lists
 // for each member only the crossings that pass.
@@ -578,9 +580,9 @@ private:
     }
 
     // The origin of offsets, the centre of the shapes' box, and the offset
-    // tolerance. A crossing that passes lies on an edge, within its box up to
-    // rounding far below a pixel, so within half the box's diagonal and a pixel of
-    // the centre.
+    // tolerance for the box's half diagonal and kBoxRoom, within which of the
+    // centre every crossing that passes lies (the half diagonal's rounding, a
+    // few u of a pixel, kBoxRoom covers too).
     void Centre(const std::vector<EdgeRec>& edges, const Shapes& shapes)
     {
         if (shapes.ShapeCount() == 0)
@@ -593,7 +595,7 @@ private:
         m_origin = { all.x0 * 0.5 + all.x1 * 0.5, all.y0 * 0.5 + all.y1 * 0.5 };
         double w = all.x1 - all.x0;
         double h = all.y1 - all.y0;
-        m_slack = OffsetSlack(std::sqrt(w * w + h * h) * 0.5 + 1.0);
+        m_slack = OffsetSlack(std::sqrt(w * w + h * h) * 0.5 + kBoxRoom);
     }
 
     // Where line i's windows start: in the run of the cell below its own (k = 0),

@@ -18,6 +18,11 @@ void FindVertices(const std::vector<EdgeRec>& edges, std::vector<Vec2>& vertices
 
 // The unit roundoff u of a double.
 inline constexpr double kRoundoff = 0x1p-53;
+// pi/2 and the square root of 2, rounded up.
+inline constexpr double kHalfPiAbove = 1.5708;
+static_assert(kHalfPiAbove > 1.5707963267948966, "pi/2 rounded up");
+inline constexpr double kRootTwoAbove = 1.42;
+static_assert(kRootTwoAbove * kRootTwoAbove > 2.0, "the square root of 2 rounded up");
 // Nine times eta = 2^-1075, the absolute error a product can add by underflow; a
 // product difference is within 3u P + 4 eta of its exact value, and the crossing
 // bound adds two of them.
@@ -66,11 +71,17 @@ static_assert(kCellMargin >= kLineSlack / kGridSine + kEndShift + kPieceRounding
 // one is rounded by less than 4u of its size (below 2).
 inline constexpr double kHalfTurn = 2.0;
 inline constexpr double kAngleSlack = 2.0 * kGridSine;
-static_assert(kAngleSlack >= 1.5708 * kGridSine + 2.0 * 4.0 * kRoundoff * kHalfTurn,
+static_assert(kAngleSlack >= kHalfPiAbove * kGridSine + 2.0 * 4.0 * kRoundoff * kHalfTurn,
     "nearly parallel lines fall in the same or neighbouring angle cells");
 // Angle cells, shifted by one so that those across the lower end stay >= 0, fit
 // the two passes of the index's radix sort.
 static_assert(kHalfTurn / kAngleSlack + 3.0 < 0x1p22, "angle cells fit 22 bits");
+
+// How far beyond the shapes' box a crossing that passes can lie: it is a point
+// of an edge, A1 + t d1 with t in [-2^-1074, 1 + u], so outside the edge's box by
+// at most u |d1|, which is at most 2u kCoordinateBound in each coordinate.
+inline constexpr double kBoxRoom = 1.0;
+static_assert(kBoxRoom >= kRootTwoAbove * 2.0 * kRoundoff * kCoordinateBound, "the room holds every passing crossing");
 
 // The line index's offset tolerance, for lines whose crossings lie within radius
 // of the point the offsets are measured from. Two nearly parallel lines through
@@ -79,11 +90,11 @@ static_assert(kHalfTurn / kAngleSlack + 3.0 < 0x1p22, "angle cells fit 22 bits")
 // each offset is rounded by less than 8u kCoordinateBound.
 constexpr double OffsetSlack(double radius)
 {
-    return 1.5708 * kGridSine * radius + 2.0 * kLineSlack + 2.0 * 8.0 * kRoundoff * kCoordinateBound;
+    return kHalfPiAbove * kGridSine * radius + 2.0 * kLineSlack + 2.0 * 8.0 * kRoundoff * kCoordinateBound;
 }
-// The most it can be: radius 1.42 kCoordinateBound, and a pixel of room.
+// The most it can be, for a box as large as tame edges allow.
 inline constexpr double kOffsetSlack = 0.25;
-static_assert(kOffsetSlack >= OffsetSlack(1.42 * kCoordinateBound + 1.0),
+static_assert(kOffsetSlack >= OffsetSlack(kRootTwoAbove * kCoordinateBound + kBoxRoom),
     "the offset tolerance covers nearly parallel lines through one point");
 
 // Edge lists up to this long cost less to pair all than to index.
