@@ -44,6 +44,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 using namespace vertexfinder;
@@ -51,6 +52,12 @@ using namespace vertexfinder;
 namespace {
 
 std::int32_t Count(std::size_t size) { return static_cast<std::int32_t>(size); }
+
+// The finder's indexes come out of one arena per call (Finder below): one block
+// of memory, touched once, instead of dozens of allocations that the allocator
+// hands back to the system and faults in again on the next call.
+using Arena = std::pmr::memory_resource;
+template <class T> using Scratch = std::pmr::vector<T>;
 
 // The crossing of edges i < j as the plain pair test computes it, when both
 // parameters lie in [0, 1].
@@ -125,8 +132,15 @@ bool Near(const Box& p, const Box& q)
 // A list of lists of indices: list i is items[start[i]] up to items[start[i + 1]].
 class Lists {
 public:
+    explicit Lists(Arena* arena)
+        : m_start(arena)
+        , m_fill(arena)
+        , m_items(arena)
+    {
+    }
+
     // Lists of the given lengths, to be filled with Fill in order within each list.
-    void Size(const std::vector<std::int32_t>& lengths)
+    void Size(const Scratch<std::int32_t>& lengths)
     {
         m_start.assign(lengths.size() + 1, 0);
         for (std::size_t i = 0; i < lengths.size(); ++i)
@@ -139,9 +153,9 @@ public:
     const std::int32_t* end(std::int32_t list) const { return m_items.data() + m_start[std::size_t(list) + 1]; }
 
 private:
-    std::vector<std::int32_t> m_start;
-    std::vector<std::int32_t> m_fill;
-    std::vector<std::int32_t> m_items;
+    Scratch<std::int32_t> m_start;
+    Scratch<std::int32_t> m_fill;
+    Scratch<std::int32_t> m_items;
 };
 
 // The shapes one query gathers, in room that only grows, so that taking a shape
@@ -179,12 +193,21 @@ private:
 // edge's order of ends) and may have a reverse one.
 class Shapes {
 public:
-    Shapes(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& tame)
-        : m_unitOf(edges.size(), -1)
+    Shapes(const std::vector<EdgeRec>& edges, const Scratch<std::int32_t>& tame, Arena* arena)
+        : m_unitOf(edges.size(), -1, arena)
+        , m_first(arena)
+        , m_last(arena)
+        , m_byLast(arena)
+        , m_units(arena)
+        , m_unitFirst(arena)
+        , m_unitLast(arena)
+        , m_unitShape(arena)
+        , m_members(arena)
+        , m_slot(arena)
     {
         std::size_t slots = std::bit_ceil(2 * tame.size() + 2);
-        std::vector<std::int32_t> table(slots, -1);
-        std::vector<std::int32_t> length;
+        Scratch<std::int32_t> table(slots, -1, arena);
+        Scratch<std::int32_t> length(arena);
         for (auto* v : { &m_first, &m_last, &m_unitFirst, &m_unitLast, &m_unitShape, &length })
             v->reserve(tame.size());
         m_units.reserve(tame.size());
@@ -245,7 +268,7 @@ public:
     // The shape's last edge.
     std::int32_t Last(std::int32_t s) const { return m_last[std::size_t(s)]; }
     // The shapes in the order of their last edges.
-    const std::vector<std::int32_t>& ByLast() const { return m_byLast; }
+    const Scratch<std::int32_t>& ByLast() const { return m_byLast; }
     // The shape's forward and reverse units, -1 where it has none.
     const std::array<std::int32_t, 2>& Units(std::int32_t s) const { return m_units[std::size_t(s)]; }
     // The unit's place among the units of several edges, -1 for a unit of one.
@@ -265,7 +288,7 @@ private:
 
     // The shape with the ends w (in canonical order), or -1 with m_free set to the
     // free slot where it goes.
-    std::int32_t Find(const std::vector<EdgeRec>& edges, const std::vector<std::int32_t>& table, const std::uint64_t* w)
+    std::int32_t Find(const std::vector<EdgeRec>& edges, const Scratch<std::int32_t>& table, const std::uint64_t* w)
     {
         std::uint64_t h = w[0] * 0x9e3779b97f4a7c15u;
         h = (h ^ w[1]) * 0xc2b2ae3d27d4eb4fu;
@@ -289,16 +312,16 @@ private:
         }
     }
 
-    std::vector<std::int32_t> m_unitOf;
-    std::vector<std::int32_t> m_first;
-    std::vector<std::int32_t> m_last;
-    std::vector<std::int32_t> m_byLast;
-    std::vector<std::array<std::int32_t, 2>> m_units;
-    std::vector<std::int32_t> m_unitFirst;
-    std::vector<std::int32_t> m_unitLast;
-    std::vector<std::int32_t> m_unitShape;
+    Scratch<std::int32_t> m_unitOf;
+    Scratch<std::int32_t> m_first;
+    Scratch<std::int32_t> m_last;
+    Scratch<std::int32_t> m_byLast;
+    Scratch<std::array<std::int32_t, 2>> m_units;
+    Scratch<std::int32_t> m_unitFirst;
+    Scratch<std::int32_t> m_unitLast;
+    Scratch<std::int32_t> m_unitShape;
     Lists m_members;
-    std::vector<std::int32_t> m_slot;
+    Scratch<std::int32_t> m_slot;
     std::int32_t m_slots { 0 };
     std::size_t m_free { 0 };
 };
@@ -308,7 +331,8 @@ private:
 // cell (the one holding the middle of their shortest connection).
 class Grid {
 public:
-    explicit Grid(const std::vector<EdgeRec>& edges, const Shapes& shapes)
+    Grid(const std::vector<EdgeRec>& edges, const Shapes& shapes, Arena* arena)
+        : m_arena(arena)
     {
         std::int32_t n = shapes.ShapeCount();
         if (n == 0)
@@ -321,7 +345,7 @@ public:
         std::size_t cellCount = std::size_t(m_nx) * std::size_t(m_ny);
         m_cellStart.assign(cellCount + 2, 0);
         m_shapeStart.assign(std::size_t(n) + 1, 0);
-        std::vector<std::int32_t> cells;
+        Scratch<std::int32_t> cells(arena);
         for (std::int32_t s = 0; s < n; ++s) {
             CellsOf(edges[std::size_t(shapes.Edge(s))], cells);
             m_shapeCells.insert(m_shapeCells.end(), cells.begin(), cells.end());
@@ -336,7 +360,7 @@ public:
         // Shapes are filled in the order of their last edges (downwards, from the
         // latest), so every cell lists its shapes in that order and a scan from the
         // top can stop at the first shape that ends too early.
-        const std::vector<std::int32_t>& byLast = shapes.ByLast();
+        const Scratch<std::int32_t>& byLast = shapes.ByLast();
         for (auto s = byLast.rbegin(); s != byLast.rend(); ++s) {
             Member m { *s, shapes.Last(*s), BoxOf(edges[std::size_t(shapes.Edge(*s))]) };
             for (std::int32_t i = m_shapeStart[std::size_t(*s)]; i < m_shapeStart[std::size_t(*s) + 1]; ++i)
@@ -347,7 +371,7 @@ public:
     // Appends, once each, every shape other than s that shares a cell with it,
     // has an edge after p and whose box is near. seen[t] == mark marks the shapes
     // already looked at.
-    void Neighbours(std::int32_t s, std::int32_t p, const Box& box, std::int32_t mark, std::vector<std::int32_t>& seen,
+    void Neighbours(std::int32_t s, std::int32_t p, const Box& box, std::int32_t mark, Scratch<std::int32_t>& seen,
         Gathered& out) const
     {
         for (std::int32_t i = m_shapeStart[std::size_t(s)]; i < m_shapeStart[std::size_t(s) + 1]; ++i) {
@@ -376,7 +400,7 @@ private:
         std::int32_t n = shapes.ShapeCount();
         double maxCells = 4.0 * double(n) + 4096.0;
         Box all = BoxOf(edges[std::size_t(shapes.Edge(0))]);
-        std::vector<double> extent;
+        Scratch<double> extent(m_arena);
         extent.reserve(std::size_t(n));
         for (std::int32_t s = 0; s < n; ++s) {
             Box b = BoxOf(edges[std::size_t(shapes.Edge(s))]);
@@ -414,7 +438,7 @@ private:
     // move monotonically along the edge, so their ranges of columns and of rows
     // do too, and a cell that two pieces share the piece between them has as
     // well: a piece need only skip the cells of the one before it.
-    void CellsOf(const EdgeRec& e, std::vector<std::int32_t>& cells) const
+    void CellsOf(const EdgeRec& e, Scratch<std::int32_t>& cells) const
     {
         cells.clear();
         double dx = e.b.x - e.a.x;
@@ -446,9 +470,10 @@ private:
     std::int32_t m_nx { 1 };
     std::int32_t m_ny { 1 };
     // Shape s's cells are m_shapeCells[m_shapeStart[s]] up to m_shapeStart[s + 1].
-    std::vector<std::int32_t> m_shapeStart;
-    std::vector<std::int32_t> m_shapeCells;
-    std::vector<std::int32_t> m_cellStart;
+    Arena* m_arena;
+    Scratch<std::int32_t> m_shapeStart { m_arena };
+    Scratch<std::int32_t> m_shapeCells { m_arena };
+    Scratch<std::int32_t> m_cellStart { m_arena };
     // Each member carries its last edge and its box, so that a cell's scan reads
     // memory in order.
     struct Member {
@@ -456,7 +481,7 @@ private:
         std::int32_t last;
         Box box;
     };
-    std::vector<Member> m_members;
+    Scratch<Member> m_members { m_arena };
 };
 
 // The shapes' lines by direction (pseudo-)angle in [0, 2) and offset from the
@@ -471,7 +496,8 @@ private:
 // so the index stays linear in the shapes however many lie on one line.
 class LineIndex {
 public:
-    LineIndex(const std::vector<EdgeRec>& edges, const Shapes& shapes)
+    LineIndex(const std::vector<EdgeRec>& edges, const Shapes& shapes, Arena* arena)
+        : m_arena(arena)
     {
         std::int32_t n = shapes.ShapeCount();
         Centre(edges, shapes);
@@ -512,8 +538,7 @@ public:
     // Appends, once each, every shape other than s that has an edge after p and
     // whose line is nearly that of s. seen[t] == mark marks the shapes already
     // looked at.
-    void Neighbours(
-        std::int32_t s, std::int32_t p, std::int32_t mark, std::vector<std::int32_t>& seen, Gathered& out) const
+    void Neighbours(std::int32_t s, std::int32_t p, std::int32_t mark, Scratch<std::int32_t>& seen, Gathered& out) const
     {
         if (m_lonely[std::size_t(s)])
             return;
@@ -658,11 +683,11 @@ private:
     }
 
     // By cell, in two passes of a stable radix sort; cells are below 2^22.
-    static void SortByCell(std::vector<Line>& lines)
+    void SortByCell(Scratch<Line>& lines) const
     {
-        std::vector<Line> other(lines.size());
+        Scratch<Line> other(lines.size(), m_arena);
         for (int shift : { 0, 11 }) {
-            std::vector<std::size_t> start(2049, 0);
+            Scratch<std::size_t> start(2049, 0, m_arena);
             for (const Line& l : lines)
                 ++start[((l.cell >> shift) & 2047u) + 1];
             for (std::size_t b = 1; b < start.size(); ++b)
@@ -673,14 +698,15 @@ private:
         }
     }
 
-    std::vector<Line> m_lines;
+    Arena* m_arena;
+    Scratch<Line> m_lines { m_arena };
     // Each shape's one or two places in m_lines, -1 for none.
-    std::vector<std::int32_t> m_position;
+    Scratch<std::int32_t> m_position { m_arena };
     // The run of one cell each line is in, and where each run starts.
-    std::vector<std::int32_t> m_runOf;
-    std::vector<std::int32_t> m_window;
-    std::vector<std::int32_t> m_runStart;
-    std::vector<char> m_lonely;
+    Scratch<std::int32_t> m_runOf { m_arena };
+    Scratch<std::int32_t> m_window { m_arena };
+    Scratch<std::int32_t> m_runStart { m_arena };
+    Scratch<char> m_lonely { m_arena };
     Vec2 m_origin;
     double m_slack { kOffsetSlack };
 };
@@ -703,14 +729,17 @@ struct Hit {
 class Finder {
 public:
     Finder(const std::vector<EdgeRec>& edges, std::vector<Vec2>& vertices)
-        : m_edges(edges)
+        : m_arena(kArenaBytesPerEdge * edges.size())
+        , m_edges(edges)
         , m_vertices(vertices)
         , m_count(Count(edges.size()))
-        , m_kinds(edges.size(), Kind::Point)
-        , m_shapes(edges, Classify())
-        , m_grid(edges, m_shapes)
-        , m_lines(edges, m_shapes)
-        , m_seen(std::size_t(m_shapes.ShapeCount()), -1)
+        , m_kinds(edges.size(), Kind::Point, &m_arena)
+        , m_tame(&m_arena)
+        , m_wild(&m_arena)
+        , m_shapes(edges, Classify(), &m_arena)
+        , m_grid(edges, m_shapes, &m_arena)
+        , m_lines(edges, m_shapes, &m_arena)
+        , m_seen(std::size_t(m_shapes.ShapeCount()), -1, &m_arena)
         , m_saved(std::size_t(m_shapes.SlotCount()))
     {
     }
@@ -742,7 +771,7 @@ public:
     }
 
 private:
-    const std::vector<std::int32_t>& Classify()
+    const Scratch<std::int32_t>& Classify()
     {
         for (std::int32_t k = 0; k < m_count; ++k) {
             if (m_edges[std::size_t(k)].kept == 0)
@@ -813,16 +842,21 @@ private:
         }
     }
 
+    // About what the indexes take for an edge of a typical diagram; more is
+    // taken from the system as needed. The arena keeps what it hands out until
+    // the call ends, so only the indexes, built once, come from it.
+    static constexpr std::size_t kArenaBytesPerEdge = 400;
+    std::pmr::monotonic_buffer_resource m_arena;
     const std::vector<EdgeRec>& m_edges;
     std::vector<Vec2>& m_vertices;
     std::int32_t m_count;
-    std::vector<Kind> m_kinds;
-    std::vector<std::int32_t> m_tame;
-    std::vector<std::int32_t> m_wild;
+    Scratch<Kind> m_kinds;
+    Scratch<std::int32_t> m_tame;
+    Scratch<std::int32_t> m_wild;
     Shapes m_shapes;
     Grid m_grid;
     LineIndex m_lines;
-    std::vector<std::int32_t> m_seen;
+    Scratch<std::int32_t> m_seen;
     // The passing partners of each unit of several edges, while it has edges left.
     std::vector<std::vector<Partner>> m_saved;
     std::vector<Partner> m_fresh;
