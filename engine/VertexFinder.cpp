@@ -842,9 +842,12 @@ private:
         }
     }
 
-    // About what the indexes take for an edge of a typical diagram; more is
-    // taken from the system as needed. The arena keeps what it hands out until
-    // the call ends, so only the indexes, built once, come from it.
+    // About what the indexes take for an edge of a typical diagram, as one block
+    // (pages never touched cost nothing); more is taken from the system as
+    // needed. Left to grow by blocks of doubling size, the arena's blocks are
+    // faulted in afresh on every call, which costs a quarter of the time. The
+    // arena keeps what it hands out until the call ends, so only the indexes,
+    // built once, come from it.
     static constexpr std::size_t kArenaBytesPerEdge = 400;
     std::pmr::monotonic_buffer_resource m_arena;
     const std::vector<EdgeRec>& m_edges;
