@@ -308,6 +308,23 @@ Edges WildCopies(Rng& rng)
     return e;
 }
 
+// No tame edge at all: edges beyond the coordinate bound, some of them copies,
+// and edges of length zero, which only the wild ones meet.
+Edges WildAndPointsOnly(Rng& rng)
+{
+    Edges e;
+    for (int k = 0; k < 200; ++k) {
+        Vec2 a { rng.Real(7e4, 8e4), rng.Real(7e4, 8e4) };
+        if (k % 4 == 0)
+            e.push_back(Edge(a, a));
+        else if (k % 4 == 1)
+            e.push_back(Edge({ 7e4, 7e4 }, { 8e4, 8e4 }));
+        else
+            e.push_back(Edge(a, { a.x + rng.Real(-3e3, 3e3), a.y + rng.Real(-3e3, 3e3) }));
+    }
+    return e;
+}
+
 // Stacked sites and copies of edges against the plain loop: a fault in how
 // copies are told apart, how their partners are kept or when they are dropped
 // shows here, and the first case is the input whose line index once held every
@@ -325,6 +342,7 @@ TEST(VertexFinder, MatchesThePlainLoopOnStackedAndNearlyCollinearEdges)
         { "signed zero copies", SignedZeroCopies, 5000 },
         { "copies along one line", CopiesAlongOneLine, 1 },
         { "wild copies", WildCopies, 20 },
+        { "wild and points only", WildAndPointsOnly, 100 },
     };
     for (const Case& c : cases) {
         for (std::uint64_t seed : { 1, 2 }) {
