@@ -206,7 +206,7 @@ public:
         , m_slot(arena)
     {
         std::size_t slots = std::bit_ceil(2 * tame.size() + 2);
-        Scratch<std::int32_t> table(slots, -1, arena);
+        Scratch<std::uint64_t> table(slots, 0, arena);
         Scratch<std::int32_t> length(arena);
         for (auto* v : { &m_first, &m_last, &m_unitFirst, &m_unitLast, &m_unitShape, &length })
             v->reserve(tame.size());
@@ -226,7 +226,7 @@ public:
                 m_first.push_back(k);
                 m_last.push_back(k);
                 m_units.push_back({ -1, -1 });
-                table[m_free] = s;
+                table[m_free] = m_tag | std::uint32_t(s + 1);
             } else {
                 // Forward: the same order of ends as the shape's first edge.
                 const EdgeRec& f = edges[std::size_t(m_first[std::size_t(s)])];
@@ -288,19 +288,25 @@ private:
 
     // The shape with the ends w (in canonical order), or -1 with m_free set to the
     // free slot where it goes.
-    std::int32_t Find(const std::vector<EdgeRec>& edges, const Scratch<std::int32_t>& table, const std::uint64_t* w)
+    // A slot holds a shape's number + 1 (0 when free) and, in its upper half, bits
+    // of its hash, so that a probe reads an edge only when they match.
+    std::int32_t Find(const std::vector<EdgeRec>& edges, const Scratch<std::uint64_t>& table, const std::uint64_t* w)
     {
         std::uint64_t h = w[0] * 0x9e3779b97f4a7c15u;
         h = (h ^ w[1]) * 0xc2b2ae3d27d4eb4fu;
         h = (h ^ w[2]) * 0x165667b19e3779f9u;
         h = (h ^ w[3]) * 0x9e3779b97f4a7c15u;
         std::size_t mask = table.size() - 1;
+        m_tag = h << 32;
         for (std::size_t i = std::size_t(h >> 32) & mask;; i = (i + 1) & mask) {
-            std::int32_t s = table[i];
-            if (s < 0) {
+            std::uint64_t slot = table[i];
+            if (slot == 0) {
                 m_free = i;
                 return -1;
             }
+            if ((slot & 0xffffffff00000000u) != m_tag)
+                continue;
+            std::int32_t s = std::int32_t(std::uint32_t(slot)) - 1;
             const EdgeRec& f = edges[std::size_t(m_first[std::size_t(s)])];
             std::uint64_t v[] = { Bits(f.a.x), Bits(f.a.y), Bits(f.b.x), Bits(f.b.y) };
             if (v[2] < v[0] || (v[2] == v[0] && v[3] < v[1])) {
@@ -324,6 +330,7 @@ private:
     Scratch<std::int32_t> m_slot;
     std::int32_t m_slots { 0 };
     std::size_t m_free { 0 };
+    std::uint64_t m_tag { 0 };
 };
 
 // A uniform grid over the shapes; each is listed in every cell that comes within
