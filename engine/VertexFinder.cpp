@@ -510,12 +510,13 @@ public:
         Centre(edges, shapes);
         m_lines.reserve(std::size_t(n) + std::size_t(n) / 8);
         for (std::int32_t s = 0; s < n; ++s) {
-            Line l = LineOf(edges[std::size_t(shapes.Edge(s))], s, shapes.Last(s), m_origin);
+            double angle = 0.0;
+            Line l = LineOf(edges[std::size_t(shapes.Edge(s))], s, shapes.Last(s), m_origin, angle);
             m_lines.push_back(l);
-            if (l.angle < kAngleSlack)
-                m_lines.push_back(Mirror(l, l.angle + kHalfTurn));
-            if (l.angle > kHalfTurn - kAngleSlack)
-                m_lines.push_back(Mirror(l, l.angle - kHalfTurn));
+            if (angle < kAngleSlack)
+                m_lines.push_back(Mirror(l, angle + kHalfTurn));
+            if (angle > kHalfTurn - kAngleSlack)
+                m_lines.push_back(Mirror(l, angle - kHalfTurn));
         }
         SortByCell(m_lines);
         m_position.assign(2 * std::size_t(n), -1);
@@ -578,7 +579,6 @@ private:
         std::uint32_t cell { 0 };
         std::int32_t shape { -1 };
         std::int32_t last { -1 };
-        double angle { 0.0 };
         double offset { 0.0 };
     };
 
@@ -592,11 +592,11 @@ private:
         return std::uint32_t(i - (double(i) > q ? 1 : 0) + 1);
     }
 
-    static Line Mirror(const Line& l, double angle) { return { CellOf(angle), l.shape, l.last, angle, -l.offset }; }
+    static Line Mirror(const Line& l, double angle) { return { CellOf(angle), l.shape, l.last, -l.offset }; }
 
-    // The direction is turned into the upper half plane; its pseudo-angle goes from
-    // 0 (pointing right) through 1 (up) towards 2 (left).
-    static Line LineOf(const EdgeRec& e, std::int32_t s, std::int32_t last, Vec2 origin)
+    // The direction is turned into the upper half plane; its pseudo-angle (angle)
+    // goes from 0 (pointing right) through 1 (up) towards 2 (left).
+    static Line LineOf(const EdgeRec& e, std::int32_t s, std::int32_t last, Vec2 origin, double& angle)
     {
         double dx = e.b.x - e.a.x;
         double dy = e.b.y - e.a.y;
@@ -607,8 +607,8 @@ private:
         double length = std::sqrt(dx * dx + dy * dy);
         double ux = dx / length;
         double uy = dy / length;
-        double angle = 1.0 - dx / (std::fabs(dx) + dy);
-        return { CellOf(angle), s, last, angle, ux * (e.a.y - origin.y) - uy * (e.a.x - origin.x) };
+        angle = 1.0 - dx / (std::fabs(dx) + dy);
+        return { CellOf(angle), s, last, ux * (e.a.y - origin.y) - uy * (e.a.x - origin.x) };
     }
 
     // The origin of offsets, the centre of the shapes' box, and the offset
