@@ -207,10 +207,14 @@ public:
     {
         std::size_t slots = std::bit_ceil(2 * tame.size() + 2);
         Scratch<std::uint64_t> table(slots, 0, arena);
-        Scratch<std::int32_t> length(arena);
-        for (auto* v : { &m_first, &m_last, &m_unitFirst, &m_unitLast, &m_unitShape, &length })
-            v->reserve(tame.size());
-        m_units.reserve(tame.size());
+        // Sized for every edge a shape of its own and cut to size after: a
+        // push_back into the arena's vectors is a call each.
+        Scratch<std::int32_t> length(tame.size(), 0, arena);
+        for (auto* v : { &m_first, &m_last, &m_unitFirst, &m_unitLast, &m_unitShape })
+            v->resize(tame.size());
+        m_units.resize(tame.size());
+        std::int32_t shapes = 0;
+        std::int32_t units = 0;
         for (std::int32_t k : tame) {
             const EdgeRec& e = edges[std::size_t(k)];
             std::uint64_t w[] = { Bits(e.a.x), Bits(e.a.y), Bits(e.b.x), Bits(e.b.y) };
@@ -222,10 +226,9 @@ public:
             std::int32_t s = Find(edges, table, w);
             int side = 0;
             if (s < 0) {
-                s = Count(m_first.size());
-                m_first.push_back(k);
-                m_last.push_back(k);
-                m_units.push_back({ -1, -1 });
+                s = shapes++;
+                m_first[std::size_t(s)] = k;
+                m_units[std::size_t(s)] = { -1, -1 };
                 table[m_free] = m_tag | std::uint32_t(s + 1);
             } else {
                 // Forward: the same order of ends as the shape's first edge.
@@ -237,28 +240,32 @@ public:
             }
             std::int32_t& u = m_units[std::size_t(s)][side];
             if (u < 0) {
-                u = Count(m_unitFirst.size());
-                m_unitFirst.push_back(k);
-                m_unitLast.push_back(k);
-                m_unitShape.push_back(s);
-                length.push_back(0);
+                u = units++;
+                m_unitFirst[std::size_t(u)] = k;
+                m_unitShape[std::size_t(u)] = s;
             }
             m_unitOf[std::size_t(k)] = u;
             m_unitLast[std::size_t(u)] = k;
             m_last[std::size_t(s)] = k;
             ++length[std::size_t(u)];
         }
+        for (auto* v : { &m_first, &m_last, &m_byLast })
+            v->resize(std::size_t(shapes));
+        m_units.resize(std::size_t(shapes));
+        for (auto* v : { &m_unitFirst, &m_unitLast, &m_unitShape, &length })
+            v->resize(std::size_t(units));
         m_members.Size(length);
         m_slot.assign(length.size(), -1);
         for (std::size_t u = 0; u < length.size(); ++u) {
             if (length[u] > 1)
                 m_slot[u] = m_slots++;
         }
+        std::size_t byLast = 0;
         for (std::int32_t k : tame) {
             std::int32_t u = m_unitOf[std::size_t(k)];
             m_members.Fill(u, k);
             if (m_last[std::size_t(m_unitShape[std::size_t(u)])] == k)
-                m_byLast.push_back(m_unitShape[std::size_t(u)]);
+                m_byLast[byLast++] = m_unitShape[std::size_t(u)];
         }
     }
 
