@@ -92,6 +92,16 @@ void Sweep(benchmark::State& state, Family family, int n)
     state.counters["vertices"] = double(vd.num_vertices());
 }
 
+// Stacked: every site but one on one pixel, as double-clicks on one spot give,
+// and one other site. Its edges are copies of one edge, which once made the
+// vertex finder's line index hold every pair of them.
+Sites Stacked(sitefamilies::Rng&, int n)
+{
+    Sites s(std::size_t(n - 1), Vec2 { 300.0, 200.0 });
+    s.push_back({ 700.0, 500.0 });
+    return s;
+}
+
 // The far family: sites beyond the site grid's range of +-8192, where a screen
 // larger than that puts them. "far-scaled" is the uniform family with every
 // coordinate times 10^6; "far-beside" the uniform family plus a tenth as many
@@ -121,8 +131,11 @@ Sites FarShifted(sitefamilies::Rng& rng, int n)
     return s;
 }
 
-std::vector<Family> WithFarFamilies(std::vector<Family> families)
+// The families at the engine's edges beside the usual ones: everything on one
+// point, and sites beyond the grid.
+std::vector<Family> WithEdgeFamilies(std::vector<Family> families)
 {
+    families.push_back({ { "stacked", Stacked }, true });
     families.push_back({ { "far-scaled", FarScaled }, true });
     families.push_back({ { "far-beside", FarBeside }, true });
     families.push_back({ { "far-shifted", FarShifted }, true });
@@ -133,7 +146,7 @@ std::vector<Family> WithFarFamilies(std::vector<Family> families)
 
 int main(int argc, char** argv)
 {
-    for (const Family& family : WithFarFamilies(sitefamilies::Families())) {
+    for (const Family& family : WithEdgeFamilies(sitefamilies::Families())) {
         for (int n : kSizes) {
             std::string suffix = std::string("/") + family.generator.name + "/" + std::to_string(n);
             benchmark::RegisterBenchmark(("Compute" + suffix).c_str(), Compute, family, n)

@@ -1,8 +1,9 @@
 // The vertex finder against the plain pair loop, bit for bit, on edge lists made
 // to break its pruning: long edges over many grid cells among tiny ones, ends that
 // just touch, pieces of one line far apart whose crossings are rounding noise,
-// nearly parallel lines, coordinates it does not bound (NaN, infinite, huge, tiny)
-// and the diagrams of every input family at thousands of edges.
+// nearly parallel lines, coordinates it does not bound (NaN, infinite, huge, tiny),
+// copies of one edge by the hundred (repeated sites) and the diagrams of every
+// input family at thousands of edges.
 #include "tests/oracle/PlainDiagram.h"
 #include "tests/oracle/SiteFamilies.h"
 #include "tests/oracle/SiteLists.h"
@@ -187,6 +188,188 @@ Edges UnboundedCoordinates(Rng& rng)
         e.push_back(Edge(a, b, k % 31 != 0));
     }
     return e;
+}
+
+// The edges Compute leaves for sites stacked on a few points: each stack gives
+// one copy of an edge per site, in both orders of its ends, whose copies never
+// cross each other and cross everything else alike.
+Edges ComputedEdges(const sitelists::Sites& sites)
+{
+    Diagram d;
+    d.sites = sites;
+    d.Compute();
+    return d.edges;
+}
+
+// Many sites on one pixel, as double-clicks there give, plus one other: a
+// thousand copies of one edge.
+Edges ManyOnOnePoint(Rng&)
+{
+    sitelists::Sites s(1500, Vec2 { 300.0, 200.0 });
+    s.insert(s.begin() + 700, Vec2 { 700.0, 500.0 });
+    return ComputedEdges(s);
+}
+
+// Stacks of sites on a few points among single sites, so that stacked copies
+// meet single edges and each other's copies.
+Edges StacksAmongSingles(Rng& rng)
+{
+    sitelists::Sites s = sitelists::Uniform(rng, 40);
+    for (int stack = 0; stack < 6; ++stack) {
+        Vec2 p { double(rng.Range(100, 900)), double(rng.Range(100, 650)) };
+        for (int k = rng.Range(20, 60); k > 0; --k)
+            s.insert(s.begin() + rng.Range(0, int(s.size())), p);
+    }
+    return ComputedEdges(s);
+}
+
+// Copies of two crossing edges in both orders of their ends, and single edges
+// across them, shuffled: a copy's partners stand before and after it.
+Edges CrossingStacks(Rng& rng)
+{
+    Vec2 ends[][2] = { { { 10.0, 10.0 }, { 610.3, 400.7 } }, { { 20.0, 390.0 }, { 590.1, 5.9 } } };
+    Edges e;
+    for (int k = 0; k < 600; ++k) {
+        const Vec2* pair = ends[k % 2];
+        bool reversed = rng.Range(0, 1) != 0;
+        e.push_back(Edge(pair[reversed ? 1 : 0], pair[reversed ? 0 : 1], rng.Range(0, 15) != 0));
+    }
+    for (int k = 0; k < 150; ++k) {
+        Vec2 a { rng.Real(0.0, 600.0), rng.Real(0.0, 400.0) };
+        e.push_back(Edge(a, { a.x + rng.Real(-200.0, 200.0), a.y + rng.Real(-200.0, 200.0) }));
+    }
+    for (std::size_t k = e.size() - 1; k > 0; --k)
+        std::swap(e[k], e[std::size_t(rng.Range(0, int(k)))]);
+    return e;
+}
+
+// Copies of the same edge whose coordinates differ only in the sign of a zero,
+// crossing axis-parallel edges through zero: equal values, other bits, and
+// crossings whose zeros may carry either sign.
+Edges SignedZeroCopies(Rng& rng)
+{
+    const double zeros[] = { 0.0, -0.0 };
+    Edges e;
+    for (int k = 0; k < 400; ++k) {
+        double z0 = zeros[rng.Range(0, 1)], z1 = zeros[rng.Range(0, 1)];
+        double l = -double(rng.Range(1, 5)), h = double(rng.Range(1, 5));
+        switch (rng.Range(0, 3)) {
+        case 0:
+            e.push_back(Edge({ z0, l }, { z1, h }));
+            break;
+        case 1:
+            e.push_back(Edge({ l, z0 }, { h, z1 }));
+            break;
+        case 2:
+            e.push_back(Edge({ z0, z1 }, { h, h }));
+            break;
+        default:
+            e.push_back(Edge({ l, l }, { z0, z1 }));
+            break;
+        }
+    }
+    return e;
+}
+
+// Pieces of a few lines, each piece repeated in both orders of its ends and
+// followed by near copies an ulp off at one end: copies are one shape, near
+// copies are not, and all lie on one line for the line index.
+Edges CopiesAlongOneLine(Rng& rng)
+{
+    Edges e;
+    for (int line = 0; line < 4; ++line) {
+        Vec2 a { rng.Real(0.0, 300.0), rng.Real(0.0, 300.0) };
+        double angle = rng.Real(0.0, 6.283185307179586);
+        Vec2 d { 1000.0 * std::cos(angle), 1000.0 * std::sin(angle) };
+        for (int k = 0; k < 40; ++k) {
+            double s0 = rng.Real(0.0, 1.0);
+            Vec2 from = Along(a, d, s0), to = Along(a, d, std::min(1.0, s0 + rng.Real(0.0, 0.2)));
+            for (int copy = rng.Range(1, 8); copy > 0; --copy)
+                e.push_back(rng.Range(0, 1) ? Edge(from, to) : Edge(to, from));
+            Vec2 off { std::nextafter(to.x, 1e9), to.y };
+            e.push_back(Edge(from, off));
+        }
+    }
+    for (std::size_t k = e.size() - 1; k > 0; --k)
+        std::swap(e[k], e[std::size_t(rng.Range(0, int(k)))]);
+    return e;
+}
+
+// Copies of edges beyond the coordinate bound, which meet every other edge.
+Edges WildCopies(Rng& rng)
+{
+    Edges e;
+    for (int k = 0; k < 300; ++k) {
+        Vec2 a { rng.Real(0.0, 100.0), rng.Real(0.0, 100.0) };
+        e.push_back(Edge(a, { a.x + rng.Real(-30.0, 30.0), a.y + rng.Real(-30.0, 30.0) }));
+        if (k % 3 == 0)
+            e.push_back(k % 2 ? Edge({ -1e5, 50.0 }, { 1e5, 51.0 }) : Edge({ 1e5, 51.0 }, { -1e5, 50.0 }));
+    }
+    return e;
+}
+
+// No tame edge at all: edges beyond the coordinate bound, some of them copies,
+// and edges of length zero, which only the wild ones meet.
+Edges WildAndPointsOnly(Rng& rng)
+{
+    Edges e;
+    for (int k = 0; k < 200; ++k) {
+        Vec2 a { rng.Real(7e4, 8e4), rng.Real(7e4, 8e4) };
+        if (k % 4 == 0)
+            e.push_back(Edge(a, a));
+        else if (k % 4 == 1)
+            e.push_back(Edge({ 7e4, 7e4 }, { 8e4, 8e4 }));
+        else
+            e.push_back(Edge(a, { a.x + rng.Real(-3e3, 3e3), a.y + rng.Real(-3e3, 3e3) }));
+    }
+    return e;
+}
+
+// Stacked sites and copies of edges against the plain loop: a fault in how
+// copies are told apart, how their partners are kept or when they are dropped
+// shows here, and the first case is the input whose line index once held every
+// nearly collinear pair.
+TEST(VertexFinder, MatchesThePlainLoopOnStackedAndNearlyCollinearEdges)
+{
+    struct Case {
+        const char* name;
+        Edges (*make)(Rng&);
+        std::size_t atLeast;
+    } cases[] = {
+        { "many on one point", ManyOnOnePoint, 0 },
+        { "stacks among singles", StacksAmongSingles, 50 },
+        { "crossing stacks", CrossingStacks, 20000 },
+        { "signed zero copies", SignedZeroCopies, 5000 },
+        { "copies along one line", CopiesAlongOneLine, 1 },
+        { "wild copies", WildCopies, 20 },
+        { "wild and points only", WildAndPointsOnly, 100 },
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t seed : { 1, 2 }) {
+            Rng rng { seed };
+            Edges edges = c.make(rng);
+            std::size_t found = 0;
+            EXPECT_EQ(CompareFinders(edges, &found), "") << c.name << " seed " << seed;
+            EXPECT_GE(found, c.atLeast) << c.name << " seed " << seed;
+        }
+    }
+}
+
+// The stacked edge is there a thousand times over, in both orders of its ends.
+TEST(VertexFinder, ManyOnOnePointGivesCopiesOfOneEdge)
+{
+    Rng rng { 1 };
+    Edges edges = ManyOnOnePoint(rng);
+    ASSERT_EQ(edges.size(), 1500u);
+    std::size_t reversed = 0;
+    for (const EdgeRec& e : edges) {
+        bool same = sitelists::Same(e.a, edges[0].a) && sitelists::Same(e.b, edges[0].b);
+        bool swapped = sitelists::Same(e.a, edges[0].b) && sitelists::Same(e.b, edges[0].a);
+        EXPECT_TRUE(same || swapped);
+        reversed += swapped;
+    }
+    EXPECT_GT(reversed, 0u);
+    EXPECT_LT(reversed, edges.size());
 }
 
 TEST(VertexFinder, MatchesThePlainLoopOnEdgeListsMadeToBreakThePruning)
