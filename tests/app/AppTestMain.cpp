@@ -13,6 +13,7 @@
 
 #include "framework/Platform.h"
 #include "framework/WinApp.h"
+#include "tests/framework/RuntimeFolder.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
     }
     testing::AddGlobalTestEnvironment(new EmptyHome { root });
 
+    const RuntimeFolder runtime;
+    if (!runtime.Made())
+        return 2;
     CPlatform platform { argc, argv };
     AfxWinInit();
     const int result = RUN_ALL_TESTS();
