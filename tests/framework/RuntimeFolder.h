@@ -30,6 +30,7 @@ public:
     RuntimeFolder& operator=(const RuntimeFolder&) = delete;
 
     bool Made() const { return !m_path.empty(); }
+    const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
