@@ -397,6 +397,9 @@ void CFrameWnd::RecalcLayout(BOOL)
 {
     if (m_hWnd == nullptr)
         return;
+    // A frame taken back within its bounds lays itself out anew (WM_SIZE), so
+    // this layout starts from the size it keeps.
+    m_impl->BoundSize();
     QRect r = m_hWnd->ClientRect();
     if (m_impl->menuBar) {
         const int h = m_impl->menuBar->heightForWidth(r.width()) > 0 ? m_impl->menuBar->heightForWidth(r.width())
@@ -414,7 +417,6 @@ void CFrameWnd::RecalcLayout(BOOL)
         if (side & CBRS_ALIGN_ANY)
             bar->m_hWnd->setGeometry(place.left, place.top, place.Width(), place.Height());
     }
-    m_impl->BoundSize();
     if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane != nullptr) {
         const QPoint origin = m_hWnd->ClientRect().topLeft();
         pane->MoveWindow(remaining.left - origin.x(), remaining.top - origin.y(), std::max(0, remaining.Width()),
