@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <QToolTip>
@@ -385,14 +386,17 @@ TEST_F(AppFixture, EditShortcutsAndPaneKeysChangeNothing)
     QWidget* view = AfxWidgetOf(*View());
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint { 200, 200 });
     RunLoopFor(150);
-    const QImage before = window->grab().toImage();
+    // What the screen shows: a fresh rendering (grab) leaves the view's part
+    // beside the canvas, which only an erase paints, undefined.
+    const auto onScreen = [&] { return window->screen()->grabWindow(window->winId()).toImage(); };
+    const QImage before = onScreen();
     for (const auto& k : keys) {
         QTest::keyClick(view, k.key, k.modifiers);
         RunLoopFor(20);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     RunLoopFor(150);
-    EXPECT_EQ(window->grab().toImage(), before);
+    EXPECT_EQ(onScreen(), before);
     EXPECT_EQ(CWnd::GetFocus(), View());
     EXPECT_TRUE(ToolBar()->IsVisible());
     EXPECT_TRUE(StatusBar()->IsVisible());
