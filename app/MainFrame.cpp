@@ -20,6 +20,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_SETFOCUS()
 END_MESSAGE_MAP();
 
+// Of the refusals below only the toolbar's resource can be missing: neither
+// backend refuses a frame, a view or a bar while memory lasts, and a failed
+// allocation ends the program. The checks stay for the contract of Create.
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
@@ -41,6 +44,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+// The framework's frame refuses no structure; a refusal would end the frame's
+// creation before any window exists.
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!CFrameWnd::PreCreateWindow(cs))
@@ -52,6 +57,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 void CMainFrame::OnSetFocus(CWnd*) { m_view.SetFocus(); }
 
+// The view is asked first; its map has no command entries today, so every
+// command goes on to the frame and the application.
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (m_view.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -3,16 +3,17 @@ include(GoogleTest)
 
 # tesselo_discover_tests(target [WINE_GUI] [gtest_discover_tests arguments...])
 # Discovers the GoogleTest cases of target. On Windows they run under Wine,
-# with the prefix made before discovery and the persistent wineserver as a
-# fixture; WINE_GUI runs each of them through tools/wine/run-gui, on an X
-# display of its own (a 1280 x 1024 screen). Elsewhere this is
+# with the persistent wineserver as a fixture; WINE_GUI runs each of them
+# through tools/wine/run-gui, on an X display of its own (a 1280 x 1024
+# screen). Their list is taken when CTest starts, not during the build, so
+# that building starts no Wine and no display server. Elsewhere this is
 # gtest_discover_tests itself.
 function(tesselo_discover_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WINE_GUI" "" "PROPERTIES")
   set(properties ${arg_PROPERTIES})
   if(TESSELO_TESTS_UNDER_WINE)
-    add_dependencies(${target} wine_prefix)
     list(APPEND properties FIXTURES_REQUIRED wine_server)
+    list(APPEND arg_UNPARSED_ARGUMENTS DISCOVERY_MODE PRE_TEST)
     if(arg_WINE_GUI)
       set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${TESSELO_WINE_GUI})
     endif()

@@ -1,8 +1,10 @@
 # Windows test programs run under Wine, in a prefix of this build tree.
 #
-# The prefix is made during the build (test discovery already runs the
-# programs), and every test requires the fixture that keeps one persistent
-# wineserver for the whole run and stops it at the end.
+# Building runs no Wine: the prefix is made the first time a test needs it
+# (tools/wine/run and tools/wine/server make it when it is missing), test
+# discovery runs when CTest starts, and every test requires the fixture that
+# keeps one persistent wineserver for the whole run and stops it at the end.
+# `cmake --build --preset windows --target wine_prefix` makes it by hand.
 
 find_program(TESSELO_WINE64 NAMES wine64 PATHS /usr/lib/wine)
 if(NOT TESSELO_WINE64)

@@ -69,6 +69,14 @@ void AfxPostQuitMessage(int nExitCode);
 CWinApp* AfxGetApp();
 LPCTSTR AfxGetAppName();
 
+namespace afx {
+// The key under HKEY_CURRENT_USER that SetRegistryKey names for the
+// application's settings, "Software\\<key>\\<profile name>" in UTF-8; empty
+// before SetRegistryKey. One name for both backends, read back by the tests of
+// each.
+std::string RegistryPath();
+} // namespace afx
+
 // Shows string nIDPrompt in a modal message box owned by the main window, with
 // the application's name as caption and an OK button. A type that names no icon
 // gets the warning icon. Returns IDOK.

@@ -81,6 +81,15 @@ void CWinApp::OnAppExit()
 
 CWinApp* AfxGetApp() { return s_app; }
 
+std::string afx::RegistryPath()
+{
+    const CWinApp* app = AfxGetApp();
+    if (app == nullptr || app->m_pszRegistryKey == nullptr || *app->m_pszRegistryKey == '\0')
+        return {};
+    return std::string { "Software\\" } + app->m_pszRegistryKey + "\\"
+        + (app->m_pszProfileName != nullptr ? app->m_pszProfileName : "");
+}
+
 LPCTSTR AfxGetAppName() { return s_app != nullptr ? s_app->m_pszAppName : nullptr; }
 
 int AfxRunApp()

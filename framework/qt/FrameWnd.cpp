@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 #include <map>
@@ -63,6 +64,10 @@ CRect ToRect(const QRect& r) { return CRect { r.left(), r.top(), r.left() + r.wi
 // bar), then each side's bars.
 bool TakesPlace(const CControlBar* bar) { return !bar->IsFloating() && !bar->m_hWnd->isHidden(); }
 
+// The narrowest a frame gets, at 96 dpi: about what its caption's buttons and
+// icon take, the system's smallest tracking width on Windows.
+constexpr int kNarrowestFrame = 136;
+
 // A menu about to open asks the frame's routing for each command item.
 void UpdateMenu(CFrameWnd& frame, QMenu* menu)
 {
@@ -83,14 +88,69 @@ struct CFrameWnd::Impl final : QObject {
     {
     }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QSize SmallestSize() const;
+    void BoundSize();
 
     CFrameWnd& m_frame;
     QPointer<QMenuBar> menuBar;
     std::map<CControlBar*, QPointer<QWidget>> miniFrames;
 };
 
+// No narrower than the caption's buttons, and tall enough for the menu bar
+// and every docked bar to keep a place of its own.
+QSize CFrameWnd::Impl::SmallestSize() const
+{
+    const afx::WndWidget* widget = m_frame.m_hWnd;
+    const QSize edges = widget->size() - widget->ClientRect().size();
+    int sideBars = 0;
+    int height = edges.height();
+    for (CControlBar* bar : m_frame.ControlBars()) {
+        if (!TakesPlace(bar))
+            continue;
+        const DWORD side = bar->GetDockedSide();
+        const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
+        const CSize size = bar->CalcFixedLayout(FALSE, horz);
+        if (horz)
+            height += size.cy;
+        else
+            sideBars += size.cx;
+    }
+    const int width = std::max((kNarrowestFrame * widget->logicalDpiX() + 48) / 96, sideBars + edges.width());
+    if (menuBar) {
+        const int clientWidth = width - edges.width();
+        height += menuBar->heightForWidth(clientWidth) > 0 ? menuBar->heightForWidth(clientWidth)
+                                                           : menuBar->sizeHint().height();
+    }
+    return { width, height };
+}
+
+// A frame stays between its smallest size and the virtual desktop's, the
+// window manager's borders and caption coming around that, whoever resizes it:
+// the hints keep a window manager within them, and a resize that comes past
+// them without one (from another client) is taken back, before a window
+// larger than every screen asks for a backing store of its size.
+void CFrameWnd::Impl::BoundSize()
+{
+    afx::WndWidget* widget = m_frame.m_hWnd;
+    if (widget == nullptr || !widget->isWindow())
+        return;
+    const QSize smallest = SmallestSize();
+    const QScreen* screen = widget->screen();
+    const QSize largest
+        = screen != nullptr ? screen->virtualSize().expandedTo(smallest) : QSize { QWIDGETSIZE_MAX, QWIDGETSIZE_MAX };
+    widget->setMinimumSize(smallest);
+    widget->setMaximumSize(largest);
+    const QSize bounded = widget->size().expandedTo(smallest).boundedTo(largest);
+    if (bounded != widget->size())
+        widget->resize(bounded);
+}
+
 bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_frame.m_hWnd && event->type() == QEvent::Resize) {
+        BoundSize();
+        return false;
+    }
     if (watched == m_frame.m_hWnd && event->type() == QEvent::Show) {
         // Showing a frame activates it, as SW_SHOW does; without a window
         // manager nothing else would.
@@ -335,6 +395,9 @@ void CFrameWnd::RecalcLayout(BOOL)
 {
     if (m_hWnd == nullptr)
         return;
+    // A frame taken back within its bounds lays itself out anew (WM_SIZE), so
+    // this layout starts from the size it keeps.
+    m_impl->BoundSize();
     QRect r = m_hWnd->ClientRect();
     if (m_impl->menuBar) {
         const int h = m_impl->menuBar->heightForWidth(r.width()) > 0 ? m_impl->menuBar->heightForWidth(r.width())

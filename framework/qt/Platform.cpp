@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
@@ -9,6 +10,9 @@
 #include <QStyleOptionMenuItem>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -113,6 +117,24 @@ std::string MissingPlugin(const QString& message)
     Fail("no support for the display", "Qt's platform plugin \"" + plugin + "\" is missing");
 }
 
+// The window system's refusal of a window's backing store (its shared memory
+// segment), held back until it is known whether Qt got one another way.
+QString g_refusedBackingStore;
+
+bool RefusesBackingStore(const QString& message)
+{
+    return message.startsWith(QLatin1String("failed to mmap segment"))
+        || message.startsWith(QLatin1String("shmget() failed")) || message.startsWith(QLatin1String("shmat() failed"));
+}
+
+// Qt's words for a widget painted with no backing store: it says them on
+// every paint, many times a second, and the window never shows anything.
+bool PaintsNowhere(const QString& message)
+{
+    return message.startsWith(QLatin1String("QWidget::paintEngine: Should no longer be called"))
+        || message.startsWith(QLatin1String("QPainter::begin: Paint device returned engine == 0, type: 1"));
+}
+
 // Qt reports a window system it cannot reach with a fatal message of several
 // lines and then aborts. The program instead names what is missing, in one
 // line, and ends with a plain failure.
@@ -120,6 +142,15 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 {
     if (OutOfMemory(message))
         Fail("not enough memory", message.toStdString());
+    if (RefusesBackingStore(message)) {
+        g_refusedBackingStore = message;
+        return;
+    }
+    if (PaintsNowhere(message)) {
+        Fail("not enough memory",
+            "no backing store for the window"
+                + (g_refusedBackingStore.isEmpty() ? std::string {} : ": " + g_refusedBackingStore.toStdString()));
+    }
     if (!g_starting) {
         g_forward(type, context, message);
         return;
@@ -188,6 +219,46 @@ void RequireMemoryForWindows()
         std::size_t(size.width()) * std::size_t(size.height()) * 4 + kCanvas + kSpare, "that opening the window takes");
 }
 
+// Qt's event loop, its connection to the display and its wake-up pipes hold
+// about ten file descriptors, and it opens a few more for a moment (fonts,
+// image plugins); GLib aborts the process when it cannot have its pipes. The
+// program asks for this many free ones before Qt starts, raising its own
+// limit up to the hard one where that is lower.
+constexpr int kDescriptorsNeeded = 16;
+
+int FreeDescriptors()
+{
+    std::vector<int> opened;
+    while (int(opened.size()) < kDescriptorsNeeded) {
+        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        opened.push_back(fd);
+    }
+    for (const int fd : opened)
+        ::close(fd);
+    return int(opened.size());
+}
+
+void RequireDescriptors()
+{
+    int free = FreeDescriptors();
+    rlimit limit {};
+    if (free < kDescriptorsNeeded && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        // Descriptors already open need not be the lowest numbers: room to spare.
+        const rlim_t wanted = limit.rlim_cur + rlim_t(2 * kDescriptorsNeeded);
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        free = FreeDescriptors();
+    }
+    if (free >= kDescriptorsNeeded)
+        return;
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    Fail("too few file descriptors",
+        std::to_string(free) + " free under a limit of " + std::to_string(limit.rlim_cur) + ", "
+            + std::to_string(kDescriptorsNeeded) + " needed");
+}
+
 // Qt's connection to the display starts a thread (with its stack) and, when
 // it cannot finish connecting, waits for that thread for ever.
 constexpr std::size_t kWindowSystemStart = 40u << 20;
@@ -211,6 +282,7 @@ CPlatform::CPlatform(int& argc, char** argv)
         name = path.substr(path.find_last_of('/') + 1);
         g_programName = name.c_str();
     }
+    RequireDescriptors();
     // A failed allocation ends the program with one line, wherever it happens
     // (in Qt too), rather than with a crash.
     std::set_new_handler([] { Fail("not enough memory", {}); });

@@ -115,10 +115,4 @@ int AfxWinMain(int, char**)
     return AfxRunApp();
 }
 
-std::wstring afx::win32::RegistryPath()
-{
-    const CWinApp* app = AfxGetApp();
-    if (app == nullptr || app->m_pszRegistryKey == nullptr || *app->m_pszRegistryKey == '\0')
-        return {};
-    return L"Software\\" + afx::win32::Widen(app->m_pszRegistryKey) + L"\\" + afx::win32::Widen(app->m_pszProfileName);
-}
+std::wstring afx::win32::RegistryPath() { return afx::win32::Widen(afx::RegistryPath().c_str()); }

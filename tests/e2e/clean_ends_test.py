@@ -3,12 +3,14 @@
 
     clean_ends_test.py PROGRAM OUTPUT_DIR [--sanitized]
 
-Without a display, or with too little memory, it prints one line naming what
-is missing and exits with 1, never hanging or crashing. When another X client
-destroys its main window it ends as after File > Exit. It starts no other
-program (no D-Bus session bus through dbus-launch) and writes no file.
---sanitized leaves out the memory limits, under which a sanitizer's own
-reservations fail first.
+Without a display, with too little memory or too few file descriptors, it
+prints one line naming what is missing and exits with 1, never hanging or
+crashing. When another X client destroys its main window it ends as after
+File > Exit. When another client sizes the window far beyond the screen, under
+a memory limit, or below what its bars need, the window stays within its
+bounds and keeps painting, with nothing said. It starts no other program (no
+D-Bus session bus through dbus-launch) and writes no file. --sanitized leaves
+out the memory limits, under which a sanitizer's own reservations fail first.
 """
 
 import ctypes
@@ -62,6 +64,57 @@ def start_with_little_memory(program, screen):
         result = subprocess.run([program], env=screen.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 preexec_fn=cap, timeout=TIMEOUT)
         one_line_failure("{} MB of address space".format(megabytes), result, "memory")
+
+
+def start_with_few_descriptors(program, screen):
+    for descriptors in (5, 8):
+        def cap():
+            resource.setrlimit(resource.RLIMIT_NOFILE, (descriptors, descriptors))
+        result = subprocess.run([program], env=screen.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                preexec_fn=cap, timeout=TIMEOUT)
+        one_line_failure("{} file descriptors".format(descriptors), result, "file descriptors")
+
+
+def geometry(screen, wid):
+    shape = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=screen.env, stdout=subprocess.PIPE,
+                           text=True, timeout=20, check=True)
+    values = dict(line.split("=", 1) for line in shape.stdout.split())
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def resized_from_outside(screen, log_path, keep, memory_kb=None):
+    """Another client sizes the frame beyond the screen, then below what its
+    bars need: each time the frame takes a size within its bounds again, and
+    an edit still shows on the screen."""
+    def cap():
+        limit = memory_kb * 1024
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    with open(log_path, "wb") as log:
+        screen.app = subprocess.Popen([screen.program], env=screen.env, stdout=log, stderr=subprocess.STDOUT,
+                                      preexec_fn=cap if memory_kb else None)
+    wid, (wx, wy, _, _) = screen.wait_for_window()
+    origin, _ = steps.first_site(screen, (wx + 300, wy + 300), keep)
+    sites = iter([(200, 150), (400, 250), (600, 350), (250, 450)])
+    for asked, within in (((4000, 4000), "the screen"), ((50, 30), "the smallest frame")):
+        screen.xdotool("windowsize", wid, *asked)
+        if within == "the screen":
+            fits = lambda size: size[0] <= screen.size[0] and size[1] <= screen.size[1]  # noqa: E731
+        else:
+            fits = lambda size: size[0] >= 136 and size[1] > 60  # noqa: E731
+        steps.wait_until(lambda: screen.app.poll() is not None or fits(geometry(screen, wid)),
+                         "a frame sized {}x{} within {}".format(asked[0], asked[1], within))
+        assert screen.app.poll() is None, "sized {}x{}, the program ended with {}".format(
+            asked[0], asked[1], screen.app.returncode)
+        # Back to a size that shows the canvas, and an edit must show there.
+        screen.xdotool("windowsize", wid, 1200, 900)
+        site = next(sites)
+        screen.double_click(origin[0] + site[0], origin[1] + site[1])
+        screen.wait_for(steps.holds(lambda shot: steps.check_site(shot, origin, site, "a site")),
+                        what="a site added after a resize to {}x{}".format(*asked), keep=keep("failed-paint.png"))
+    steps.quits_cleanly(screen)
+    with open(log_path, "rb") as log:
+        said = [line for line in log.read().decode(errors="replace").splitlines() if line.strip()]
+    assert not said, "the program said {} lines, the first {!r}".format(len(said), said[:3])
 
 
 def destroyed_from_outside(screen, log):
@@ -120,8 +173,14 @@ def run(program, out, sanitized):
         with desktop.VirtualDesktop(program, home=os.path.join(work, "home0")) as screen:
             if not sanitized:
                 start_with_little_memory(program, screen)
+            start_with_few_descriptors(program, screen)
             with open(os.path.join(out, "ends-destroyed.log"), "wb") as log:
                 destroyed_from_outside(screen, log)
+            keep = lambda name: os.path.join(out, "ends-" + name)  # noqa: E731
+            # Qt's backing store of a window past the screen's size would not
+            # fit under this limit.
+            resized_from_outside(screen, os.path.join(out, "ends-resized.log"), keep,
+                                 None if sanitized else 300000)
         with desktop.VirtualDesktop(program) as screen, open(os.path.join(out, "ends-quiet.log"), "wb") as log:
             # XDG_RUNTIME_DIR is the session's: Qt makes a folder of its own
             # in TMPDIR where it is not set.

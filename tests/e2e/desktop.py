@@ -5,6 +5,7 @@ README screenshot tool. Everything waits with a deadline, and the display and
 the program are stopped however the caller ends (use it as a context manager).
 """
 
+import atexit
 import os
 import select
 import shutil
@@ -52,7 +53,9 @@ class Screenshot:
 
 
 class VirtualDesktop:
-    """Xvfb on a display number it picks itself, and the program on it."""
+    """Xvfb on a free display number from :100 up, and the program on it. The
+    program's runtime folder (XDG_RUNTIME_DIR) is one of its own, removed with
+    the display."""
 
     def __init__(self, program, home=None, size=(1600, 1200)):
         self.program = program
@@ -63,41 +66,19 @@ class VirtualDesktop:
         self.display = None
         self.env = None
         self.helpers = []
+        self.runtime = None
 
     def __enter__(self):
-        read_end, write_end = os.pipe()
-        # -displayfd: Xvfb takes the first free display and writes its number
-        # once it accepts clients, so there is no race for a number and no poll.
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "{}x{}x24".format(*self.size), "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        try:
-            number = b""
-            deadline = time.monotonic() + 20
-            while not number.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-                if not ready:
-                    raise RuntimeError("Xvfb did not start within 20 s")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise RuntimeError("Xvfb ended before it took a display")
-                number += chunk
-        except BaseException:
-            self._stop()
-            raise
-        finally:
-            os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.xvfb, self.display = start_xvfb(["-screen", "0", "{}x{}x24".format(*self.size)])
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
+        self.runtime = tempfile.mkdtemp(prefix="tesselo-run-")
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
         if self.home is not None:
             self.env["HOME"] = self.home
             for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
                 self.env.pop(name, None)
-            self.env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="tesselo-run-")
         return self
 
     def __exit__(self, *exc):
@@ -107,8 +88,8 @@ class VirtualDesktop:
     def _stop(self):
         for process in (self.app, *reversed(self.helpers), self.xvfb):
             end(process)
-        if self.env and "XDG_RUNTIME_DIR" in self.env and self.home is not None:
-            shutil.rmtree(self.env["XDG_RUNTIME_DIR"], ignore_errors=True)
+        if self.runtime is not None:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
     def start_helper(self, command):
         """A program of the desktop's own (a window manager), stopped with it."""
@@ -204,6 +185,56 @@ class VirtualDesktop:
                     raise
             self.xdotool("key", "Escape")
             self.xdotool("key", "Escape")
+
+
+def scratch_folder(prefix):
+    """A new temporary folder, removed with everything in it however the
+    script ends (short of being killed)."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, folder, True)
+    return folder
+
+
+# Test displays are numbered from here up, well away from a desktop's own
+# (:0, :1, ...), which a test must never touch.
+FIRST_DISPLAY = 100
+LAST_DISPLAY = 999
+
+
+def start_xvfb(options, first=FIRST_DISPLAY, last=LAST_DISPLAY):
+    """Xvfb on the first free display number from `first` on; its process and
+    display name (":N"). A number another server holds, or takes at the same
+    moment, makes that Xvfb end at once, and the next number is tried.
+    -displayfd: Xvfb writes the number once it accepts clients, so there is no
+    poll for its socket."""
+    for number in range(first, last + 1):
+        if os.path.exists("/tmp/.X{}-lock".format(number)) or os.path.exists("/tmp/.X11-unix/X{}".format(number)):
+            continue
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", ":{}".format(number), "-displayfd", str(write_end), *options,
+                                 "-nolisten", "tcp", "-noreset"],
+                                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        try:
+            written = b""
+            deadline = time.monotonic() + 20
+            while not written.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+                if not ready:
+                    raise RuntimeError("Xvfb did not start within 20 s")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                written += chunk
+        except BaseException:
+            end(xvfb)
+            raise
+        finally:
+            os.close(read_end)
+        if written.endswith(b"\n"):
+            return xvfb, ":" + written.decode().strip()
+        end(xvfb)
+    raise RuntimeError("no free display number from :{} to :{}".format(first, last))
 
 
 def end(process):

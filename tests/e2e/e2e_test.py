@@ -11,7 +11,6 @@ screen without a title bar, and the program activates it itself on showing.
 
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
@@ -21,7 +20,7 @@ import steps  # noqa: E402
 def run(program, out):
     os.makedirs(out, exist_ok=True)
     keep = lambda name: os.path.join(out, name)  # noqa: E731
-    home = tempfile.mkdtemp(prefix="tesselo-home-")
+    home = desktop.scratch_folder("tesselo-home-")
     with open(keep("program.log"), "wb") as log, desktop.VirtualDesktop(program, home=home) as screen:
         screen.start_program(log)
         _, (wx, wy, ww, wh) = screen.wait_for_window()

@@ -15,7 +15,6 @@ pass it on.
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
@@ -94,7 +93,7 @@ def message_pane_extent(shot):
 def run(tools, prefix, program, out):
     os.makedirs(out, exist_ok=True)
     keep = lambda name: os.path.join(out, name)  # noqa: E731
-    work = tempfile.mkdtemp(prefix="tesselo-wine-e2e-")
+    work = desktop.scratch_folder("tesselo-wine-e2e-")
     with open(keep("program.log"), "wb") as log, WineDesktop(tools, prefix, program, work) as screen:
         # The view's client area, white, well inside the frame Windows placed
         # at the desktop's top-left.

@@ -14,7 +14,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -68,7 +67,7 @@ def view_bottom(shot, x, y_from, y_to):
 
 def run(program, out):
     os.makedirs(out, exist_ok=True)
-    home = tempfile.mkdtemp(prefix="tesselo-home-")
+    home = desktop.scratch_folder("tesselo-home-")
     keep = lambda name: os.path.join(out, "wm-" + name)  # noqa: E731
     with open(keep("program.log"), "wb") as log, ManagedDesktop(program, home=home) as screen:
         screen.start_program(log)

@@ -28,6 +28,11 @@ wine_environment() {
   # needs them and their install prompt would stall the prefix's creation.
   export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
   export WINEDEBUG="${WINEDEBUG:--all}"
+  # The wineserver keeps its socket in a folder it makes under TMPDIR and
+  # never removes: inside the prefix, so that a test run leaves nothing in
+  # /tmp (tools/wine/server stop removes it).
+  export TMPDIR="$1/tmp"
+  mkdir -p "$TMPDIR"
   # Programs see no display but the one tools/wine/run-gui makes for them,
   # so that a test run behaves the same on a desktop and on a CI machine.
   unset WAYLAND_DISPLAY

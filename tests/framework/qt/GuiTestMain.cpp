@@ -6,11 +6,15 @@
 #include <cstdlib>
 
 #include "framework/Platform.h"
+#include "tests/framework/RuntimeFolder.h"
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     testing::InitGoogleTest(&argc, argv);
+    const RuntimeFolder runtime;
+    if (!runtime.Made())
+        return 2;
     CPlatform platform { argc, argv };
     return RUN_ALL_TESTS();
 }

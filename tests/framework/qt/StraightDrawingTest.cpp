@@ -136,6 +136,21 @@ TEST_F(StraightDrawingTest, EllipsesOfEverySizeHeldAsSpansMatchAtEveryPlaceAcros
     }
 }
 
+// Shapes are held per box: a box of the same width, or the same height, as one
+// drawn before is still a shape of its own.
+TEST_F(StraightDrawingTest, NonSquareEllipsesMatchAfterSquaresOfTheSameWidth)
+{
+    const CSize boxes[] = { { 2, 5 }, { 5, 2 }, { 6, 11 }, { 9, 4 }, { 16, 40 }, { 33, 8 }, { 64, 63 }, { 3, 64 } };
+    for (const CSize box : boxes) {
+        const CSize drawn[] = { { box.cx, box.cx }, box, { box.cy, box.cx } };
+        for (const CSize size : drawn) {
+            const auto [straight, painted] = Both([&] { dc.Ellipse(1, 1, 1 + size.cx, 1 + size.cy); });
+            ASSERT_EQ(straight, painted) << size.cx << "x" << size.cy << " after a " << box.cx << "x" << box.cx
+                                         << " circle";
+        }
+    }
+}
+
 TEST_F(StraightDrawingTest, RectanglesMatchFromThinToFarBeyondTheBorder)
 {
     const CRect boxes[] = { { 2, 3, 10, 8 }, { 5, 5, 6, 6 }, { 5, 5, 7, 9 }, { 5, 5, 8, 8 }, { -3, -3, 2, 2 },

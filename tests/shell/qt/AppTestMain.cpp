@@ -1,7 +1,8 @@
 // main() of the application tests: the whole program (its global application
-// object, frame and view) on Qt's offscreen platform, started the way the
-// framework's entry point starts it, with the user's home and configuration
-// folders pointed at an empty temporary folder that must stay empty.
+// object, frame and view) on Qt's offscreen platform with a 1600 x 1200
+// screen, started the way the framework's entry point starts it, with the
+// user's home and configuration folders pointed at an empty temporary folder
+// that must stay empty.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "framework/Platform.h"
 #include "framework/WinApp.h"
+#include "tests/framework/RuntimeFolder.h"
 
 namespace {
 
@@ -60,6 +63,16 @@ int main(int argc, char** argv)
     }
     testing::AddGlobalTestEnvironment(new EmptyHome { root });
 
+    const RuntimeFolder runtime;
+    if (!runtime.Made())
+        return 2;
+    // A screen of a common desktop's size rather than the offscreen
+    // platform's 800 x 600: frames stay within the virtual desktop, and the
+    // tests want room for the whole canvas and some client area past it.
+    const std::string screens = runtime.Path() + "/screens.json";
+    std::ofstream { screens } << R"({ "screens": [ { "name": "desktop", "x": 0, "y": 0, "width": 1600, )"
+                                 R"("height": 1200, "logicalDpi": 96, "dpr": 1 } ] })";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str(), 1);
     CPlatform platform { argc, argv };
     AfxWinInit();
     const int result = RUN_ALL_TESTS();

@@ -13,6 +13,7 @@
 #include "AppFixture.h"
 #include "framework/Platform.h"
 #include "framework/WinApp.h"
+#include "tests/framework/RuntimeFolder.h"
 
 TEST_F(AppFixture, CanvasIsOneToOneWithDevicePixelsWhateverTheScalingVariablesSay)
 {
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     setenv("QT_SCALE_FACTOR", "2", 1);
     setenv("QT_SCREEN_SCALE_FACTORS", "2", 1);
+    const RuntimeFolder runtime;
+    if (!runtime.Made())
+        return 2;
     CPlatform platform { argc, argv };
     AfxWinInit();
     return RUN_ALL_TESTS();
