@@ -217,7 +217,15 @@ std::string AppId() { return Text(QGuiApplication::desktopFileName()); }
 
 std::vector<std::uint32_t> Picture(const CWnd& wnd)
 {
-    const QImage image = AfxWidgetOf(wnd)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // What the screen shows: a fresh rendering (grab) leaves the view's part
+    // beside the canvas, which only an erase paints, undefined.
+    QWidget* widget = AfxWidgetOf(wnd);
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint { 0, 0 });
+    const QImage image = window->screen()
+                             ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
