@@ -156,11 +156,15 @@ def float_and_dock(screen, origin, keep):
     the pointer by the compositor's own move, and docks back on a double-click
     on its gripper."""
     grip = (origin[0] + 4, origin[1] - 2 - BAR_HEIGHT // 2)
-    # The bar's face from its left end to past its last button, as it shows
-    # docked, finds it again once it floats.
+    # The bar's buttons as they show docked find it again once it floats:
+    # from its left end to the last button's image, and no further, since
+    # the small frame ends with the bar while a docked bar runs on.
     shot = screen.screenshot()
     bar_top = origin[1] - 2 - BAR_HEIGHT
-    block = [shot.row(y, grip[0] - 4, grip[0] + 110) for y in range(bar_top + 3, bar_top + BAR_HEIGHT - 3)]
+    rows = range(bar_top + 3, bar_top + BAR_HEIGHT - 3)
+    face = shot.at(grip[0] - 4, bar_top + 3)
+    last = max(x for x in range(grip[0] + 8, grip[0] + 300) if any(shot.at(x, y) != face for y in rows))
+    block = [shot.row(y, grip[0] - 4, last + 1) for y in rows]
     block_origin = (grip[0] - 4, bar_top + 3)
 
     middle = (origin[0] + 500, origin[1] + 400)
