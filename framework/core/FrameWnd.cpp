@@ -107,6 +107,12 @@ void CFrameWnd::SetMessageText(UINT nID) { SetMessageText(AfxLoadPrompt(nID).c_s
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
 
+void CFrameWnd::OnFloatingCaptionDblClk(CControlBar* pBar)
+{
+    if (pBar != nullptr && pBar->IsFloating())
+        DockControlBar(pBar, pBar->GetLastDockedSide());
+}
+
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
     for (CControlBar* bar : ControlBars()) {

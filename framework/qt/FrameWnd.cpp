@@ -7,8 +7,10 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -83,6 +85,57 @@ void UpdateMenu(CFrameWnd& frame, QMenu* menu)
         ui.DoUpdate(&frame, TRUE);
     }
 }
+
+// The small frame of a floating bar: a tool window the frame owns, with no
+// window manager's frame around it, so that it behaves alike with a window
+// manager and without one (a manager's title bar would neither dock the bar
+// on a double-click nor leave the frame shown when it minimises the bar). It
+// draws its own raised edge and small caption, active while the program is,
+// as the system draws a tool window's; the bar, which watches it, is dragged
+// and docked by that caption.
+class MiniFrame final : public QWidget {
+public:
+    static constexpr int kEdge = 3;
+    static constexpr int kCaption = 15;
+
+    explicit MiniFrame(QWidget* frame)
+        : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint }
+    {
+        // The program's activation moves between its own windows and others.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
+    }
+
+    // Where the bar lies inside it.
+    static QPoint BarOrigin() { return QPoint { kEdge, kEdge + kCaption }; }
+    static QSize Around(QSize bar) { return bar + QSize { 2 * kEdge, 2 * kEdge + kCaption }; }
+
+    // Active while the frame or this small frame has the activation, as the
+    // frame's own caption is; a dialog of the program's makes both inactive.
+    bool DrawnActive() const
+    {
+        const QWidget* active = QApplication::activeWindow();
+        return active != nullptr && (active == parentWidget() || active == this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter { this };
+        const auto colour = [](int index) {
+            const COLORREF c = GetSysColor(index);
+            return QColor { GetRValue(c), GetGValue(c), GetBValue(c) };
+        };
+        const QRect all = rect();
+        painter.fillRect(all, colour(COLOR_BTNFACE));
+        // A raised edge: light along the top and left, dark along the others.
+        painter.fillRect(QRect { 0, 0, all.width(), 1 }, colour(COLOR_BTNHIGHLIGHT));
+        painter.fillRect(QRect { 0, 0, 1, all.height() }, colour(COLOR_BTNHIGHLIGHT));
+        painter.fillRect(QRect { 0, all.height() - 1, all.width(), 1 }, colour(COLOR_BTNSHADOW));
+        painter.fillRect(QRect { all.width() - 1, 0, 1, all.height() }, colour(COLOR_BTNSHADOW));
+        painter.fillRect(QRect { kEdge, kEdge, all.width() - 2 * kEdge, kCaption - 1 },
+            colour(DrawnActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    }
+};
 
 } // namespace
 
@@ -303,12 +356,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
         return;
     QPointer<QWidget>& mini = m_impl->miniFrames[pBar];
     if (!mini) {
-        // The small frame of a floating bar: a tool window the frame owns,
-        // with no window manager's frame around it, so that it behaves alike
-        // with a window manager and without one (a manager's title bar would
-        // neither dock the bar on a double-click nor leave the frame shown
-        // when it minimises the bar).
-        mini = new QWidget(m_hWnd, Qt::Tool | Qt::FramelessWindowHint);
+        mini = new MiniFrame(m_hWnd);
         mini->installEventFilter(m_impl.get());
         pBar->m_hWnd->setParent(mini);
         // The small frame's caption is the bar's own text, empty for a bar
@@ -317,12 +365,14 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
     }
     pBar->SetDockedSide(0, true);
     const CSize size = pBar->CalcFixedLayout(FALSE, TRUE);
-    pBar->m_hWnd->setGeometry(0, 0, size.cx, size.cy);
+    const QPoint inside = MiniFrame::BarOrigin();
+    pBar->m_hWnd->setGeometry(inside.x(), inside.y(), size.cx, size.cy);
     pBar->m_hWnd->show();
-    mini->setFixedSize(size.cx, size.cy);
-    // The point is where the bar itself goes: the window manager's title bar
-    // and border, if any, come above and around it.
-    mini->setGeometry(point.x, point.y, size.cx, size.cy);
+    const QSize outer = MiniFrame::Around(QSize { size.cx, size.cy });
+    mini->setFixedSize(outer);
+    // The point is where the bar itself goes: the caption and the edge come
+    // above and around it.
+    mini->setGeometry(QRect { QPoint { point.x, point.y } - inside, outer });
     mini->show();
     if (mini->windowTitle().isEmpty())
         afx::ClearNativeTitle(mini);

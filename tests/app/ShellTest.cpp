@@ -213,15 +213,14 @@ TEST_F(AppFixture, ToolBarDocksOnEachSideAndFloatsAndKeepsItsTooltips)
 TEST_F(AppFixture, DraggingTheGripperDocksTheToolBarWhereItIsDropped)
 {
     CToolBar& bar = *ToolBar();
-    // Press on the gripper, wherever the bar is now, and let go over a point
-    // of the frame.
+    // Press on the gripper, or on the caption of a floating bar, and let go
+    // over a point of the frame.
     const auto dragTo = [&](QPoint inFrame) {
-        QWidget* w = AfxWidgetOf(bar);
-        const CRect grip = bar.GetGripperRect();
-        ASSERT_GT(grip.Width(), 0);
-        const QPoint handle { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 };
-        QMouseEvent press { QEvent::MouseButtonPress, handle, w->mapToGlobal(handle), Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier };
+        const Handle handle = HandleOf(bar);
+        QWidget* w = handle.widget;
+        ASSERT_TRUE(bar.IsFloating() || bar.GetGripperRect().Width() > 0);
+        QMouseEvent press { QEvent::MouseButtonPress, w->mapFromGlobal(handle.global), handle.global, Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier };
         QApplication::sendEvent(w, &press);
         const QPoint to = window->mapToGlobal(inFrame);
         QMouseEvent release { QEvent::MouseButtonRelease, w->mapFromGlobal(to), to, Qt::LeftButton, Qt::NoButton,

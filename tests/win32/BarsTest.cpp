@@ -114,6 +114,18 @@ protected:
         return p;
     }
 
+    // The middle of a floating bar's caption, on the screen.
+    POINT CaptionCentre() const
+    {
+        RECT r {};
+        GetWindowRect(afx::win32::FloatingFrameOf(*toolBar), &r);
+        return POINT { (r.left + r.right) / 2,
+            r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2 };
+    }
+
+    // What the bar is dragged by: its gripper, or its caption while it floats.
+    POINT HandleCentre() const { return toolBar->IsFloating() ? CaptionCentre() : GripperCentre(); }
+
     // A point of the frame's client area, on the screen.
     POINT InFrame(int x, int y) const
     {
@@ -138,13 +150,14 @@ protected:
         return r;
     }
 
-    // Presses on the gripper, moves through `via` to `to`, and remembers the
-    // tracking rectangle just before the release there.
+    // Presses on the gripper (the caption of a floating bar), moves through
+    // `via` to `to`, and remembers the tracking rectangle just before the
+    // release there.
     CRect DragGripperTo(POINT via, POINT to)
     {
         // A press lost to a late echo of the pointer is pressed again.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const POINT grip = GripperCentre();
+            const POINT grip = HandleCentre();
             PointAt(grip);
             ButtonsAt(grip, { MOUSEEVENTF_LEFTDOWN });
             if (PumpUntil([] { return GetCapture() != nullptr; }, 3000))
@@ -363,6 +376,19 @@ TEST_F(BarsTest, BarFloatsInAToolWindowAndADoubleClickDocksItBack)
     ASSERT_TRUE(toolBar->IsFloating());
     HWND mini = afx::win32::FloatingFrameOf(*toolBar);
     ASSERT_NE(mini, nullptr);
+    // Dragged by its caption elsewhere over the view, the small frame goes
+    // with the pointer, which keeps its place on the caption.
+    RECT placed {};
+    GetWindowRect(mini, &placed);
+    const POINT held = CaptionCentre();
+    const POINT over = InFrame(area.right / 2 + 60, area.bottom / 2 + 40);
+    DragGripperTo(InFrame(area.right / 2 + 30, area.bottom / 2 + 20), over);
+    ASSERT_TRUE(toolBar->IsFloating());
+    ASSERT_EQ(afx::win32::FloatingFrameOf(*toolBar), mini);
+    RECT movedTo {};
+    GetWindowRect(mini, &movedTo);
+    EXPECT_EQ(movedTo.left - placed.left, over.x - held.x);
+    EXPECT_EQ(movedTo.top - placed.top, over.y - held.y);
     EXPECT_EQ(GetParent(toolBar->m_hWnd), mini);
     EXPECT_EQ(GetWindow(mini, GW_OWNER), hFrame);
     EXPECT_NE(GetWindowLongPtrW(mini, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
@@ -393,12 +419,12 @@ TEST_F(BarsTest, BarFloatsInAToolWindowAndADoubleClickDocksItBack)
     EXPECT_FALSE(IsWindow(mini));
     EXPECT_EQ(BarInFrame().top, 0);
 
-    // From the left side, floated, a double-click on the gripper goes back left.
+    // From the left side, floated, a double-click on the caption goes back left.
     DragGripperTo(InFrame(area.right / 2, area.bottom / 2), InFrame(4, area.bottom / 2));
     ASSERT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
     DragGripperTo(InFrame(area.right / 3, area.bottom / 2), InFrame(area.right / 2, area.bottom / 2));
     ASSERT_TRUE(toolBar->IsFloating());
-    DoubleClickAt(GripperCentre());
+    DoubleClickAt(CaptionCentre());
     EXPECT_FALSE(toolBar->IsFloating());
     EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
 }
