@@ -1,5 +1,6 @@
 #include "framework/FrameWnd.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -86,6 +87,46 @@ void UpdateMenu(CFrameWnd& frame, QMenu* menu)
     }
 }
 
+QColor SysColour(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return QColor { GetRValue(c), GetGValue(c), GetBValue(c) };
+}
+
+// The close box at the right end of a small frame's caption, drawn as the
+// system draws a tool window's: a raised square with a cross, sunken while
+// it is held. Closing the small frame hides its bar.
+class CloseBox final : public QAbstractButton {
+public:
+    explicit CloseBox(QWidget* parent)
+        : QAbstractButton { parent }
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter { this };
+        const QRect all = rect();
+        const bool down = isDown();
+        painter.fillRect(all, SysColour(COLOR_BTNFACE));
+        const QColor topLeft = SysColour(down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+        const QColor bottomRight = SysColour(down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+        painter.fillRect(QRect { 0, 0, all.width(), 1 }, topLeft);
+        painter.fillRect(QRect { 0, 0, 1, all.height() }, topLeft);
+        painter.fillRect(QRect { 0, all.height() - 1, all.width(), 1 }, bottomRight);
+        painter.fillRect(QRect { all.width() - 1, 0, 1, all.height() }, bottomRight);
+        const int shift = down ? 1 : 0;
+        const QRect cross = all.adjusted(4 + shift, 3 + shift, -4 + shift, -3 + shift);
+        painter.setPen(QPen { SysColour(COLOR_BTNTEXT), 1 });
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topLeft() + QPoint { 1, 0 }, cross.bottomRight() + QPoint { 1, 0 });
+        painter.drawLine(cross.bottomLeft(), cross.topRight());
+        painter.drawLine(cross.bottomLeft() + QPoint { 1, 0 }, cross.topRight() + QPoint { 1, 0 });
+    }
+};
+
 // The small frame of a floating bar: a tool window the frame owns, with no
 // window manager's frame around it, so that it behaves alike with a window
 // manager and without one (a manager's title bar would neither dock the bar
@@ -100,9 +141,11 @@ public:
 
     explicit MiniFrame(QWidget* frame)
         : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint }
+        , m_close { new CloseBox(this) }
     {
         // The program's activation moves between its own windows and others.
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
+        QObject::connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
     }
 
     // Where the bar lies inside it.
@@ -118,13 +161,15 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_close->setGeometry(width() - kEdge - kCaption + 1, kEdge + 1, kCaption - 2, kCaption - 3);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter { this };
-        const auto colour = [](int index) {
-            const COLORREF c = GetSysColor(index);
-            return QColor { GetRValue(c), GetGValue(c), GetBValue(c) };
-        };
+        const auto colour = SysColour;
         const QRect all = rect();
         painter.fillRect(all, colour(COLOR_BTNFACE));
         // A raised edge: light along the top and left, dark along the others.
@@ -135,6 +180,9 @@ protected:
         painter.fillRect(QRect { kEdge, kEdge, all.width() - 2 * kEdge, kCaption - 1 },
             colour(DrawnActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     }
+
+private:
+    CloseBox* m_close;
 };
 
 } // namespace

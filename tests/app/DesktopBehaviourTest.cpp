@@ -2,6 +2,7 @@
 // the screen, docking by dragging, the floating bar, the keyboard on the menu
 // bar and in the About box, the prompts of greyed items.
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -203,6 +204,21 @@ TEST_F(DesktopTest, FloatingBarIsPlacedByItsClientAreaStaysOnAClickAndDocksOnADo
     RunLoopFor(20);
     ASSERT_TRUE(bar.IsFloating());
     ASSERT_EQ(AfxWidgetOf(bar)->window(), mini);
+    EXPECT_EQ(mini->geometry(), placed.translated(over - caption));
+
+    // The close box at the caption's right end hides the bar, which the View
+    // item shows again where it was.
+    auto* close = mini->findChild<QAbstractButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_GT(close->geometry().left(), mini->width() / 2);
+    EXPECT_LT(close->geometry().bottom(), AfxWidgetOf(bar)->geometry().top());
+    QTest::mouseClick(close, Qt::LeftButton);
+    RunLoopFor(20);
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_TRUE(bar.IsFloating());
+    Item(ID_VIEW_TOOLBAR)->trigger();
+    RunLoopFor(20);
+    EXPECT_TRUE(bar.IsVisible());
     EXPECT_EQ(mini->geometry(), placed.translated(over - caption));
 
     const QPoint moved = HandleOf(bar).global;
