@@ -133,14 +133,16 @@ protected:
 // on a double-click nor leave the frame shown when it minimises the bar). It
 // draws its own raised edge and small caption, active while the program is,
 // as the system draws a tool window's; the bar, which watches it, is dragged
-// and docked by that caption.
+// and docked by that caption. A click on it leaves the activation with the
+// frame, as the system's small frames do: the small frame takes no keyboard,
+// so hiding it cannot leave the keyboard with no window.
 class MiniFrame final : public QWidget {
 public:
     static constexpr int kEdge = 3;
     static constexpr int kCaption = 15;
 
     explicit MiniFrame(QWidget* frame)
-        : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint }
+        : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus }
         , m_close { new CloseBox(this) }
     {
         // The program's activation moves between its own windows and others.
