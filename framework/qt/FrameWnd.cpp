@@ -145,8 +145,10 @@ public:
         : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus }
         , m_close { new CloseBox(this) }
     {
-        // The program's activation moves between its own windows and others.
+        // The program's activation moves between its own windows and others:
+        // the frame is told when it gains or loses it.
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
+        frame->installEventFilter(this);
         QObject::connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
     }
 
@@ -163,6 +165,13 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::ActivationChange)
+            update();
+        return false;
+    }
+
     void resizeEvent(QResizeEvent*) override
     {
         m_close->setGeometry(width() - kEdge - kCaption + 1, kEdge + 1, kCaption - 2, kCaption - 3);

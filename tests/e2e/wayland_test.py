@@ -294,7 +294,8 @@ def run(program, out, *flags):
                                                                                                            below)
         float_and_dock(screen, origin, keep)
 
-        # The floating bar had the keyboard: a click on the view gives it back.
+        # The keyboard is the frame's, floating bar or not; a click on the view
+        # leaves it there.
         screen.home_pointer()
         screen.xdotool("mousemove", origin[0] + 1050, origin[1] + 300)
         screen.xdotool("click", 1)
