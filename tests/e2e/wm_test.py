@@ -120,6 +120,10 @@ def run(program, out):
                          "the small frame at {} did not follow its caption".format(placed))
         screen.wait_for(lambda s: desktop.find_canvas(s) == up, what="the bar still floating after the move",
                         keep=keep("failed-move.png"))
+        # The small frame takes no keyboard: after the press on it the main
+        # window still has it, as the Windows frame keeps the activation.
+        steps.wait_until(lambda: screen.focused_window() == "Tesselo",
+                         "the keyboard not with the main window after a drag on the small frame")
 
         # A double-click on the caption docks it where it came from. Single
         # clicks first, each past the double-click time: they must leave it
