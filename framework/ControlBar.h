@@ -27,6 +27,12 @@ public:
     BOOL IsFloating() const { return m_bFloating; }
     // The side the bar is docked on (a CBRS_ALIGN_* bit), or 0 while floating.
     DWORD GetDockedSide() const { return m_bFloating ? 0 : (m_dwStyle & CBRS_ALIGN_ANY); }
+    // The side the bar docks on now or last did (its own alignment before it
+    // ever docks): where a double-click on its small frame's caption sends it.
+    DWORD GetLastDockedSide() const { return m_dwStyle & CBRS_ALIGN_ANY; }
+    // A gripper is what a docked bar is dragged by; a floating one has its
+    // small frame's caption instead, and lays itself out without the gripper.
+    bool ShowsGripper() const { return (m_dwStyle & CBRS_GRIPPER) != 0 && !m_bFloating; }
 
     // For the frame: the bar moves to another side or into its small frame.
     virtual void SetDockedSide(DWORD dwSide, bool floating);

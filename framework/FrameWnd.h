@@ -31,6 +31,9 @@ public:
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
     // Puts the bar in a small frame of its own, its top-left at a screen point.
     void FloatControlBar(CControlBar* pBar, CPoint point);
+    // A double-click on a floating bar's caption: the bar docks again where
+    // it last was.
+    void OnFloatingCaptionDblClk(CControlBar* pBar);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
     CControlBar* GetControlBar(UINT nID) const;
 

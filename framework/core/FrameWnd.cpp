@@ -126,6 +126,12 @@ DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
 
+void CFrameWnd::OnFloatingCaptionDblClk(CControlBar* pBar)
+{
+    if (pBar != nullptr && pBar->IsFloating())
+        DockControlBar(pBar, pBar->GetLastDockedSide());
+}
+
 void CFrameWnd::OnIdleUpdateCmdUI()
 {
     for (CControlBar* bar : ControlBars()) {

@@ -1,5 +1,6 @@
 #include "framework/FrameWnd.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -7,9 +8,11 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 
@@ -79,6 +82,115 @@ void UpdateMenu(CFrameWnd& frame, QMenu* menu)
         ui.DoUpdate(&frame, TRUE);
     }
 }
+
+QColor SysColour(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return QColor { GetRValue(c), GetGValue(c), GetBValue(c) };
+}
+
+// The close box at the right end of a small frame's caption, drawn as the
+// system draws a tool window's: a raised square with a cross, sunken while
+// it is held. Closing the small frame hides its bar.
+class CloseBox final : public QAbstractButton {
+public:
+    explicit CloseBox(QWidget* parent)
+        : QAbstractButton { parent }
+    {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter { this };
+        const QRect all = rect();
+        const bool down = isDown();
+        painter.fillRect(all, SysColour(COLOR_BTNFACE));
+        const QColor topLeft = SysColour(down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+        const QColor bottomRight = SysColour(down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+        painter.fillRect(QRect { 0, 0, all.width(), 1 }, topLeft);
+        painter.fillRect(QRect { 0, 0, 1, all.height() }, topLeft);
+        painter.fillRect(QRect { 0, all.height() - 1, all.width(), 1 }, bottomRight);
+        painter.fillRect(QRect { all.width() - 1, 0, 1, all.height() }, bottomRight);
+        const int shift = down ? 1 : 0;
+        const QRect cross = all.adjusted(4 + shift, 3 + shift, -4 + shift, -3 + shift);
+        painter.setPen(QPen { SysColour(COLOR_BTNTEXT), 1 });
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topLeft() + QPoint { 1, 0 }, cross.bottomRight() + QPoint { 1, 0 });
+        painter.drawLine(cross.bottomLeft(), cross.topRight());
+        painter.drawLine(cross.bottomLeft() + QPoint { 1, 0 }, cross.topRight() + QPoint { 1, 0 });
+    }
+};
+
+// The small frame of a floating bar: a tool window the frame owns, with no
+// window manager's frame around it, so that it behaves alike with a window
+// manager and without one (a manager's title bar would neither dock the bar
+// on a double-click nor leave the frame shown when it minimises the bar). It
+// draws its own raised edge and small caption, active while the program is,
+// as the system draws a tool window's; the bar, which watches it, is dragged
+// and docked by that caption. A click on it leaves the activation with the
+// frame, as the system's small frames do: the small frame takes no keyboard,
+// so hiding it cannot leave the keyboard with no window.
+class MiniFrame final : public QWidget {
+public:
+    static constexpr int kEdge = 3;
+    static constexpr int kCaption = 15;
+
+    explicit MiniFrame(QWidget* frame)
+        : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus }
+        , m_close { new CloseBox(this) }
+    {
+        // The program's activation moves between its own windows and others:
+        // the frame is told when it gains or loses it.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
+        frame->installEventFilter(this);
+        QObject::connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
+    }
+
+    // Where the bar lies inside it.
+    static QPoint BarOrigin() { return QPoint { kEdge, kEdge + kCaption }; }
+    static QSize Around(QSize bar) { return bar + QSize { 2 * kEdge, 2 * kEdge + kCaption }; }
+
+    // Active while the frame or this small frame has the activation, as the
+    // frame's own caption is; a dialog of the program's makes both inactive.
+    bool DrawnActive() const
+    {
+        const QWidget* active = QApplication::activeWindow();
+        return active != nullptr && (active == parentWidget() || active == this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::ActivationChange)
+            update();
+        return false;
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_close->setGeometry(width() - kEdge - kCaption + 1, kEdge + 1, kCaption - 2, kCaption - 3);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter { this };
+        const auto colour = SysColour;
+        const QRect all = rect();
+        painter.fillRect(all, colour(COLOR_BTNFACE));
+        // A raised edge: light along the top and left, dark along the others.
+        painter.fillRect(QRect { 0, 0, all.width(), 1 }, colour(COLOR_BTNHIGHLIGHT));
+        painter.fillRect(QRect { 0, 0, 1, all.height() }, colour(COLOR_BTNHIGHLIGHT));
+        painter.fillRect(QRect { 0, all.height() - 1, all.width(), 1 }, colour(COLOR_BTNSHADOW));
+        painter.fillRect(QRect { all.width() - 1, 0, 1, all.height() }, colour(COLOR_BTNSHADOW));
+        painter.fillRect(QRect { kEdge, kEdge, all.width() - 2 * kEdge, kCaption - 1 },
+            colour(DrawnActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    }
+
+private:
+    CloseBox* m_close;
+};
 
 } // namespace
 
@@ -354,12 +466,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
         return;
     QPointer<QWidget>& mini = m_impl->miniFrames[pBar];
     if (!mini) {
-        // The small frame of a floating bar: a tool window the frame owns,
-        // with no window manager's frame around it, so that it behaves alike
-        // with a window manager and without one (a manager's title bar would
-        // neither dock the bar on a double-click nor leave the frame shown
-        // when it minimises the bar).
-        mini = new QWidget(m_hWnd, Qt::Tool | Qt::FramelessWindowHint);
+        mini = new MiniFrame(m_hWnd);
         mini->installEventFilter(m_impl.get());
         pBar->m_hWnd->setParent(mini);
         // The small frame's caption is the bar's own text, empty for a bar
@@ -368,12 +475,14 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
     }
     pBar->SetDockedSide(0, true);
     const CSize size = pBar->CalcFixedLayout(FALSE, TRUE);
-    pBar->m_hWnd->setGeometry(0, 0, size.cx, size.cy);
+    const QPoint inside = MiniFrame::BarOrigin();
+    pBar->m_hWnd->setGeometry(inside.x(), inside.y(), size.cx, size.cy);
     pBar->m_hWnd->show();
-    mini->setFixedSize(size.cx, size.cy);
-    // The point is where the bar itself goes: the window manager's title bar
-    // and border, if any, come above and around it.
-    mini->setGeometry(point.x, point.y, size.cx, size.cy);
+    const QSize outer = MiniFrame::Around(QSize { size.cx, size.cy });
+    mini->setFixedSize(outer);
+    // The point is where the bar itself goes: the caption and the edge come
+    // above and around it.
+    mini->setGeometry(QRect { QPoint { point.x, point.y } - inside, outer });
     mini->show();
     if (mini->windowTitle().isEmpty())
         afx::ClearNativeTitle(mini);

@@ -104,7 +104,10 @@ struct CToolBar::Impl final : QObject {
     ~Impl() override { delete dragRect.data(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool GripperEvent(QEvent* event);
+    // A mouse event on what the bar is dragged by: its gripper while docked,
+    // its small frame's caption while floating. `inBar` is the pointer in the
+    // bar's own coordinates (above the bar on the caption).
+    bool HandleEvent(QEvent* event, bool onHandle, QPoint inBar);
 
     CToolBar& m_bar;
     std::vector<Item> items;
@@ -116,7 +119,8 @@ struct CToolBar::Impl final : QObject {
     // Inside the frame it goes with the frame's widget if that goes first.
     QPointer<DragRect> dragRect;
     std::unique_ptr<EscapeWatch> escape;
-    DWORD lastSide { CBRS_ALIGN_TOP };
+    // The small frame the bar floats in, whose caption it is dragged by.
+    QPointer<QWidget> miniFrame;
 
     // Where the bar's top-left corner goes for a pointer at `global`: the
     // point it was held by stays under the pointer.
@@ -127,8 +131,24 @@ struct CToolBar::Impl final : QObject {
 
 bool CToolBar::Impl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_bar.m_hWnd)
-        return GripperEvent(event);
+    const auto type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+        || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (watched == m_bar.m_hWnd) {
+        if (!mouse)
+            return false;
+        const CRect grip = m_bar.GetGripperRect();
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return HandleEvent(event, QRect(grip.left, grip.top, grip.Width(), grip.Height()).contains(p), p);
+    }
+    if (watched == miniFrame.data() && m_bar.IsFloating() && m_bar.m_hWnd != nullptr) {
+        if (!mouse)
+            return false;
+        // The small frame's caption is the band above the bar, between its edges.
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QPoint inBar = m_bar.m_hWnd->mapFrom(m_bar.m_hWnd->window(), p);
+        return HandleEvent(event, inBar.y() < 0 && inBar.x() >= 0 && inBar.x() < m_bar.m_hWnd->width(), inBar);
+    }
     // Fly-by prompts: the button under the pointer names its command.
     CFrameWnd* frame = m_bar.GetDockingFrame();
     if (frame == nullptr || !(m_bar.m_dwStyle & CBRS_FLYBY))
@@ -162,35 +182,29 @@ void CToolBar::Impl::EndDrag()
     m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
 }
 
-bool CToolBar::Impl::GripperEvent(QEvent* event)
+bool CToolBar::Impl::HandleEvent(QEvent* event, bool onHandle, QPoint inBar)
 {
     CFrameWnd* frame = m_bar.GetDockingFrame();
-    const auto type = event->type();
-    if (frame == nullptr
-        || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
-            && type != QEvent::MouseButtonDblClick))
+    if (frame == nullptr)
         return false;
+    const auto type = event->type();
     auto* mouse = static_cast<QMouseEvent*>(event);
-    const CRect grip = m_bar.GetGripperRect();
-    const QPoint p = mouse->position().toPoint();
-    const bool onGrip = grip.Width() > 0 && QRect(grip.left, grip.top, grip.Width(), grip.Height()).contains(p);
     const QPoint global = mouse->globalPosition().toPoint();
     switch (type) {
     case QEvent::MouseButtonDblClick:
-        // Double-clicking the handle of a floating bar puts it back where it was.
-        if (onGrip && m_bar.IsFloating()) {
-            frame->DockControlBar(&m_bar, lastSide);
+        if (onHandle && m_bar.IsFloating()) {
+            frame->OnFloatingCaptionDblClk(&m_bar);
             return true;
         }
-        return onGrip;
+        return onHandle;
     case QEvent::MouseButtonPress:
-        if (!onGrip || mouse->button() != Qt::LeftButton)
+        if (!onHandle || mouse->button() != Qt::LeftButton)
             return false;
         dragging = true;
         moved = false;
         escape = std::make_unique<EscapeWatch>([this] { EndDrag(); });
         pressGlobal = global;
-        pressOffset = p;
+        pressOffset = inBar;
         m_bar.m_hWnd->setCursor(Qt::SizeAllCursor);
         return true;
     case QEvent::MouseMove:
@@ -217,12 +231,11 @@ bool CToolBar::Impl::GripperEvent(QEvent* event)
         return false;
     EndDrag();
     // A click that moved nothing leaves a floating bar where it is, so that the
-    // second click of a double-click lands on the gripper again.
+    // second click of a double-click lands on the caption again.
     if (m_bar.IsFloating() && global == pressGlobal)
         return true;
     const DWORD side = frame->DockSideAt(CPoint { global.x(), global.y() }, &m_bar);
     if (side != 0) {
-        lastSide = side;
         frame->DockControlBar(&m_bar, side);
     } else {
         const QPoint origin = Origin(global);
@@ -251,7 +264,6 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     if (!CreateBar(dwStyle, pParentWnd, nID))
         return FALSE;
     m_hWnd->installEventFilter(m_impl.get());
-    m_impl->lastSide = m_dwStyle & CBRS_ALIGN_ANY;
     return TRUE;
 }
 
@@ -346,7 +358,7 @@ bool CToolBar::Horizontal() const { return m_bFloating || (m_dwStyle & (CBRS_ALI
 
 CRect CToolBar::GetGripperRect() const
 {
-    if (!(m_dwStyle & CBRS_GRIPPER) || m_hWnd == nullptr)
+    if (!ShowsGripper() || m_hWnd == nullptr)
         return CRect { 0, 0, 0, 0 };
     CRect client;
     GetClientRect(&client);
@@ -357,7 +369,7 @@ CRect CToolBar::GetGripperRect() const
 
 CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz)
 {
-    const int grip = (m_dwStyle & CBRS_GRIPPER) ? kGripper : 0;
+    const int grip = ShowsGripper() ? kGripper : 0;
     const QSize button = m_impl->image + QSize { kButtonPad, kButtonPad };
     int length = 2 * kBorder + grip;
     for (const Impl::Item& item : m_impl->items)
@@ -370,7 +382,7 @@ CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz)
 void CToolBar::LayoutButtons()
 {
     const bool horz = Horizontal();
-    const int grip = (m_dwStyle & CBRS_GRIPPER) ? kGripper : 0;
+    const int grip = ShowsGripper() ? kGripper : 0;
     int at = kBorder + grip;
     for (const Impl::Item& item : m_impl->items) {
         if (item.button == nullptr) {
@@ -392,6 +404,11 @@ void CToolBar::LayoutButtons()
 void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
 {
     CControlBar::SetDockedSide(dwSide, floating);
+    // Floating, the bar is dragged and docked by its small frame's caption.
+    if (floating && m_hWnd != nullptr && m_hWnd->window() != m_hWnd && m_impl->miniFrame != m_hWnd->window()) {
+        m_impl->miniFrame = m_hWnd->window();
+        m_impl->miniFrame->installEventFilter(m_impl.get());
+    }
     LayoutButtons();
 }
 
@@ -413,7 +430,7 @@ void CToolBar::DrawBar(CDC* pDC)
     const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
     const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
     const bool horz = Horizontal();
-    if (m_dwStyle & CBRS_GRIPPER) {
+    if (ShowsGripper()) {
         // Two raised ridges along the bar's short side.
         CRect client;
         GetClientRect(&client);
@@ -428,7 +445,7 @@ void CToolBar::DrawBar(CDC* pDC)
     if (!(m_dwCtrlStyle & TBSTYLE_FLAT))
         return;
     const QSize button = m_impl->image + QSize { kButtonPad, kButtonPad };
-    int at = kBorder + ((m_dwStyle & CBRS_GRIPPER) ? kGripper : 0);
+    int at = kBorder + (ShowsGripper() ? kGripper : 0);
     for (const Impl::Item& item : m_impl->items) {
         if (item.button != nullptr) {
             at += horz ? button.width() : button.height();

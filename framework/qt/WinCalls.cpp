@@ -38,6 +38,12 @@ COLORREF GetSysColor(int nIndex)
     // palette. Others have no counterpart here and read as black.
     QPalette::ColorRole role = QPalette::Base;
     switch (nIndex) {
+    case COLOR_ACTIVECAPTION:
+        role = QPalette::Highlight;
+        break;
+    case COLOR_INACTIVECAPTION:
+        role = QPalette::Mid;
+        break;
     case COLOR_WINDOW:
         role = QPalette::Base;
         break;

@@ -28,12 +28,6 @@ namespace {
         return *frames;
     }
 
-    std::unordered_map<const CControlBar*, DWORD>& LastSides()
-    {
-        static auto* sides = new std::unordered_map<const CControlBar*, DWORD>;
-        return *sides;
-    }
-
     CControlBar* BarOfFloatingFrame(HWND hWnd)
     {
         for (const auto& [bar, floating] : FloatingFrames()) {
@@ -92,11 +86,12 @@ namespace {
         const bool horz = side == 0 || side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
         const CSize size = bar.CalcFixedLayout(FALSE, horz ? TRUE : FALSE);
         // The grab point keeps its place along the bar; across a bar that turns,
-        // the pointer stays inside it.
+        // the pointer stays inside it. A caption is held above the bar, and the
+        // small frame goes with the pointer.
         const int gx = std::min<int>(t_drag.grab.x, size.cx - 1);
         const int gy = std::min<int>(t_drag.grab.y, size.cy - 1);
-        const int x = screen.x - std::max(0, gx);
-        const int y = screen.y - std::max(0, gy);
+        const int x = screen.x - gx;
+        const int y = screen.y - gy;
         return CRect { x, y, x + size.cx, y + size.cy };
     }
 
@@ -144,7 +139,7 @@ namespace {
         case WM_NCLBUTTONDBLCLK:
             if (bar != nullptr && wParam == HTCAPTION) {
                 if (CFrameWnd* frame = bar->GetDockingFrame(); frame != nullptr)
-                    frame->DockControlBar(bar, LastSide(*bar));
+                    frame->OnFloatingCaptionDblClk(bar);
                 return 0;
             }
             break;
@@ -269,19 +264,8 @@ std::vector<CControlBar*> FloatingBars(const CFrameWnd& frame)
     return bars;
 }
 
-void RememberSide(const CControlBar& bar, DWORD side) { LastSides()[&bar] = side; }
-
-DWORD LastSide(const CControlBar& bar)
-{
-    const auto it = LastSides().find(&bar);
-    if (it != LastSides().end())
-        return it->second;
-    return bar.GetBarStyle() & CBRS_ALIGN_ANY;
-}
-
 void ForgetBar(const CControlBar& bar)
 {
-    LastSides().erase(&bar);
     // A bar that goes on its own closes its small frame; one going with its
     // small frame was let go of when that began to close.
     if (HWND mini = FloatingFrameOf(bar); mini != nullptr) {

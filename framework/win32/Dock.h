@@ -31,10 +31,7 @@ void ShowFloatingFrame(const CControlBar& bar, bool show);
 // The bars now floating from a frame, for its routing and idle updates.
 std::vector<CControlBar*> FloatingBars(const CFrameWnd& frame);
 
-// The side a bar last docked on, where a double-click sends it back; the bar's
-// own alignment before it ever docks.
-void RememberSide(const CControlBar& bar, DWORD side);
-DWORD LastSide(const CControlBar& bar);
+// A bar going away: its small frame and its drag go with it.
 void ForgetBar(const CControlBar& bar);
 
 // A drag of a bar, from a press on its gripper or its small frame's caption.

@@ -14,7 +14,8 @@ namespace {
 
 // The toolbar resource type.
 const LPCWSTR kToolBarType = MAKEINTRESOURCEW(241);
-// The gripper's band, in the non-client area: two etched lines and a margin.
+// The gripper's band, in the non-client area of a docked bar: two etched lines
+// and a margin.
 constexpr int kGripper = 8;
 // A separator's length along the bar: the control's own default.
 constexpr int kSeparator = 8;
@@ -157,7 +158,7 @@ BOOL CToolBar::IsButtonEnabled(int nIndex) const
 
 CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz)
 {
-    const int grip = (m_dwStyle & CBRS_GRIPPER) ? kGripper : 0;
+    const int grip = ShowsGripper() ? kGripper : 0;
     if (m_hWnd == nullptr)
         return {};
     const LRESULT buttonSize = SendMessageW(m_hWnd, TB_GETBUTTONSIZE, 0, 0);
@@ -198,12 +199,11 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
 {
     const bool wasHorizontal = Horizontal();
+    const bool hadGripper = ShowsGripper();
     // Docking again, the bar leaves its small frame for the frame.
     if (!floating && m_bFloating)
         afx::win32::ReturnToFrame(*this);
     CControlBar::SetDockedSide(dwSide, floating);
-    if (!floating && dwSide != 0)
-        afx::win32::RememberSide(*this, dwSide);
     // A tooltip shows only while its owner is active, and a floating bar's
     // small frame, its owner then, never is: the frame keeps the activation.
     // Floating, the tooltip shows always, and its texts stay empty (which
@@ -213,16 +213,18 @@ void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
         SetWindowLongPtrW(
             tips, GWL_STYLE, floating ? (style | TTS_ALWAYSTIP) : (style & ~static_cast<LONG_PTR>(TTS_ALWAYSTIP)));
     }
-    if (m_hWnd == nullptr || wasHorizontal == Horizontal())
+    if (m_hWnd == nullptr || (wasHorizontal == Horizontal() && hadGripper == ShowsGripper()))
         return;
-    LayoutButtons();
+    if (wasHorizontal != Horizontal())
+        LayoutButtons();
+    // The gripper's band comes or goes with the non-client area.
     SetWindowPos(
         m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 CRect CToolBar::GetGripperRect() const
 {
-    if (!(m_dwStyle & CBRS_GRIPPER) || m_hWnd == nullptr)
+    if (!ShowsGripper() || m_hWnd == nullptr)
         return {};
     // In client coordinates, the band lies before the client area's origin.
     RECT window {};
@@ -239,7 +241,7 @@ CRect CToolBar::GetGripperRect() const
 // context whatever context a caller has.
 void CToolBar::DrawBar(CDC*)
 {
-    if (!(m_dwStyle & CBRS_GRIPPER) || m_hWnd == nullptr)
+    if (!ShowsGripper() || m_hWnd == nullptr)
         return;
     HDC dc = ::GetWindowDC(m_hWnd);
     RECT window {};
@@ -310,7 +312,7 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(
         return CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);
     case WM_NCCALCSIZE: {
         const LRESULT result = DefSubclassProc(hWnd, message, wParam, lParam);
-        if (bar.m_dwStyle & CBRS_GRIPPER) {
+        if (bar.ShowsGripper()) {
             auto* r = reinterpret_cast<RECT*>(lParam);
             if (horizontal())
                 r->left = std::min(r->left + kGripper, r->right);
@@ -321,7 +323,7 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(
     }
     case WM_NCHITTEST: {
         const LRESULT hit = DefSubclassProc(hWnd, message, wParam, lParam);
-        if (hit == HTCLIENT || !(bar.m_dwStyle & CBRS_GRIPPER))
+        if (hit == HTCLIENT || !bar.ShowsGripper())
             return hit;
         RECT window {};
         GetWindowRect(hWnd, &window);
@@ -342,12 +344,10 @@ LRESULT CALLBACK afx::ToolBarAccess::Proc(
         }
         break;
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTCAPTION) {
-            // Double-clicking the handle of a floating bar puts it back where it was.
-            if (bar.IsFloating() && frame != nullptr)
-                frame->DockControlBar(&bar, afx::win32::LastSide(bar));
+        // The gripper is no caption to the system: a double-click on it
+        // neither maximises nor moves anything.
+        if (wParam == HTCAPTION)
             return 0;
-        }
         break;
     case WM_NCPAINT: {
         const LRESULT result = DefSubclassProc(hWnd, message, wParam, lParam);

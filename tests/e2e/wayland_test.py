@@ -14,8 +14,9 @@ takes the pointer to the corner, where both agree.
 Checked on the screenshots of the Xvfb that weston draws into: the view in
 the window colour before the first edit and beside the canvas after it,
 three sites, a drag and a clear (steps.py); the toolbar dragged off with its
-outline inside the frame, floated, moved by the compositor and docked back by
-a double-click on its gripper, then docked at the bottom by a drop at the
+outline inside the frame, floated into a small frame with a caption of the
+program's own and no gripper, moved by the compositor from a drag on that
+caption and docked back by a double-click on it, then docked at the bottom by a drop at the
 view's bottom edge; File > Exit with 0. Then the line that a missing Wayland
 plugin gives, and that with DISPLAY set too the program runs on X11 and says
 nothing. --sanitized makes the leak checker
@@ -153,15 +154,20 @@ def find_block(shot, block):
 def float_and_dock(screen, origin, keep):
     """The toolbar dragged off into the view: the outline follows the pointer
     inside the frame, the bar floats where the compositor puts it, moves with
-    the pointer by the compositor's own move, and docks back on a double-click
-    on its gripper."""
+    the pointer by the compositor's own move from a drag on its small frame's
+    caption, and docks back on a double-click on that caption."""
     grip = (origin[0] + 4, origin[1] - 2 - BAR_HEIGHT // 2)
-    # The bar's face from its left end to past its last button, as it shows
-    # docked, finds it again once it floats.
+    # The bar's buttons as they show docked find it again once it floats:
+    # from the first button's image (past the gripper's ridges, which end just
+    # after `grip`) to the last one's, as a floating bar has no gripper before
+    # them and its small frame ends with it.
     shot = screen.screenshot()
     bar_top = origin[1] - 2 - BAR_HEIGHT
-    block = [shot.row(y, grip[0] - 4, grip[0] + 110) for y in range(bar_top + 3, bar_top + BAR_HEIGHT - 3)]
-    block_origin = (grip[0] - 4, bar_top + 3)
+    rows = range(bar_top + 3, bar_top + BAR_HEIGHT - 3)
+    face = shot.at(grip[0] - 4, bar_top + 3)
+    drawn = [x for x in range(grip[0] + 4, grip[0] + 300) if any(shot.at(x, y) != face for y in rows)]
+    block = [shot.row(y, drawn[0], drawn[-1] + 1) for y in rows]
+    block_origin = (drawn[0], bar_top + 3)
 
     middle = (origin[0] + 500, origin[1] + 400)
     screen.home_pointer()
@@ -189,9 +195,19 @@ def float_and_dock(screen, origin, keep):
     shot, floating = screen.wait_for(lambda s: find_block(s, block), what="the floating bar",
                                      keep=keep("failed-floating-bar.png"))
     screen.screenshot(keep("6-floating.png"))
-    at = (floating[0] + grip[0] - block_origin[0], floating[1] + grip[1] - block_origin[1])
+    # No gripper before the first button: the face alone, from the bar's
+    # left end on.
+    assert all(shot.at(floating[0] - dx, y) == face for dx in range(2, 8)
+               for y in range(floating[1], floating[1] + len(block))), "a gripper in the floating bar"
 
-    # Its gripper dragged: the compositor moves the small frame with the
+    # The caption is the band above the bar, in the caption colour, which
+    # neither the face nor the background is.
+    def caption_of(found):
+        return (found[0] + 20, found[1] - 3 - 8)
+    at = caption_of(floating)
+    assert shot.at(*at) not in (face, shot.at(2, 2)), "no caption above the floating bar: {}".format(shot.at(*at))
+
+    # Its caption dragged: the compositor moves the small frame with the
     # pointer, from where the pointer was when it took the move over (a step
     # or so after the press).
     step = (200 if at[0] < shot.width // 2 else -200, 150 if at[1] < shot.height // 2 else -150)
@@ -205,7 +221,7 @@ def float_and_dock(screen, origin, keep):
         return now if all(0.6 < (now[i] - floating[i]) / step[i] <= 1 for i in (0, 1)) else None
     _, now = screen.wait_for(moved, what="the floating bar moved by the compositor", keep=keep("failed-move.png"))
 
-    screen.double_click(now[0] + grip[0] - block_origin[0], now[1] + grip[1] - block_origin[1])
+    screen.double_click(*caption_of(now))
     screen.wait_for(lambda s: desktop.find_canvas(s) == origin, what="the toolbar docked back at the top",
                     keep=keep("failed-redock.png"))
     screen.screenshot(keep("7-docked.png"))
@@ -278,7 +294,8 @@ def run(program, out, *flags):
                                                                                                            below)
         float_and_dock(screen, origin, keep)
 
-        # The floating bar had the keyboard: a click on the view gives it back.
+        # The keyboard is the frame's, floating bar or not; a click on the view
+        # leaves it there.
         screen.home_pointer()
         screen.xdotool("mousemove", origin[0] + 1050, origin[1] + 300)
         screen.xdotool("click", 1)

@@ -4,8 +4,10 @@
     wm_test.py PROGRAM OUTPUT_DIR
 
 With a title bar and borders around every window, through real X input: the
-toolbar dragged off to float and docked back by a double-click on its
-gripper; the About box keeping the keyboard after a click on the frame, and
+toolbar dragged off to float, its small frame moved by a drag on its caption
+(which the program draws itself: window managers leave the small frame
+undecorated) and the bar docked back by a double-click on that caption; the
+About box keeping the keyboard after a click on the frame, and
 closing with Esc; the toolbar docked at the bottom when dropped at the view's
 bottom edge. Screenshots of failures are kept in OUTPUT_DIR.
 """
@@ -50,6 +52,22 @@ class ManagedDesktop(desktop.VirtualDesktop):
             names.append(name.stdout.rstrip("\n"))
         return names
 
+    def floating_frame(self):
+        """Where the program's untitled window (the floating bar's small
+        frame) lies, as (x, y, width, height), or None."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)], env=self.env,
+                               text=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
+        for wid in found.stdout.split():
+            name = subprocess.run(["xdotool", "getwindowname", wid], env=self.env, text=True,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout
+            if name.rstrip("\n"):
+                continue
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=self.env, text=True,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout
+            values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+            return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        return None
+
     def focused_window(self):
         """The name of the window that has the keyboard."""
         return subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], env=self.env, text=True,
@@ -78,8 +96,8 @@ def run(program, out):
         origin, _ = steps.first_site(screen, first, keep)
         grip = (wx + 6, origin[1] - 2 - BAR_HEIGHT // 2)
 
-        # Dragged into the middle of the view, the bar floats with its gripper
-        # still under the pointer; the view takes the bar's place.
+        # Dragged into the middle of the view, the bar floats where the
+        # pointer left it; the view takes the bar's place.
         middle = (wx + ww // 2, wy + wh // 2)
         screen.drag(grip, middle)
         up = (origin[0], origin[1] - BAR_HEIGHT)
@@ -89,15 +107,32 @@ def run(program, out):
         names = screen.windows_of_program()
         assert "Tesselo.AppID.NoVersion" not in names, "a window is titled {}".format(names)
 
-        # A double-click on the gripper docks it where it came from. Single
+        # The small frame has no window manager's frame: its caption is the
+        # band the program draws above the bar. Dragged by it, the small frame
+        # goes with the pointer.
+        steps.wait_until(lambda: screen.floating_frame() is not None, "no small frame's geometry")
+        placed = screen.floating_frame()
+        caption = (placed[0] + placed[2] // 2, placed[1] + 8)
+        moved_to = (caption[0] - 150, caption[1] - 100)
+        screen.drag(caption, moved_to)
+        steps.wait_until(lambda: (screen.floating_frame() or ())[:2] == (placed[0] - 150, placed[1] - 100),
+                         "the small frame at {} did not follow its caption".format(placed))
+        screen.wait_for(lambda s: desktop.find_canvas(s) == up, what="the bar still floating after the move",
+                        keep=keep("failed-move.png"))
+        # The small frame takes no keyboard: after the press on it the main
+        # window still has it, as the Windows frame keeps the activation.
+        steps.wait_until(lambda: screen.focused_window() == "Tesselo",
+                         "the keyboard not with the main window after a drag on the small frame")
+
+        # A double-click on the caption docks it where it came from. Single
         # clicks first, each past the double-click time: they must leave it
         # where it is.
-        screen.xdotool("mousemove", *middle)
+        screen.xdotool("mousemove", *moved_to)
         screen.xdotool("click", 1)
         time.sleep(0.6)
         screen.xdotool("click", 1)
         time.sleep(0.6)
-        screen.double_click(*middle)
+        screen.double_click(*moved_to)
         screen.wait_for(lambda s: desktop.find_canvas(s) == origin, what="the toolbar docked back at the top",
                         keep=keep("failed-redock.png"))
 

@@ -306,11 +306,13 @@ TEST_F(ShellBars, FloatingBarLivesInASmallFrameOfTheFramesAndStillRoutesAndUpdat
     EXPECT_TRUE(shell::IsShown(mini));
     EXPECT_TRUE(bar.IsVisible());
 
-    // A click on the floating bar's gripper leaves it where it is.
+    // The floating bar has no gripper, and a click on its caption leaves it
+    // where it is.
+    EXPECT_TRUE(bar.GetGripperRect().IsRectEmpty());
     CRect before;
     bar.GetWindowRect(&before);
     for (int click = 0; click < 2; ++click) {
-        shell::ClickAt(GripperCentre());
+        shell::ClickAt(shell::CaptionCentre(bar));
         shell::RunFor(kApartFromADoubleClick);
     }
     CRect after;
@@ -319,7 +321,7 @@ TEST_F(ShellBars, FloatingBarLivesInASmallFrameOfTheFramesAndStillRoutesAndUpdat
     EXPECT_EQ(after, before);
 }
 
-TEST_F(ShellBars, ADoubleClickOnAFloatingBarsGripperDocksItBackOnItsLastSide)
+TEST_F(ShellBars, ADoubleClickOnAFloatingBarsCaptionDocksItBackOnItsLastSide)
 {
     CToolBar& bar = *ToolBar();
     for (const DWORD side : { DWORD { CBRS_ALIGN_TOP }, DWORD { CBRS_ALIGN_LEFT } }) {
@@ -331,7 +333,7 @@ TEST_F(ShellBars, ADoubleClickOnAFloatingBarsGripperDocksItBackOnItsLastSide)
         FloatByDrag();
         ASSERT_TRUE(bar.IsFloating());
         const shell::Window mini = shell::FloatingFrameOf(bar);
-        shell::DoubleClickAt(GripperCentre());
+        shell::DoubleClickAt(shell::CaptionCentre(bar));
         shell::RunUntil([&] { return !bar.IsFloating(); });
         EXPECT_FALSE(bar.IsFloating());
         EXPECT_EQ(bar.GetDockedSide(), side);

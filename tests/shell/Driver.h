@@ -114,6 +114,9 @@ std::string ToolTipOf(const CToolBar& bar, int index);
 // after the window is gone, or 0 when the bar does not float.
 using Window = std::uintptr_t;
 Window FloatingFrameOf(const CToolBar& bar);
+// The middle of a floating bar's caption, on the screen: what a floating bar
+// is dragged and double-clicked by, as it has no gripper.
+CPoint CaptionCentre(const CToolBar& bar);
 bool Exists(Window window);
 bool IsShown(Window window);
 // Whether the window is owned by the frame (stays above it, goes with it).

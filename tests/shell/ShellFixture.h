@@ -74,16 +74,18 @@ protected:
         ToolBar()->ClientToScreen(&p);
         return CPoint { static_cast<int>(p.x), static_cast<int>(p.y) };
     }
+    // What the bar is dragged by: its gripper, or its caption while it floats.
+    CPoint HandleCentre() const { return ToolBar()->IsFloating() ? shell::CaptionCentre(*ToolBar()) : GripperCentre(); }
     CPoint ButtonCentre(int index) const { return Centre(ButtonRect(index)); }
     CRect ButtonRect(int index) const { return shell::ButtonRect(*ToolBar(), index); }
 
-    // Drags the bar by its gripper through the frame's centre to a point of
-    // the frame's client area; the outline shown just before the release.
+    // Drags the bar by its gripper (its caption while it floats) through the
+    // frame's centre to a point of the frame's client area; the outline shown
+    // just before the release.
     CRect DragBarTo(CPoint inFrame)
     {
         const CRect area = Client();
-        return shell::DragTo(
-            GripperCentre(), OnScreen(area.right / 3, area.bottom / 2), OnScreen(inFrame.x, inFrame.y));
+        return shell::DragTo(HandleCentre(), OnScreen(area.right / 3, area.bottom / 2), OnScreen(inFrame.x, inFrame.y));
     }
 
     CFrameWnd* frame { nullptr };

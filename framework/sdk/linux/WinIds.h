@@ -58,6 +58,8 @@
 #define IDCANCEL 2
 
 /* System colours, cursors, raster operations, pens, stock objects */
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
 #define COLOR_WINDOW 5
 #define COLOR_BTNFACE 15
 #define COLOR_BTNSHADOW 16

@@ -120,6 +120,24 @@ protected:
 
     QRect Geometry(const CWnd& wnd) const { return AfxWidgetOf(wnd)->geometry(); }
 
+    // What the toolbar is dragged by, as the widget that takes the press and
+    // the point on the screen: the middle of its gripper while it is docked,
+    // of its small frame's caption (the band above the bar) while it floats.
+    struct Handle {
+        QWidget* widget;
+        QPoint global;
+    };
+    Handle HandleOf(CToolBar& bar) const
+    {
+        QWidget* w = AfxWidgetOf(bar);
+        if (!bar.IsFloating()) {
+            const CRect grip = bar.GetGripperRect();
+            return { w, w->mapToGlobal(QPoint { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 }) };
+        }
+        const QPoint top = w->mapToGlobal(QPoint { w->width() / 2, 0 });
+        return { w->window(), QPoint { top.x(), (w->window()->geometry().top() + top.y()) / 2 } };
+    }
+
     CFrameWnd* frame { nullptr };
     QWidget* window { nullptr };
 };

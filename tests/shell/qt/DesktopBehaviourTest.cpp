@@ -2,6 +2,7 @@
 // re-layout leaves on the screen, the outline of a dragged bar, the floating
 // bar's small frame, the keyboard on the menu bar, greyed items highlighted.
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -135,9 +136,57 @@ TEST_F(DesktopTest, FloatingBarsSmallFrameLiesAtThePointAndHasTheBarsEmptyCaptio
     RunLoopFor(20);
     QWidget* mini = AfxWidgetOf(bar)->window();
     ASSERT_NE(mini, window);
-    EXPECT_EQ(mini->geometry().topLeft(), QPoint(220, 180));
+    // The bar takes the point; the small frame's caption and edge lie above
+    // and around it.
+    EXPECT_EQ(AfxWidgetOf(bar)->mapToGlobal(QPoint { 0, 0 }), QPoint(220, 180));
+    EXPECT_TRUE(mini->geometry().contains(QRect { QPoint { 220, 180 }, AfxWidgetOf(bar)->size() }));
+    EXPECT_LT(mini->geometry().top(), 180);
+    const QRect placed = mini->geometry();
     // Its caption is the bar's own text, which is empty, not the program's id.
     EXPECT_EQ(mini->windowTitle(), QString {});
+
+    const QPoint caption = HandleOf(bar).global;
+    for (int click = 0; click < 3; ++click) {
+        SendMouse(mini, QEvent::MouseButtonPress, caption, Qt::LeftButton);
+        SendMouse(mini, QEvent::MouseButtonRelease, caption, Qt::NoButton);
+    }
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_EQ(mini->geometry(), placed);
+
+    // Dragged by its caption over the view, the small frame goes with the
+    // pointer, which keeps its place on the caption.
+    const QPoint over = window->mapToGlobal(Geometry(*View()).center());
+    SendMouse(mini, QEvent::MouseButtonPress, caption, Qt::LeftButton);
+    SendMouse(mini, QEvent::MouseMove, over, Qt::LeftButton);
+    SendMouse(mini, QEvent::MouseButtonRelease, over, Qt::NoButton);
+    RunLoopFor(20);
+    ASSERT_TRUE(bar.IsFloating());
+    ASSERT_EQ(AfxWidgetOf(bar)->window(), mini);
+    EXPECT_EQ(mini->geometry(), placed.translated(over - caption));
+
+    // The close box at the caption's right end hides the bar, which the View
+    // item shows again where it was.
+    auto* close = mini->findChild<QAbstractButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_GT(close->geometry().left(), mini->width() / 2);
+    EXPECT_LT(close->geometry().bottom(), AfxWidgetOf(bar)->geometry().top());
+    QTest::mouseClick(close, Qt::LeftButton);
+    RunLoopFor(20);
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_TRUE(bar.IsFloating());
+    Item(ID_VIEW_TOOLBAR)->trigger();
+    RunLoopFor(20);
+    EXPECT_TRUE(bar.IsVisible());
+    EXPECT_EQ(mini->geometry(), placed.translated(over - caption));
+
+    const QPoint moved = HandleOf(bar).global;
+    SendMouse(mini, QEvent::MouseButtonPress, moved, Qt::LeftButton);
+    SendMouse(mini, QEvent::MouseButtonRelease, moved, Qt::NoButton);
+    SendMouse(mini, QEvent::MouseButtonDblClick, moved, Qt::LeftButton);
+    SendMouse(mini, QEvent::MouseButtonRelease, moved, Qt::NoButton);
+    EXPECT_FALSE(bar.IsFloating());
+    EXPECT_EQ(bar.GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
+    EXPECT_EQ(AfxWidgetOf(bar)->window(), window);
 }
 
 TEST_F(DesktopTest, GreyedEditItemsAreHighlightedWithTheirPrompts)

@@ -423,6 +423,14 @@ Window FloatingFrameOf(const CToolBar& bar)
     return Windows().size();
 }
 
+CPoint CaptionCentre(const CToolBar& bar)
+{
+    // The small frame draws its caption above the bar, inside its raised edge.
+    QWidget* w = AfxWidgetOf(bar);
+    const QPoint top = w->mapToGlobal(QPoint { w->width() / 2, 0 });
+    return CPoint { top.x(), (w->window()->geometry().top() + top.y()) / 2 };
+}
+
 bool Exists(Window window) { return Registered(window) != nullptr; }
 
 bool IsShown(Window window)

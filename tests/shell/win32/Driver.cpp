@@ -572,6 +572,14 @@ std::string ToolTipOf(const CToolBar& bar, int index)
 
 Window FloatingFrameOf(const CToolBar& bar) { return reinterpret_cast<Window>(afx::win32::FloatingFrameOf(bar)); }
 
+CPoint CaptionCentre(const CToolBar& bar)
+{
+    RECT r {};
+    GetWindowRect(afx::win32::FloatingFrameOf(bar), &r);
+    return CPoint { static_cast<int>((r.left + r.right) / 2),
+        static_cast<int>(r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2) };
+}
+
 bool Exists(Window window) { return window != 0 && IsWindow(reinterpret_cast<HWND>(window)); }
 
 bool IsShown(Window window) { return Exists(window) && IsWindowVisible(reinterpret_cast<HWND>(window)); }

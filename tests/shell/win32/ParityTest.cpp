@@ -525,3 +525,46 @@ TEST_F(ParityTest, TheFloatingBarsSmallFrameIsTheFrameworksOwnToolWindow)
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
     EXPECT_EQ(GetWindow(mini, GW_OWNER), hFrame);
 }
+
+TEST_F(ParityTest, TheFloatingBarHasACaptionThatDocksItAndNoGripper)
+{
+    frame->DockControlBar(toolBar, AFX_IDW_DOCKBAR_LEFT);
+    frame->FloatControlBar(toolBar, CPoint { 300, 300 });
+    HWND mini = afx::win32::FloatingFrameOf(*toolBar);
+    ASSERT_NE(mini, nullptr);
+    PumpUntil([&] { return IsWindowVisible(mini) != FALSE; });
+    EXPECT_TRUE(toolBar->GetGripperRect().IsRectEmpty());
+    // Nothing but the face before the first button, where a gripper would be.
+    RedrawWindow(toolBar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    PumpFor(100);
+    RECT window {};
+    GetWindowRect(toolBar->m_hWnd, &window);
+    POINT client {};
+    ClientToScreen(toolBar->m_hWnd, &client);
+    RECT item {};
+    SendMessageW(toolBar->m_hWnd, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    const int first = client.x - window.left + item.left;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    HDC dc = GetWindowDC(toolBar->m_hWnd);
+    int drawn = 0;
+    for (int y = 3; y < window.bottom - window.top - 3; ++y) {
+        for (int x = 0; x < first + 2; ++x)
+            drawn += GetPixel(dc, x, y) != face ? 1 : 0;
+    }
+    ReleaseDC(toolBar->m_hWnd, dc);
+    EXPECT_EQ(drawn, 0) << "pixels other than the face before the first button, at " << first;
+    // The caption lies above the bar, in the small frame; a double-click on
+    // it docks the bar where it last was.
+    RECT r {};
+    GetWindowRect(mini, &r);
+    const POINT caption { (r.left + r.right) / 2,
+        r.top + GetSystemMetrics(SM_CYFIXEDFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2 };
+    EXPECT_LT(caption.y, window.top);
+    ASSERT_EQ(SendMessageW(mini, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+    PointAt(caption);
+    ButtonsAt(caption, { MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP });
+    EXPECT_TRUE(PumpUntil([&] { return !toolBar->IsFloating(); }));
+    EXPECT_EQ(toolBar->GetDockedSide(), static_cast<DWORD>(CBRS_ALIGN_LEFT));
+    EXPECT_EQ(GetParent(toolBar->m_hWnd), hFrame);
+    EXPECT_FALSE(toolBar->GetGripperRect().IsRectEmpty()) << "docked again, the bar has its gripper";
+}
