@@ -95,6 +95,45 @@ TEST_F(ShellAboutBox, AboutBoxKeepsTheKeyboardWhenTheFrameIsClicked)
     EXPECT_EQ(shell::VisibleTopLevelCount(), 1);
 }
 
+TEST_F(ShellAboutBox, AltF4ClosesTheAboutBoxAsCancel)
+{
+    // The watcher closes a box that stays open for long, and fails the case.
+    shell::WhenModal closer { frame, [](const shell::Box&) {
+                                 shell::PressKeys({ shell::key::kAlt, shell::key::kF4 });
+                             } };
+    CAboutDlg about;
+    EXPECT_EQ(about.DoModal(), IDCANCEL);
+    EXPECT_TRUE(closer.Seen());
+    EXPECT_NE(theApp.m_pMainWnd, nullptr) << "the frame stays";
+    shell::RunFor(20);
+    EXPECT_EQ(shell::VisibleTopLevelCount(), 1);
+}
+
+TEST_F(ShellAboutBox, AFloatingBarStaysInFrontOfItsFrameAfterTheAboutBox)
+{
+    if (shell::UnderWine())
+        GTEST_SKIP() << "Wine's desktop stacks an owner over its owned window after a modal box, telling neither";
+    CRect r;
+    frame->GetWindowRect(&r);
+    frame->FloatControlBar(ToolBar(), CPoint { r.left + 200, r.top + 200 });
+    const shell::Window mini = shell::FloatingFrameOf(*ToolBar());
+    ASSERT_NE(mini, shell::Window { 0 });
+    shell::RunUntil([&] { return shell::IsShown(mini); });
+    shell::RunFor(100);
+    ASSERT_TRUE(shell::IsInFrontOf(mini, *frame));
+    for (int round = 0; round < 2; ++round) {
+        shell::WhenModal closer { frame, [](const shell::Box&) { shell::PressKeys({ shell::key::kEscape }); } };
+        CAboutDlg about;
+        about.DoModal();
+        EXPECT_TRUE(closer.Seen()) << "round " << round;
+        shell::RunUntil([&] { return shell::IsActive(*frame); });
+        // Time for whatever restacking the close brings.
+        shell::RunFor(200);
+        EXPECT_TRUE(shell::IsInFrontOf(mini, *frame)) << "round " << round;
+        EXPECT_TRUE(shell::IsShown(mini)) << "round " << round;
+    }
+}
+
 // The main frame with a map entry of its own for About, which the application
 // answers too.
 class CFrameAnsweringAbout : public CMainFrame {

@@ -2,6 +2,7 @@
 // and prompts, the panes, docking on each side by the API and by the
 // gripper, floating, and docking back.
 
+#include <algorithm>
 #include <string>
 
 #include "framework/core/FrameLayout.h"
@@ -372,6 +373,85 @@ TEST_F(ShellBars, AFloatingBarDestroyedOnItsOwnClosesItsSmallFrame)
     frame->RecalcLayout();
     EXPECT_NE(Pane(0), "");
     EXPECT_EQ(InFrame(*View()).top, shell::ClientTop(*frame));
+}
+
+TEST_F(ShellBars, EscapeEndsADragWhereItBegan)
+{
+    const CRect before = InFrame(*ToolBar());
+    const CPoint left = OnScreen(4, Client().bottom / 2);
+    ASSERT_TRUE(shell::HoldAndMoveTo(GripperCentre(), left)) << "no outline on the way";
+    shell::PressKeys({ shell::key::kEscape });
+    EXPECT_TRUE(shell::RunUntil([] { return !shell::DragUnderWay(); })) << "the drag goes on after Esc";
+    shell::ReleaseAt(left);
+    shell::RunFor(200);
+    EXPECT_FALSE(ToolBar()->IsFloating());
+    EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
+    EXPECT_EQ(InFrame(*ToolBar()), before);
+    // The next drag is a drag again.
+    DragBarTo(CPoint { 4, Client().bottom / 2 });
+    shell::RunUntil([&] { return ToolBar()->GetDockedSide() == CBRS_ALIGN_LEFT; });
+    EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_LEFT });
+}
+
+TEST_F(ShellBars, ABarDownASideDrawsItsSeparatorsAcrossIt)
+{
+    CToolBar& bar = *ToolBar();
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    shell::RunFor(20);
+    CRect client;
+    bar.GetClientRect(&client);
+    const COLORREF faceRef = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t face = (std::uint32_t { GetRValue(faceRef) } << 16)
+        | (std::uint32_t { GetGValue(faceRef) } << 8) | GetBValue(faceRef);
+    struct Separator {
+        int index;
+        int top, bottom; // the rows between the buttons before and after it, in the bar's client area
+        int widest { 0 }; // the most drawn-on of those rows' pixels
+    };
+    std::vector<Separator> separators;
+    for (int i = 1; i + 1 < bar.GetCount(); ++i) {
+        if (bar.GetItemID(i) != ID_SEPARATOR)
+            continue;
+        POINT ends[2] { { 0, ButtonRect(i - 1).bottom }, { 0, ButtonRect(i + 1).top } };
+        bar.ScreenToClient(&ends[0]);
+        bar.ScreenToClient(&ends[1]);
+        separators.push_back({ i, static_cast<int>(ends[0].y), static_cast<int>(ends[1].y) });
+    }
+    ASSERT_FALSE(separators.empty());
+    const auto allDrawnAcross = [&] {
+        const std::vector<std::uint32_t> shown = shell::Picture(bar);
+        if (shown.size() != static_cast<std::size_t>(client.Width()) * client.Height())
+            return false;
+        bool across = true;
+        for (Separator& s : separators) {
+            s.widest = 0;
+            for (int y = std::max(s.top, 0); y < std::min(s.bottom, client.Height()); ++y) {
+                const auto row = shown.begin() + static_cast<std::ptrdiff_t>(y) * client.Width();
+                const int drawn = static_cast<int>(
+                    std::count_if(row, row + client.Width(), [&](std::uint32_t p) { return (p & 0xFFFFFF) != face; }));
+                s.widest = std::max(s.widest, drawn);
+            }
+            across = across && s.widest >= client.Width() * 3 / 4;
+        }
+        return across;
+    };
+    // Until the bar has been painted on its new side.
+    shell::RunUntil(allDrawnAcross, 3000);
+    for (const Separator& s : separators) {
+        EXPECT_GE(s.widest, client.Width() * 3 / 4) << "separator " << s.index << " in rows " << s.top << " to "
+                                                    << s.bottom << " of a bar " << client.Width() << " wide";
+    }
+}
+
+TEST_F(ShellBars, AFloatingBarShowsItsTooltipsAndPrompts)
+{
+    frame->FloatControlBar(ToolBar(), CPoint { 300, 300 });
+    shell::RunUntil([&] { return shell::IsShown(shell::FloatingFrameOf(*ToolBar())); });
+    shell::RunFor(100);
+    const std::string prompt = "プログラム情報、バージョン、著作権を表示します。";
+    shell::PointAt(ButtonCentre(kAbout));
+    EXPECT_TRUE(shell::RunUntil([&] { return Pane(0) == prompt; })) << Pane(0);
+    EXPECT_EQ(shell::ToolTipOf(*ToolBar(), kAbout), "バージョン情報");
 }
 
 } // namespace

@@ -26,15 +26,20 @@ namespace key {
     inline constexpr WORD kControl = 0x11;
     inline constexpr WORD kAlt = 0x12;
     inline constexpr WORD kEscape = 0x1B;
+    inline constexpr WORD kRight = 0x27;
+    inline constexpr WORD kDown = 0x28;
     inline constexpr WORD kInsert = 0x2D;
     inline constexpr WORD kDelete = 0x2E;
     inline constexpr WORD kF4 = 0x73;
     inline constexpr WORD kF6 = 0x75;
+    inline constexpr WORD kF10 = 0x79;
 } // namespace key
 
 // The backend's name, for the reason of a skip, and whether it is Qt's.
 const char* Backend();
 bool OnQt();
+// Whether the Windows backend runs under Wine rather than Windows.
+bool UnderWine();
 
 // Runs the program's messages (timers, paints and idle) for about ms.
 void RunFor(int ms);
@@ -44,6 +49,8 @@ bool RunUntil(const std::function<bool()>& done, int ms = 8000);
 // Brings a top-level window to the front with the keyboard, as a click on
 // it does, and waits until the system says it is active.
 bool Activate(CWnd& wnd);
+// Whether the window's top-level window is the active one.
+bool IsActive(const CWnd& wnd);
 // Runs the program from the framework's own start, as its entry point does,
 // with act called once its frame shows; the loop's exit code.
 int RunProgram(const std::function<void()>& act);
@@ -56,6 +63,14 @@ bool CloseByWindowMenu(CWnd& wnd);
 
 // What the windows show.
 std::string TitleOf(const CWnd& wnd);
+// Whether any top-level window of the program has this title, shown or not.
+bool WindowTitled(const std::string& title);
+// What the window's class does for it.
+struct ClassTraits {
+    bool erasesBackground; // the class has a background brush
+    bool doubleClicks; // the window is told of double-clicks
+};
+ClassTraits ClassTraitsOf(const CWnd& wnd);
 // The process's visible top-level windows, open menus and tooltips aside.
 int VisibleTopLevelCount();
 // The top of the part of the frame's client area that the bars and the view
@@ -90,6 +105,25 @@ std::string PromptWhileHighlighted(CFrameWnd& frame, UINT id);
 // pane's texts seen while it was open, once one of awaited showed (or after
 // a while); the menu is closed again after.
 std::vector<std::string> WindowMenuPrompts(CFrameWnd& frame, const std::vector<std::string>& awaited);
+// The keyboard's place in the frame's menus as the screen shows it: the
+// highlighted titles, and in the open pop-up (if one is) the highlighted
+// items, by position, separators counted; whether the first of those is greyed.
+struct MenuPlace {
+    std::vector<int> titles;
+    bool popupOpen { false };
+    std::vector<int> items;
+    bool itemGreyed { false };
+};
+MenuPlace PlaceInMenus(const CFrameWnd& frame);
+// Walks the frame's menus from the keyboard: each step's keys are pressed one
+// after another, at the menus while they have the keyboard, and the next step
+// comes once until() has held for a few looks in a row; the number of steps
+// whose until() held. The menus are closed again after.
+struct MenuStep {
+    std::vector<WORD> keys;
+    std::function<bool()> until;
+};
+int WalkMenus(CFrameWnd& frame, const std::vector<MenuStep>& steps);
 // The frame's accelerator keys, each as "Ctrl+C", "Shift+Del", "F6".
 std::vector<std::string> AcceleratorKeys(const CFrameWnd& frame);
 
@@ -105,6 +139,12 @@ void DoubleClickAt(CPoint at);
 CRect DragTo(CPoint from, CPoint via, CPoint to);
 // Whether a dragged bar's outline shows now.
 bool OutlineShown();
+// The halves of a drag, for what happens in between: presses the left button
+// at from and moves to to with it held, and whether the outline shows then;
+// lets go at a point; whether a bar's drag still holds the pointer.
+bool HoldAndMoveTo(CPoint from, CPoint to);
+void ReleaseAt(CPoint at);
+bool DragUnderWay();
 
 // The toolbar's parts.
 CRect ButtonRect(const CToolBar& bar, int index);
@@ -121,6 +161,8 @@ bool Exists(Window window);
 bool IsShown(Window window);
 // Whether the window is owned by the frame (stays above it, goes with it).
 bool IsOwnedBy(Window window, const CFrameWnd& frame);
+// Whether the window is kept in front of the frame now.
+bool IsInFrontOf(Window window, const CFrameWnd& frame);
 // Sets the lock keys' states as the keyboard reports them; false where the
 // platform does not let a program read them.
 bool SetLockKeys(bool caps, bool num, bool scroll);

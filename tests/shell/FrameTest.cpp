@@ -96,7 +96,7 @@ TEST_F(ShellFrame, ViewFillsTheSpaceBetweenTheBarsWhenABarIsToggledAndTheFrameRe
 // the ways a frame can.
 class ProbeFrame : public CFrameWnd {
 public:
-    enum class Fault { FailedCreate, UnknownClass, MissingToolBar };
+    enum class Fault { None, FailedCreate, UnknownClass, MissingToolBar };
     ProbeFrame(bool* gone, Fault fault)
         : m_gone { gone }
         , m_fault { fault }
@@ -142,17 +142,21 @@ TEST(ShellFrameCreation, AFailedCreationLeavesNoFrameWindowAndNoObject)
     struct Case {
         const char* what;
         ProbeFrame::Fault fault;
+        UINT resource;
     } cases[] = {
-        { "creation handler fails", ProbeFrame::Fault::FailedCreate },
-        { "no toolbar resource", ProbeFrame::Fault::MissingToolBar },
+        { "creation handler fails", ProbeFrame::Fault::FailedCreate, IDR_FRAME },
+        { "no toolbar resource", ProbeFrame::Fault::MissingToolBar, IDR_FRAME },
+        // The frame's id names its menu and its accelerators; 129 names neither.
+        { "no menu and no accelerators", ProbeFrame::Fault::None, 129 },
     };
     for (const Case& c : cases) {
         bool gone = false;
         auto* probe = new ProbeFrame { &gone, c.fault };
-        EXPECT_FALSE(probe->LoadFrame(IDR_FRAME)) << c.what;
+        EXPECT_FALSE(probe->LoadFrame(c.resource)) << c.what;
         shell::RunFor(20);
         EXPECT_TRUE(gone) << c.what << ": the frame object deletes itself";
         EXPECT_EQ(shell::VisibleTopLevelCount(), 0) << c.what;
+        EXPECT_FALSE(shell::WindowTitled("Tesselo")) << c.what;
     }
 }
 
@@ -166,6 +170,18 @@ TEST(ShellFrameCreation, AFrameOfAnUnknownWindowClassIsNotCreatedAndDeletesItsel
     shell::RunFor(20);
     EXPECT_TRUE(gone) << "the frame object deletes itself";
     EXPECT_EQ(shell::VisibleTopLevelCount(), 0);
+}
+
+// A window whose creator names no class gets the framework's plain one: it
+// paints its own background, so the class erases nothing under it.
+TEST(ShellWindowClass, AWindowOfNoNamedClassHasNoBackgroundBrush)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "plain", WS_POPUP, CRect { 0, 0, 50, 40 }, nullptr, 0));
+    const shell::ClassTraits traits = shell::ClassTraitsOf(wnd);
+    EXPECT_FALSE(traits.erasesBackground);
+    EXPECT_TRUE(traits.doubleClicks);
+    wnd.DestroyWindow();
 }
 
 TEST(ShellFrameCreation, ADialogOfAMissingTemplateIsNotShown)

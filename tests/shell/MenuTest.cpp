@@ -110,6 +110,61 @@ TEST_F(ShellMenus, WindowMenuItemsShowTheirPromptsAndTheIdleTextAfter)
     EXPECT_EQ(Pane(0), "準備完了");
 }
 
+std::string Describe(const shell::MenuPlace& place)
+{
+    return "titles " + testing::PrintToString(place.titles) + (place.popupOpen ? ", open on items " : ", closed")
+        + (place.popupOpen ? testing::PrintToString(place.items) : std::string {});
+}
+
+TEST_F(ShellMenus, ThePromptEndsWhenThePopupClosesOnTheMenuBar)
+{
+    using namespace shell::key;
+    shell::MenuPlace seen;
+    std::string pane;
+    const auto look = [&] {
+        seen = shell::PlaceInMenus(*frame);
+        pane = Pane(0);
+    };
+    const std::vector<shell::MenuStep> steps {
+        // F10 puts the keyboard on the first title.
+        { { kF10 }, [&] { return look(), seen.titles == std::vector<int> { 0 }; } },
+        // Along to 表示, opened, and down onto its second item.
+        { { kRight, kRight, kDown, kDown }, [&] { return look(), pane == "ステータス バーの表示/非表示"; } },
+        // Esc closes the pop-up and leaves its title highlighted, and the
+        // prompt with the pop-up.
+        { { kEscape },
+            [&] { return look(), !seen.popupOpen && seen.titles == std::vector<int> { 2 } && pane == "準備完了"; } },
+    };
+    EXPECT_EQ(shell::WalkMenus(*frame, steps), 3) << Describe(seen) << ", the message pane says " << pane;
+    shell::RunUntil([&] { return Pane(0) == "準備完了"; });
+    EXPECT_EQ(Pane(0), "準備完了");
+}
+
+TEST_F(ShellMenus, TheKeyboardsPlaceInTheMenusIsHighlightedGreyedItemsIncluded)
+{
+    using namespace shell::key;
+    shell::MenuPlace seen;
+    // F10 or a lone Alt highlights the first title and no other.
+    for (const WORD opener : { kF10, kAlt }) {
+        const std::vector<shell::MenuStep> steps {
+            { { opener }, [&] { return seen = shell::PlaceInMenus(*frame), seen.titles == std::vector<int> { 0 }; } },
+        };
+        EXPECT_EQ(shell::WalkMenus(*frame, steps), 1) << "by key " << opener << ": " << Describe(seen);
+    }
+    // Onto 編集, whose items are all greyed, opened on its first item; one
+    // Down more goes over the separator to 切り取り, highlighted alone.
+    const std::vector<shell::MenuStep> steps {
+        { { kF10 }, [&] { return seen = shell::PlaceInMenus(*frame), seen.titles == std::vector<int> { 0 }; } },
+        { { kRight, kDown, kDown },
+            [&] {
+                seen = shell::PlaceInMenus(*frame);
+                return seen.popupOpen && seen.titles == std::vector<int> { 1 } && seen.items == std::vector<int> { 2 };
+            } },
+    };
+    EXPECT_EQ(shell::WalkMenus(*frame, steps), 2) << Describe(seen);
+    EXPECT_TRUE(seen.itemGreyed);
+}
+
 TEST_F(ShellMenus, TheFrameBindsTheTenKeysOfItsAcceleratorTable)
 {
     std::vector<std::string> keys = shell::AcceleratorKeys(*frame);

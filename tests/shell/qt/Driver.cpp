@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QHelpEvent>
 #include <QLabel>
@@ -24,9 +26,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
+#include <algorithm>
 
 #include "framework/qt/QtBridge.h"
 #include "framework/qt/ToolBar.h"
+#include "framework/qt/WndWidget.h"
 
 namespace shell {
 
@@ -116,6 +121,12 @@ namespace {
             return Qt::Key_Return;
         case key::kEscape:
             return Qt::Key_Escape;
+        case key::kRight:
+            return Qt::Key_Right;
+        case key::kDown:
+            return Qt::Key_Down;
+        case key::kF10:
+            return Qt::Key_F10;
         case key::kInsert:
             return Qt::Key_Insert;
         case key::kDelete:
@@ -136,6 +147,23 @@ namespace {
         }
     }
 
+    // Whether the widget shows the highlight colour just inside the left end
+    // of a rectangle of it, where no text is drawn.
+    bool HighlightedAt(QWidget* w, const QRect& r)
+    {
+        const QImage shown = w->grab().toImage();
+        const QRgb highlight = w->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        return (shown.pixel(r.left() + 3, r.center().y()) & 0xFFFFFF) == (highlight & 0xFFFFFF);
+    }
+
+    // The widget the left button went down on, which holds the pointer
+    // until the button goes up.
+    QPointer<QWidget>& Held()
+    {
+        static QPointer<QWidget> held;
+        return held;
+    }
+
 } // namespace
 
 const char* Backend()
@@ -145,6 +173,8 @@ const char* Backend()
 }
 
 bool OnQt() { return true; }
+
+bool UnderWine() { return false; }
 
 void RunFor(int ms)
 {
@@ -173,6 +203,8 @@ bool Activate(CWnd& wnd)
     return QTest::qWaitForWindowActive(window);
 }
 
+bool IsActive(const CWnd& wnd) { return QApplication::activeWindow() == WindowOf(wnd); }
+
 int RunProgram(const std::function<void()>& act)
 {
     QTimer poll;
@@ -196,6 +228,19 @@ void ClickCloseBox(CWnd& wnd) { WindowOf(wnd)->close(); }
 bool CloseByWindowMenu(CWnd&) { return false; }
 
 std::string TitleOf(const CWnd& wnd) { return Text(WindowOf(wnd)->windowTitle()); }
+
+bool WindowTitled(const std::string& title)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(
+        windows.begin(), windows.end(), [&](const QWidget* w) { return Text(w->windowTitle()) == title; });
+}
+
+ClassTraits ClassTraitsOf(const CWnd& wnd)
+{
+    const auto& cls = wnd.m_hWnd->Class();
+    return { cls.background != nullptr, (cls.style & CS_DBLCLKS) != 0 };
+}
 
 int VisibleTopLevelCount()
 {
@@ -305,6 +350,61 @@ std::string PromptWhileHighlighted(CFrameWnd& frame, UINT id)
 
 std::vector<std::string> WindowMenuPrompts(CFrameWnd&, const std::vector<std::string>&) { return {}; }
 
+MenuPlace PlaceInMenus(const CFrameWnd& frame)
+{
+    MenuPlace place;
+    QMenuBar* bar = MenuBarOf(frame);
+    const QList<QAction*> titles = bar->actions();
+    for (int i = 0; i < titles.size(); ++i) {
+        if (HighlightedAt(bar, bar->actionGeometry(titles[i])))
+            place.titles.push_back(i);
+    }
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    place.popupOpen = menu != nullptr && menu->isVisible();
+    if (!place.popupOpen)
+        return place;
+    const QList<QAction*> items = menu->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        if (!items[i]->isSeparator() && HighlightedAt(menu, menu->actionGeometry(items[i])))
+            place.items.push_back(i);
+    }
+    place.itemGreyed = !place.items.empty() && !items[place.items.front()]->isEnabled();
+    return place;
+}
+
+int WalkMenus(CFrameWnd& frame, const std::vector<MenuStep>& steps)
+{
+    QWindow* frameWindow = AfxWidgetOf(frame)->windowHandle();
+    int held = 0;
+    for (const MenuStep& step : steps) {
+        for (const WORD vk : step.keys) {
+            // An open pop-up has the keyboard; the frame's window otherwise.
+            QWidget* popup = QApplication::activePopupWidget();
+            QWindow* target = popup != nullptr ? popup->windowHandle() : frameWindow;
+            if (vk == key::kAlt) {
+                // A lone Alt, pressed and let go.
+                QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(target, Qt::Key_Alt, Qt::AltModifier);
+            } else {
+                QTest::keyClick(target, QtKey(vk));
+            }
+        }
+        int looks = 0;
+        if (!RunUntil([&] {
+                looks = step.until() ? looks + 1 : 0;
+                return looks >= 4;
+            }))
+            break;
+        ++held;
+    }
+    for (int i = 0; i < 5 && QApplication::activePopupWidget() != nullptr; ++i)
+        QApplication::activePopupWidget()->close();
+    if (MenuBarOf(frame)->activeAction() != nullptr)
+        QTest::keyClick(frameWindow, Qt::Key_Escape);
+    RunFor(30);
+    return held;
+}
+
 std::vector<std::string> AcceleratorKeys(const CFrameWnd& frame)
 {
     std::vector<std::string> keys;
@@ -338,9 +438,17 @@ void PressKeys(std::initializer_list<WORD> chord)
 void PointAt(CPoint at)
 {
     const QPoint global { at.x, at.y };
-    if (QWidget* w = QApplication::widgetAt(global); w != nullptr)
-        QTest::mouseMove(w, w->mapFromGlobal(global));
-    else
+    if (QWidget* w = QApplication::widgetAt(global); w != nullptr) {
+        const QPoint local = w->mapFromGlobal(global);
+        QTest::mouseMove(w, local);
+        // The offscreen platform tells a window other than the one the
+        // pointer was in of nothing entering it: the widget is told as a
+        // window system tells it.
+        if (!w->underMouse()) {
+            QEnterEvent enter { local, local, global };
+            QApplication::sendEvent(w, &enter);
+        }
+    } else
         QCursor::setPos(global);
 }
 
@@ -396,6 +504,29 @@ CRect DragTo(CPoint from, CPoint via, CPoint to)
 
 bool OutlineShown() { return DragOutline() != nullptr; }
 
+bool HoldAndMoveTo(CPoint from, CPoint to)
+{
+    QWidget* w = QApplication::widgetAt(QPoint { from.x, from.y });
+    if (w == nullptr) {
+        ADD_FAILURE() << "no window at " << from.x << "," << from.y;
+        return false;
+    }
+    Held() = w;
+    SendMouse(w, QEvent::MouseButtonPress, QPoint { from.x, from.y }, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, QPoint { to.x, to.y }, Qt::LeftButton);
+    return OutlineShown();
+}
+
+void ReleaseAt(CPoint at)
+{
+    if (QWidget* w = Held(); w != nullptr)
+        SendMouse(w, QEvent::MouseButtonRelease, QPoint { at.x, at.y }, Qt::NoButton);
+    Held() = nullptr;
+}
+
+// The outline shows from the drag's first move until it ends.
+bool DragUnderWay() { return OutlineShown(); }
+
 CRect ButtonRect(const CToolBar& bar, int index)
 {
     const QToolButton* button = AfxToolButtonOf(bar, index);
@@ -409,7 +540,7 @@ std::string ToolTipOf(const CToolBar& bar, int index)
     QTest::mouseMove(button, centre);
     QHelpEvent help { QEvent::ToolTip, centre, button->mapToGlobal(centre) };
     QApplication::sendEvent(button, &help);
-    const std::string text = Text(QToolTip::text());
+    const std::string text = QToolTip::isVisible() ? Text(QToolTip::text()) : std::string {};
     QToolTip::hideText();
     return text;
 }
@@ -443,6 +574,14 @@ bool IsOwnedBy(Window window, const CFrameWnd& frame)
 {
     const QWidget* w = Registered(window);
     return w != nullptr && w->isWindow() && w->parentWidget() == AfxWidgetOf(frame);
+}
+
+// A transient window of the frame's: every window system keeps it in front.
+bool IsInFrontOf(Window window, const CFrameWnd& frame)
+{
+    const QWidget* w = Registered(window);
+    return w != nullptr && w->windowHandle() != nullptr
+        && w->windowHandle()->transientParent() == AfxWidgetOf(frame)->windowHandle();
 }
 
 bool SetLockKeys(bool, bool, bool) { return false; }

@@ -9,6 +9,7 @@
 
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <set>
 
 #include "framework/win32/Dock.h"
@@ -220,6 +221,72 @@ namespace {
         return icon;
     }
 
+    // Walks the menus from a timer, as the menus run their own loop once the
+    // keyboard is in them: presses a step's keys, then moves on once the
+    // step's condition has held for four ticks in a row.
+    class MenuWalk {
+    public:
+        explicit MenuWalk(const std::vector<MenuStep>& steps)
+            : m_steps { steps }
+        {
+            s_current = this;
+            m_timer = SetTimer(nullptr, 0, 50, &Tick);
+        }
+        ~MenuWalk()
+        {
+            KillTimer(nullptr, m_timer);
+            s_current = nullptr;
+        }
+        bool Done() const { return m_done; }
+        int Held() const { return static_cast<int>(m_step); }
+
+    private:
+        static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+        {
+            MenuWalk* self = s_current;
+            if (self == nullptr || self->m_done)
+                return;
+            if (self->m_step == self->m_steps.size() || ++self->m_ticks == 400) {
+                self->m_done = true;
+                EndMenu();
+                return;
+            }
+            const MenuStep& step = self->m_steps[self->m_step];
+            if (!self->m_pressed) {
+                for (const WORD vk : step.keys)
+                    KeysDownAndUp({ vk });
+                self->m_pressed = true;
+                self->m_looks = 0;
+                return;
+            }
+            self->m_looks = step.until() ? self->m_looks + 1 : 0;
+            if (self->m_looks >= 4) {
+                ++self->m_step;
+                self->m_pressed = false;
+            }
+        }
+        static inline MenuWalk* s_current = nullptr;
+        const std::vector<MenuStep>& m_steps;
+        std::size_t m_step { 0 };
+        UINT_PTR m_timer { 0 };
+        int m_ticks { 0 };
+        int m_looks { 0 };
+        bool m_pressed { false };
+        bool m_done { false };
+    };
+
+    // Whether upper lies above lower among the top-level windows.
+    bool Above(HWND upper, HWND lower)
+    {
+        for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+            if (w == upper)
+                return true;
+            if (w == lower)
+                return false;
+        }
+        return false;
+    }
+
     std::function<void()> s_programAct;
     int s_programTicks = 0;
 
@@ -249,6 +316,8 @@ const char* Backend() { return "the Windows backend"; }
 
 bool OnQt() { return false; }
 
+bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
 void RunFor(int ms) { Loop(static_cast<DWORD>(ms)); }
 
 bool RunUntil(const std::function<bool()>& done, int ms) { return LoopUntil(done, static_cast<DWORD>(ms)); }
@@ -259,6 +328,8 @@ bool Activate(CWnd& wnd)
     SetForegroundWindow(top);
     return LoopUntil([&] { return IsWindowVisible(top) && GetForegroundWindow() == top; });
 }
+
+bool IsActive(const CWnd& wnd) { return GetForegroundWindow() == TopLevelOf(wnd); }
 
 int RunProgram(const std::function<void()>& act)
 {
@@ -299,6 +370,17 @@ bool CloseByWindowMenu(CWnd&)
 }
 
 std::string TitleOf(const CWnd& wnd) { return TextOf(TopLevelOf(wnd)); }
+
+bool WindowTitled(const std::string& title)
+{
+    return FindWindowW(nullptr, afx::win32::Widen(title.c_str()).c_str()) != nullptr;
+}
+
+ClassTraits ClassTraitsOf(const CWnd& wnd)
+{
+    return { GetClassLongPtrW(wnd.m_hWnd, GCLP_HBRBACKGROUND) != 0,
+        (GetClassLongPtrW(wnd.m_hWnd, GCL_STYLE) & CS_DBLCLKS) != 0 };
+}
 
 int VisibleTopLevelCount()
 {
@@ -453,6 +535,44 @@ std::vector<std::string> WindowMenuPrompts(CFrameWnd& frame, const std::vector<s
     return seen;
 }
 
+MenuPlace PlaceInMenus(const CFrameWnd& frame)
+{
+    const auto highlighted = [](HMENU menu) {
+        std::vector<int> lit;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE)
+                lit.push_back(i);
+        }
+        return lit;
+    };
+    MenuPlace place;
+    HMENU bar = GetMenu(frame.m_hWnd);
+    place.titles = highlighted(bar);
+    // An open pop-up is a menu window (#32768) on the screen.
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            if (IsWindowVisible(hWnd) && ClassOf(hWnd) == "#32768")
+                *reinterpret_cast<bool*>(lParam) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&place.popupOpen));
+    if (!place.popupOpen || place.titles.size() != 1)
+        return place;
+    HMENU popup = GetSubMenu(bar, place.titles.front());
+    place.items = highlighted(popup);
+    place.itemGreyed = !place.items.empty()
+        && (GetMenuState(popup, static_cast<UINT>(place.items.front()), MF_BYPOSITION) & MF_GRAYED) != 0;
+    return place;
+}
+
+int WalkMenus(CFrameWnd&, const std::vector<MenuStep>& steps)
+{
+    MenuWalk walk { steps };
+    LoopUntil([&] { return walk.Done(); }, 30000);
+    return walk.Held();
+}
+
 std::vector<std::string> AcceleratorKeys(const CFrameWnd& frame)
 {
     HACCEL table = afx::win32::FrameAccelerators(frame.m_hWnd);
@@ -550,6 +670,22 @@ CRect DragTo(CPoint from, CPoint via, CPoint to)
 
 bool OutlineShown() { return !afx::win32::TrackingRect().IsRectEmpty(); }
 
+bool HoldAndMoveTo(CPoint from, CPoint to)
+{
+    // A press lost to a late echo of the pointer is pressed again.
+    for (int attempt = 0; attempt < 3 && GetCapture() == nullptr; ++attempt) {
+        PointAt(from);
+        ButtonsAt(ToPoint(from), { MOUSEEVENTF_LEFTDOWN });
+        LoopUntil([] { return GetCapture() != nullptr; }, 3000);
+    }
+    PointAt(to);
+    return LoopUntil([] { return OutlineShown(); });
+}
+
+void ReleaseAt(CPoint at) { ButtonsAt(ToPoint(at), { MOUSEEVENTF_LEFTUP }); }
+
+bool DragUnderWay() { return GetCapture() != nullptr; }
+
 CRect ButtonRect(const CToolBar& bar, int index)
 {
     RECT r {};
@@ -587,6 +723,11 @@ bool IsShown(Window window) { return Exists(window) && IsWindowVisible(reinterpr
 bool IsOwnedBy(Window window, const CFrameWnd& frame)
 {
     return Exists(window) && GetWindow(reinterpret_cast<HWND>(window), GW_OWNER) == frame.m_hWnd;
+}
+
+bool IsInFrontOf(Window window, const CFrameWnd& frame)
+{
+    return Exists(window) && Above(reinterpret_cast<HWND>(window), frame.m_hWnd);
 }
 
 bool SetLockKeys(bool caps, bool num, bool scroll)
