@@ -1,16 +1,29 @@
-// The floating bar's small frame on the Linux program: each case here has a
-// twin of the same name in tests/shell/win32/ParityTest.cpp, and both
-// programs must pass it. The rest of the rows where the two programs once
-// differed are in the behaviour suite (tests/shell/*.cpp).
+// The floating bar's small frame on the Linux program, read from what each
+// backend draws itself: each case here has a twin of the same name in
+// tests/shell/win32/ParityTest.cpp, both carry the label `behaviour`, and both
+// programs must pass them. The rest of the behaviour suite is written once
+// (tests/shell/*.cpp).
 
+#include <QMouseEvent>
 #include <QWindow>
 
 #include "AppFixture.h"
+#include "app/AboutDlg.h"
 #include "framework/qt/QtBridge.h"
+#include "framework/qt/ToolBar.h"
 
 namespace {
 
-using ParityTest = AppFixture;
+class ParityTest : public AppFixture {
+protected:
+    // A key as the keyboard gives it: to whichever window has the focus.
+    static void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWindow* focus = QGuiApplication::focusWindow();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+};
 
 } // namespace
 
