@@ -1,9 +1,5 @@
 #include "framework/core/FrameLayout.h"
 
-#include <algorithm>
-
-#include "framework/ControlBar.h"
-
 namespace {
 
 // The order in which sides take their bars, outermost first.
@@ -53,14 +49,6 @@ int afx::LayoutRank(DWORD barDockStyle, DWORD dockedSide)
             return 1 + i;
     }
     return 5;
-}
-
-std::vector<CControlBar*> afx::InLayoutOrder(std::vector<CControlBar*> bars)
-{
-    std::stable_sort(bars.begin(), bars.end(), [](const CControlBar* a, const CControlBar* b) {
-        return LayoutRank(a->GetDockStyle(), a->GetDockedSide()) < LayoutRank(b->GetDockStyle(), b->GetDockedSide());
-    });
-    return bars;
 }
 
 CRect afx::PlaceBar(CRect& remaining, DWORD side, CSize size)

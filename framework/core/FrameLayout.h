@@ -5,9 +5,8 @@
 
 #include "framework/Rect.h"
 
+#include <algorithm>
 #include <vector>
-
-class CControlBar;
 
 namespace afx {
 
@@ -19,8 +18,15 @@ DWORD ChooseDockSide(UINT nDockBarID, DWORD barStyle, DWORD barDockStyle, DWORD 
 // Where a bar is laid out, outermost first: bars that do not dock (the status
 // bar), then the top, bottom, left and right sides, then anything else.
 int LayoutRank(DWORD barDockStyle, DWORD dockedSide);
-// The bars in the order they are laid out; a stable order among equals.
-std::vector<CControlBar*> InLayoutOrder(std::vector<CControlBar*> bars);
+// The bars in the order they are laid out; a stable order among equals. A
+// template, so that this header's pure part needs no bar class.
+template <class Bar> std::vector<Bar*> InLayoutOrder(std::vector<Bar*> bars)
+{
+    std::stable_sort(bars.begin(), bars.end(), [](const Bar* a, const Bar* b) {
+        return LayoutRank(a->GetDockStyle(), a->GetDockedSide()) < LayoutRank(b->GetDockStyle(), b->GetDockedSide());
+    });
+    return bars;
+}
 
 // The rectangle a bar of that size takes at that side of what is left of the
 // client area, which shrinks by it. Other sides take nothing.
