@@ -78,6 +78,7 @@ def files_under(root):
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    hardened = len(sys.argv) < 3 or sys.argv[2] != "unhardened"
     work = tempfile.mkdtemp(prefix="tesselo-package-")
     scratch = os.path.join(work, "tmp")
     os.mkdir(scratch)
@@ -114,11 +115,17 @@ def main():
         # What it says on its standard error is about how it was run (as root).
         report = subprocess.run(["lintian", "-EI", "--pedantic", "--tag-display-limit", "0", deb], env=env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=180)
-        assert report.returncode == 0 and not report.stdout.strip(), "lintian ({}):\n{}{}".format(
+        said = [line for line in report.stdout.splitlines() if line.strip()]
+        if not hardened:
+            # A build without the hardening flags may be told so, and only so.
+            said = [line for line in said
+                    if not re.match(r"I: tesselo: hardening-no-(bindnow|fortify-functions) \[usr/bin/tesselo\]$", line)]
+        assert report.returncode == 0 and not said, "lintian ({}):\n{}{}".format(
             report.returncode, report.stdout, report.stderr)
-        # lintian does not look for the stack protector.
-        symbols = run("readelf", "--dyn-syms", "-W", os.path.join(root, "usr/bin/tesselo"))
-        assert "__stack_chk_fail" in symbols, "the program is built without the stack protector"
+        if hardened:
+            # lintian does not look for the stack protector.
+            symbols = run("readelf", "--dyn-syms", "-W", os.path.join(root, "usr/bin/tesselo"))
+            assert "__stack_chk_fail" in symbols, "the program is built without the stack protector"
 
         program = os.path.join(root, "usr/bin/tesselo")
         home = tempfile.mkdtemp(prefix="tesselo-home-", dir=work)
