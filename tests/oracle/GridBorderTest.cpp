@@ -42,7 +42,7 @@ struct Pair {
     int copiesAbove;
 };
 
-// The five sites: two corners, a site at (500, 700), and a pair of near
+// Five sites a weakened twin search once got past: two corners, a site at (500, 700), and a pair of near
 // twins 0.008 apart at x = 500 about the first row border, r = sqrt(150000) for
 // five sites in a 1000 x 750 box; and the same pair in every arrangement this
 // table gives, across a row border, a column border, or a corner of four cells.
