@@ -376,9 +376,9 @@ void InstallAccessibility()
 
 void PaneTextChanged(const CStatusBar& bar, int index)
 {
-    if (!QAccessible::isActive() || bar.m_hWnd == nullptr)
+    if (!QAccessible::isActive() || afx::WidgetOf(bar.m_hWnd) == nullptr)
         return;
-    QAccessibleInterface* barAccessible = QAccessible::queryAccessibleInterface(bar.m_hWnd);
+    QAccessibleInterface* barAccessible = QAccessible::queryAccessibleInterface(afx::WidgetOf(bar.m_hWnd));
     if (barAccessible == nullptr)
         return;
     if (QAccessibleInterface* pane = barAccessible->child(index); pane != nullptr) {

@@ -4,9 +4,9 @@
 
 BOOL CControlBar::IsVisible() const
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return FALSE;
     if (m_bFloating)
-        return m_hWnd->window()->isHidden() ? FALSE : TRUE;
-    return m_hWnd->isHidden() ? FALSE : TRUE;
+        return afx::WidgetOf(m_hWnd)->window()->isHidden() ? FALSE : TRUE;
+    return afx::WidgetOf(m_hWnd)->isHidden() ? FALSE : TRUE;
 }

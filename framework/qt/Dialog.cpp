@@ -78,7 +78,7 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CDialog::~CDialog()
 {
-    if (m_hWnd != nullptr)
+    if (afx::WidgetOf(m_hWnd) != nullptr)
         DestroyWindow();
 }
 
@@ -86,7 +86,7 @@ INT_PTR CDialog::DoModal()
 {
     const CResourceFile* res = AfxGetResourceFile();
     const auto tmpl = res != nullptr ? res->LoadDialog(static_cast<std::uint16_t>(m_nIDTemplate)) : std::nullopt;
-    if (!tmpl || m_hWnd != nullptr)
+    if (!tmpl || afx::WidgetOf(m_hWnd) != nullptr)
         return -1;
     CWnd* owner = m_pParentWnd;
     if (owner == nullptr && AfxGetApp() != nullptr)
@@ -103,13 +103,13 @@ INT_PTR CDialog::DoModal()
             owner, 0))
         return -1;
 
-    afx::WndWidget* widget = m_hWnd;
+    afx::WndWidget* widget = afx::WidgetOf(m_hWnd);
     widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     widget->setFixedSize(client.size());
     widget->setFont(font);
     widget->setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     if (owner != nullptr) {
-        const QWidget* ownerWidget = owner->GetSafeHwnd()->window();
+        const QWidget* ownerWidget = afx::WidgetOf(owner->GetSafeHwnd())->window();
         const QPoint centre = ownerWidget->frameGeometry().center();
         widget->move(centre - QPoint { client.width() / 2, client.height() / 2 });
     }
@@ -203,12 +203,12 @@ INT_PTR CDialog::DoModal()
         m_impl->loop = nullptr;
         QObject::disconnect(keepFocus);
     }
-    if (m_hWnd != nullptr)
+    if (afx::WidgetOf(m_hWnd) != nullptr)
         DestroyWindow();
     // The owner takes the activation back, whether or not a window manager
     // would hand it on.
     if (owner != nullptr && owner->GetSafeHwnd() != nullptr)
-        owner->GetSafeHwnd()->window()->activateWindow();
+        afx::WidgetOf(owner->GetSafeHwnd())->window()->activateWindow();
     return m_impl->result;
 }
 
@@ -216,8 +216,8 @@ void CDialog::EndDialog(int nResult)
 {
     m_impl->result = nResult;
     m_impl->ended = true;
-    if (m_hWnd != nullptr)
-        m_hWnd->hide();
+    if (afx::WidgetOf(m_hWnd) != nullptr)
+        afx::WidgetOf(m_hWnd)->hide();
     if (m_impl->loop != nullptr)
         m_impl->loop->exit();
 }

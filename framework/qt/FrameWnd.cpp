@@ -65,7 +65,7 @@ CRect ToRect(const QRect& r) { return CRect { r.left(), r.top(), r.left() + r.wi
 
 // The frame's docked bars, outermost first: bars that do not dock (the status
 // bar), then each side's bars.
-bool TakesPlace(const CControlBar* bar) { return !bar->IsFloating() && !bar->m_hWnd->isHidden(); }
+bool TakesPlace(const CControlBar* bar) { return !bar->IsFloating() && !afx::WidgetOf(bar->m_hWnd)->isHidden(); }
 
 // The narrowest a frame gets, at 96 dpi: about what its caption's buttons and
 // icon take, the system's smallest tracking width on Windows.
@@ -212,7 +212,7 @@ struct CFrameWnd::Impl final : QObject {
 // and every docked bar to keep a place of its own.
 QSize CFrameWnd::Impl::SmallestSize() const
 {
-    const afx::WndWidget* widget = m_frame.m_hWnd;
+    const afx::WndWidget* widget = afx::WidgetOf(m_frame.m_hWnd);
     const QSize edges = widget->size() - widget->ClientRect().size();
     int sideBars = 0;
     int height = edges.height();
@@ -243,7 +243,7 @@ QSize CFrameWnd::Impl::SmallestSize() const
 // larger than every screen asks for a backing store of its size.
 void CFrameWnd::Impl::BoundSize()
 {
-    afx::WndWidget* widget = m_frame.m_hWnd;
+    afx::WndWidget* widget = afx::WidgetOf(m_frame.m_hWnd);
     if (widget == nullptr || !widget->isWindow())
         return;
     const QSize smallest = SmallestSize();
@@ -259,27 +259,28 @@ void CFrameWnd::Impl::BoundSize()
 
 bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_frame.m_hWnd && event->type() == QEvent::Resize) {
+    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::Resize) {
         BoundSize();
         return false;
     }
-    if (watched == m_frame.m_hWnd && event->type() == QEvent::Show) {
+    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::Show) {
         // Showing a frame activates it, as SW_SHOW does; without a window
         // manager nothing else would.
-        m_frame.m_hWnd->activateWindow();
+        afx::WidgetOf(m_frame.m_hWnd)->activateWindow();
         return false;
     }
-    if (watched == m_frame.m_hWnd && event->type() == QEvent::WindowActivate) {
+    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::WindowActivate) {
         // A frame disabled under a modal box takes no focus: the box is
         // activated instead (its modal loop sees to that).
-        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != m_frame.m_hWnd)
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal != nullptr && modal != afx::WidgetOf(m_frame.m_hWnd))
             return false;
         // Activation gives the focus to the frame itself, as the platform's
         // default activation does; the frame's WM_SETFOCUS may pass it on.
-        m_frame.m_hWnd->setFocus(Qt::ActiveWindowFocusReason);
+        afx::WidgetOf(m_frame.m_hWnd)->setFocus(Qt::ActiveWindowFocusReason);
         return false;
     }
-    if (watched == m_frame.m_hWnd && event->type() == QEvent::KeyPress) {
+    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::KeyPress) {
         // Alt+F4 is the window menu's Close. A window manager takes it before
         // the program sees it; without one, nothing else would close the frame.
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -288,7 +289,7 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_frame.m_hWnd && event->type() == QEvent::KeyPress && menuBar) {
+    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::KeyPress && menuBar) {
         // F10 does what a lone Alt does: the menu bar takes the keyboard, or
         // gives it back. The menu bar watches its window for a lone Alt, so it
         // is shown one: pressed and released with nothing between.
@@ -296,14 +297,14 @@ bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
         if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier)
             return false;
         QKeyEvent over { QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier };
-        QCoreApplication::sendEvent(m_frame.m_hWnd, &over);
+        QCoreApplication::sendEvent(afx::WidgetOf(m_frame.m_hWnd), &over);
         QKeyEvent press { QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier };
-        QCoreApplication::sendEvent(m_frame.m_hWnd, &press);
+        QCoreApplication::sendEvent(afx::WidgetOf(m_frame.m_hWnd), &press);
         QKeyEvent release { QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier };
-        QCoreApplication::sendEvent(m_frame.m_hWnd, &release);
+        QCoreApplication::sendEvent(afx::WidgetOf(m_frame.m_hWnd), &release);
         return true;
     }
-    if (event->type() == QEvent::Close && watched != m_frame.m_hWnd) {
+    if (event->type() == QEvent::Close && watched != afx::WidgetOf(m_frame.m_hWnd)) {
         // The close box of a floating bar's small frame hides the bar.
         event->ignore();
         static_cast<QWidget*>(watched)->hide();
@@ -320,7 +321,7 @@ CFrameWnd::CFrameWnd()
 
 CFrameWnd::~CFrameWnd()
 {
-    if (m_hWnd != nullptr)
+    if (afx::WidgetOf(m_hWnd) != nullptr)
         DestroyWindow();
 }
 
@@ -331,7 +332,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // A frame without its menu or its accelerators is not made at all.
     if (!BuildMenu() || !BuildAccelerators())
         return -1;
-    m_hWnd->installEventFilter(m_impl.get());
+    afx::WidgetOf(m_hWnd)->installEventFilter(m_impl.get());
     return 0;
 }
 
@@ -341,9 +342,9 @@ bool CFrameWnd::BuildMenu()
     const auto items = res != nullptr ? res->LoadMenu(static_cast<std::uint16_t>(m_nIDHelp)) : std::nullopt;
     if (!items)
         return false;
-    auto* menuBar = new QMenuBar(m_hWnd);
+    auto* menuBar = new QMenuBar(afx::WidgetOf(m_hWnd));
     m_impl->menuBar = menuBar;
-    QPointer<afx::WndWidget> frameWidget { m_hWnd };
+    QPointer<afx::WndWidget> frameWidget { afx::WidgetOf(m_hWnd) };
 
     const auto fill = [&](auto& self, QMenu* menu, const std::vector<MenuItem>& entries) -> void {
         for (const MenuItem& entry : entries) {
@@ -393,7 +394,7 @@ bool CFrameWnd::BuildAccelerators()
     const auto table = res != nullptr ? res->LoadAccelerators(static_cast<std::uint16_t>(m_nIDHelp)) : std::nullopt;
     if (!table)
         return false;
-    QPointer<afx::WndWidget> frameWidget { m_hWnd };
+    QPointer<afx::WndWidget> frameWidget { afx::WidgetOf(m_hWnd) };
     for (const AccelEntry& entry : *table) {
         // Only virtual-key entries: the program's table has no others.
         const int key = (entry.flags & AccelEntry::kVirtKey) ? QtKey(entry.key) : 0;
@@ -406,8 +407,8 @@ bool CFrameWnd::BuildAccelerators()
             modifiers |= Qt::ControlModifier;
         if (entry.flags & AccelEntry::kAlt)
             modifiers |= Qt::AltModifier;
-        auto* shortcut
-            = new QShortcut(QKeySequence { QKeyCombination { modifiers, static_cast<Qt::Key>(key) } }, m_hWnd);
+        auto* shortcut = new QShortcut(
+            QKeySequence { QKeyCombination { modifiers, static_cast<Qt::Key>(key) } }, afx::WidgetOf(m_hWnd));
         shortcut->setContext(Qt::WindowShortcut);
         const UINT id = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [frameWidget, id] {
@@ -427,9 +428,9 @@ void CFrameWnd::OnDestroy()
 std::vector<CControlBar*> CFrameWnd::ControlBars() const
 {
     std::vector<CControlBar*> bars;
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return bars;
-    for (auto* child : m_hWnd->findChildren<QWidget*>()) {
+    for (auto* child : afx::WidgetOf(m_hWnd)->findChildren<QWidget*>()) {
         // WndWidget has no meta-object of its own: dynamic_cast tells it apart.
         auto* widget = dynamic_cast<afx::WndWidget*>(child);
         auto* bar = widget != nullptr ? dynamic_cast<CControlBar*>(widget->Owner()) : nullptr;
@@ -441,14 +442,14 @@ std::vector<CControlBar*> CFrameWnd::ControlBars() const
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
 {
-    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+    if (pBar == nullptr || afx::WidgetOf(pBar->m_hWnd) == nullptr)
         return;
     const DWORD side = afx::ChooseDockSide(nDockBarID, pBar->GetBarStyle(), pBar->GetDockStyle(), m_dwDockStyle);
     if (side == 0)
         return;
     const bool wasVisible = pBar->IsVisible() != FALSE;
     if (pBar->IsFloating()) {
-        pBar->m_hWnd->setParent(m_hWnd);
+        afx::WidgetOf(pBar->m_hWnd)->setParent(afx::WidgetOf(m_hWnd));
         if (auto it = m_impl->miniFrames.find(pBar); it != m_impl->miniFrames.end()) {
             if (it->second)
                 it->second->deleteLater();
@@ -456,28 +457,28 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
         }
     }
     pBar->SetDockedSide(side, false);
-    pBar->m_hWnd->setVisible(wasVisible);
+    afx::WidgetOf(pBar->m_hWnd)->setVisible(wasVisible);
     RecalcLayout();
 }
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
 {
-    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+    if (pBar == nullptr || afx::WidgetOf(pBar->m_hWnd) == nullptr)
         return;
     QPointer<QWidget>& mini = m_impl->miniFrames[pBar];
     if (!mini) {
-        mini = new MiniFrame(m_hWnd);
+        mini = new MiniFrame(afx::WidgetOf(m_hWnd));
         mini->installEventFilter(m_impl.get());
-        pBar->m_hWnd->setParent(mini);
+        afx::WidgetOf(pBar->m_hWnd)->setParent(mini);
         // The small frame's caption is the bar's own text, empty for a bar
         // created without one; Qt would put the application's name there.
-        mini->setWindowTitle(pBar->m_hWnd->windowTitle());
+        mini->setWindowTitle(afx::WidgetOf(pBar->m_hWnd)->windowTitle());
     }
     pBar->SetDockedSide(0, true);
     const CSize size = pBar->CalcFixedLayout(FALSE, TRUE);
     const QPoint inside = MiniFrame::BarOrigin();
-    pBar->m_hWnd->setGeometry(inside.x(), inside.y(), size.cx, size.cy);
-    pBar->m_hWnd->show();
+    afx::WidgetOf(pBar->m_hWnd)->setGeometry(inside.x(), inside.y(), size.cx, size.cy);
+    afx::WidgetOf(pBar->m_hWnd)->show();
     const QSize outer = MiniFrame::Around(QSize { size.cx, size.cy });
     mini->setFixedSize(outer);
     // The point is where the bar itself goes: the caption and the edge come
@@ -491,23 +492,23 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
-    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+    if (pBar == nullptr || afx::WidgetOf(pBar->m_hWnd) == nullptr)
         return;
     if (pBar->IsFloating())
-        pBar->m_hWnd->window()->setVisible(bShow != FALSE);
+        afx::WidgetOf(pBar->m_hWnd)->window()->setVisible(bShow != FALSE);
     else
-        pBar->m_hWnd->setVisible(bShow != FALSE);
+        afx::WidgetOf(pBar->m_hWnd)->setVisible(bShow != FALSE);
     RecalcLayout();
 }
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return;
     // A frame taken back within its bounds lays itself out anew (WM_SIZE), so
     // this layout starts from the size it keeps.
     m_impl->BoundSize();
-    QRect r = m_hWnd->ClientRect();
+    QRect r = afx::WidgetOf(m_hWnd)->ClientRect();
     if (m_impl->menuBar) {
         const int h = m_impl->menuBar->heightForWidth(r.width()) > 0 ? m_impl->menuBar->heightForWidth(r.width())
                                                                      : m_impl->menuBar->sizeHint().height();
@@ -522,10 +523,10 @@ void CFrameWnd::RecalcLayout(BOOL)
         const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
         const CRect place = afx::PlaceBar(remaining, side, bar->CalcFixedLayout(FALSE, horz));
         if (side & CBRS_ALIGN_ANY)
-            bar->m_hWnd->setGeometry(place.left, place.top, place.Width(), place.Height());
+            afx::WidgetOf(bar->m_hWnd)->setGeometry(place.left, place.top, place.Width(), place.Height());
     }
     if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane != nullptr) {
-        const QPoint origin = m_hWnd->ClientRect().topLeft();
+        const QPoint origin = afx::WidgetOf(m_hWnd)->ClientRect().topLeft();
         pane->MoveWindow(remaining.left - origin.x(), remaining.top - origin.y(), std::max(0, remaining.Width()),
             std::max(0, remaining.Height()));
     }
@@ -533,10 +534,10 @@ void CFrameWnd::RecalcLayout(BOOL)
 
 CRect CFrameWnd::BarArea() const
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return CRect {};
     // The menu bar is a child here, at the top of the client area.
-    const QRect client = m_hWnd->ClientRect();
+    const QRect client = afx::WidgetOf(m_hWnd)->ClientRect();
     CRect area { 0, 0, client.width(), client.height() };
     if (m_impl->menuBar)
         area.top = std::min<LONG>(area.bottom, m_impl->menuBar->geometry().bottom() + 1 - client.top());

@@ -4,19 +4,19 @@
 
 #include "framework/qt/WndWidget.h"
 
-QWidget* AfxWidgetOf(const CWnd& wnd) { return wnd.m_hWnd; }
+QWidget* AfxWidgetOf(const CWnd& wnd) { return afx::WidgetOf(wnd.m_hWnd); }
 
 QWindow* AfxWindowOf(const CWnd& wnd)
 {
-    if (wnd.m_hWnd == nullptr)
+    if (afx::WidgetOf(wnd.m_hWnd) == nullptr)
         return nullptr;
-    return wnd.m_hWnd->window()->windowHandle();
+    return afx::WidgetOf(wnd.m_hWnd)->window()->windowHandle();
 }
 
 QPoint AfxClientToWindow(const CWnd& wnd, CPoint client)
 {
-    const QPoint inWidget = wnd.m_hWnd->ClientRect().topLeft() + QPoint { client.x, client.y };
-    return wnd.m_hWnd->mapTo(wnd.m_hWnd->window(), inWidget);
+    const QPoint inWidget = afx::WidgetOf(wnd.m_hWnd)->ClientRect().topLeft() + QPoint { client.x, client.y };
+    return afx::WidgetOf(wnd.m_hWnd)->mapTo(afx::WidgetOf(wnd.m_hWnd)->window(), inWidget);
 }
 
 QImage AfxGrabClient(const CWnd& wnd)
@@ -26,8 +26,8 @@ QImage AfxGrabClient(const CWnd& wnd)
         return {};
     // What the screen shows, not a fresh rendering: parts that the window did
     // not paint keep what was there.
-    const QRect client = wnd.m_hWnd->ClientRect();
-    const QPoint origin = wnd.m_hWnd->mapTo(wnd.m_hWnd->window(), client.topLeft());
+    const QRect client = afx::WidgetOf(wnd.m_hWnd)->ClientRect();
+    const QPoint origin = afx::WidgetOf(wnd.m_hWnd)->mapTo(afx::WidgetOf(wnd.m_hWnd)->window(), client.topLeft());
     return window->screen()
         ->grabWindow(window->winId(), origin.x(), origin.y(), client.width(), client.height())
         .toImage()

@@ -48,21 +48,21 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     // The message pane starts with the idle prompt.
     if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR)
         m_panes[0].text = AfxLoadString(AFX_IDS_IDLEMESSAGE).value_or(std::string {});
-    if (m_hWnd != nullptr)
-        m_hWnd->update();
+    if (afx::WidgetOf(m_hWnd) != nullptr)
+        afx::WidgetOf(m_hWnd)->update();
     return result;
 }
 
 void CStatusBar::ShowPaneText(int nIndex)
 {
-    m_hWnd->update();
+    afx::WidgetOf(m_hWnd)->update();
     afx::PaneTextChanged(*this, nIndex);
 }
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
 {
     *lpRect = RECT {};
-    if (nIndex < 0 || nIndex >= GetCount() || m_hWnd == nullptr)
+    if (nIndex < 0 || nIndex >= GetCount() || afx::WidgetOf(m_hWnd) == nullptr)
         return;
     CRect client;
     GetClientRect(&client);

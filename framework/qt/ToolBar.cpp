@@ -134,20 +134,21 @@ bool CToolBar::Impl::eventFilter(QObject* watched, QEvent* event)
     const auto type = event->type();
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
         || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
-    if (watched == m_bar.m_hWnd) {
+    if (watched == afx::WidgetOf(m_bar.m_hWnd)) {
         if (!mouse)
             return false;
         const CRect grip = m_bar.GetGripperRect();
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         return HandleEvent(event, QRect(grip.left, grip.top, grip.Width(), grip.Height()).contains(p), p);
     }
-    if (watched == miniFrame.data() && m_bar.IsFloating() && m_bar.m_hWnd != nullptr) {
+    if (watched == miniFrame.data() && m_bar.IsFloating() && afx::WidgetOf(m_bar.m_hWnd) != nullptr) {
         if (!mouse)
             return false;
         // The small frame's caption is the band above the bar, between its edges.
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const QPoint inBar = m_bar.m_hWnd->mapFrom(m_bar.m_hWnd->window(), p);
-        return HandleEvent(event, inBar.y() < 0 && inBar.x() >= 0 && inBar.x() < m_bar.m_hWnd->width(), inBar);
+        const QPoint inBar = afx::WidgetOf(m_bar.m_hWnd)->mapFrom(afx::WidgetOf(m_bar.m_hWnd)->window(), p);
+        return HandleEvent(
+            event, inBar.y() < 0 && inBar.x() >= 0 && inBar.x() < afx::WidgetOf(m_bar.m_hWnd)->width(), inBar);
     }
     // Fly-by prompts: the button under the pointer names its command.
     CFrameWnd* frame = m_bar.GetDockingFrame();
@@ -170,7 +171,7 @@ void CToolBar::Impl::TrackDrag(CFrameWnd& frame, QPoint global)
     const bool horz = side == 0 || side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
     const CSize size = m_bar.CalcFixedLayout(FALSE, horz);
     if (!dragRect)
-        dragRect = new DragRect(frame.m_hWnd);
+        dragRect = new DragRect(afx::WidgetOf(frame.m_hWnd));
     dragRect->Track(QRect { Origin(global), QSize { size.cx, size.cy } }, side != 0);
 }
 
@@ -179,7 +180,7 @@ void CToolBar::Impl::EndDrag()
     escape.reset();
     dragging = false;
     delete dragRect.data();
-    m_bar.m_hWnd->setCursor(Qt::ArrowCursor);
+    afx::WidgetOf(m_bar.m_hWnd)->setCursor(Qt::ArrowCursor);
 }
 
 bool CToolBar::Impl::HandleEvent(QEvent* event, bool onHandle, QPoint inBar)
@@ -205,7 +206,7 @@ bool CToolBar::Impl::HandleEvent(QEvent* event, bool onHandle, QPoint inBar)
         escape = std::make_unique<EscapeWatch>([this] { EndDrag(); });
         pressGlobal = global;
         pressOffset = inBar;
-        m_bar.m_hWnd->setCursor(Qt::SizeAllCursor);
+        afx::WidgetOf(m_bar.m_hWnd)->setCursor(Qt::SizeAllCursor);
         return true;
     case QEvent::MouseMove:
         if (!dragging)
@@ -218,7 +219,7 @@ bool CToolBar::Impl::HandleEvent(QEvent* event, bool onHandle, QPoint inBar)
         // small frame with the pointer itself, and ends the move.
         if (m_bar.IsFloating() && !afx::WindowsHaveScreenPositions()) {
             EndDrag();
-            if (QWindow* window = m_bar.m_hWnd->window()->windowHandle(); window != nullptr)
+            if (QWindow* window = afx::WidgetOf(m_bar.m_hWnd)->window()->windowHandle(); window != nullptr)
                 window->startSystemMove();
             return true;
         }
@@ -254,7 +255,7 @@ CToolBar::CToolBar()
 CToolBar::~CToolBar()
 {
     // The buttons go with the window; the filter must not outlive this object.
-    if (m_hWnd != nullptr)
+    if (afx::WidgetOf(m_hWnd) != nullptr)
         DestroyWindow();
 }
 
@@ -263,14 +264,14 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     m_dwCtrlStyle = dwCtrlStyle;
     if (!CreateBar(dwStyle, pParentWnd, nID))
         return FALSE;
-    m_hWnd->installEventFilter(m_impl.get());
+    afx::WidgetOf(m_hWnd)->installEventFilter(m_impl.get());
     return TRUE;
 }
 
 BOOL CToolBar::LoadToolBar(UINT nIDResource)
 {
     const CResourceFile* res = AfxGetResourceFile();
-    if (m_hWnd == nullptr || res == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr || res == nullptr)
         return FALSE;
     const auto id = static_cast<std::uint16_t>(nIDResource);
     const std::optional<ToolBarLayout> layout = res->LoadToolBar(id);
@@ -297,7 +298,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         if (!bitmap.rect().contains(cell))
             return FALSE;
         ++imageIndex;
-        auto* button = new QToolButton(m_hWnd);
+        auto* button = new QToolButton(afx::WidgetOf(m_hWnd));
         button->setIcon(QIcon { QPixmap::fromImage(bitmap.copy(cell)) });
         button->setIconSize(m_impl->image);
         button->setFixedSize(m_impl->image + QSize { kButtonPad, kButtonPad });
@@ -308,7 +309,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         if (m_dwStyle & CBRS_TOOLTIPS)
             button->setToolTip(button->accessibleName());
         button->installEventFilter(m_impl.get());
-        QPointer<afx::WndWidget> barWidget { m_hWnd };
+        QPointer<afx::WndWidget> barWidget { afx::WidgetOf(m_hWnd) };
         QObject::connect(button, &QToolButton::clicked, button, [barWidget, command] {
             // The bar may be gone by the time the click is delivered.
             auto* bar = barWidget ? dynamic_cast<CToolBar*>(barWidget->Owner()) : nullptr;
@@ -358,7 +359,7 @@ bool CToolBar::Horizontal() const { return m_bFloating || (m_dwStyle & (CBRS_ALI
 
 CRect CToolBar::GetGripperRect() const
 {
-    if (!ShowsGripper() || m_hWnd == nullptr)
+    if (!ShowsGripper() || afx::WidgetOf(m_hWnd) == nullptr)
         return CRect { 0, 0, 0, 0 };
     CRect client;
     GetClientRect(&client);
@@ -397,16 +398,17 @@ void CToolBar::LayoutButtons()
             at += item.button->height();
         }
     }
-    if (m_hWnd != nullptr)
-        m_hWnd->update();
+    if (afx::WidgetOf(m_hWnd) != nullptr)
+        afx::WidgetOf(m_hWnd)->update();
 }
 
 void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
 {
     CControlBar::SetDockedSide(dwSide, floating);
     // Floating, the bar is dragged and docked by its small frame's caption.
-    if (floating && m_hWnd != nullptr && m_hWnd->window() != m_hWnd && m_impl->miniFrame != m_hWnd->window()) {
-        m_impl->miniFrame = m_hWnd->window();
+    if (floating && afx::WidgetOf(m_hWnd) != nullptr && afx::WidgetOf(m_hWnd)->window() != afx::WidgetOf(m_hWnd)
+        && m_impl->miniFrame != afx::WidgetOf(m_hWnd)->window()) {
+        m_impl->miniFrame = afx::WidgetOf(m_hWnd)->window();
         m_impl->miniFrame->installEventFilter(m_impl.get());
     }
     LayoutButtons();

@@ -33,7 +33,7 @@ public:
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
         CWinApp* app = AfxGetApp();
         CWnd* main = app != nullptr ? app->m_pMainWnd : nullptr;
-        QWidget* widget = main != nullptr ? main->GetSafeHwnd() : nullptr;
+        QWidget* widget = main != nullptr ? afx::WidgetOf(main->GetSafeHwnd()) : nullptr;
         if (widget == nullptr || !widget->testAttribute(Qt::WA_WState_Created)
             || static_cast<xcb_window_t>(widget->winId()) != destroyed->window)
             return false;
@@ -43,7 +43,7 @@ public:
             widget,
             [target] {
                 if (CWinApp* current = AfxGetApp(); target && current != nullptr && current->m_pMainWnd != nullptr
-                    && current->m_pMainWnd->GetSafeHwnd() == target)
+                    && afx::WidgetOf(current->m_pMainWnd->GetSafeHwnd()) == target)
                     current->m_pMainWnd->SendMessage(WM_CLOSE, 0, 0);
             },
             Qt::QueuedConnection);
@@ -104,7 +104,7 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
     }
     QWidget* owner = nullptr;
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
-        owner = app->m_pMainWnd->GetSafeHwnd();
+        owner = afx::WidgetOf(app->m_pMainWnd->GetSafeHwnd());
     const char* caption = AfxGetAppName();
     QMessageBox box(icon, QString::fromUtf8(caption != nullptr ? caption : ""),
         QString::fromStdString(AfxLoadString(nIDPrompt).value_or(std::string {})), QMessageBox::Ok, owner);

@@ -75,8 +75,8 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     auto state = afx::NewDcState(afx::DcState::Surface::WindowPaint);
     if (hWnd != nullptr) {
         // The painter the window's paint event set up, moved to the client area.
-        state->painter = hWnd->Painter();
-        state->clientSize = hWnd->ClientRect().size();
+        state->painter = afx::WidgetOf(hWnd)->Painter();
+        state->clientSize = afx::WidgetOf(hWnd)->ClientRect().size();
         lpPaint->rcPaint = RECT { 0, 0, state->clientSize.width(), state->clientSize.height() };
     }
     lpPaint->hdc = state.release();

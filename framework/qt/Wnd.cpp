@@ -37,7 +37,7 @@ CWnd* OwnerOf(QWidget* widget)
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
     CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
-    if (m_hWnd != nullptr)
+    if (afx::WidgetOf(m_hWnd) != nullptr)
         return FALSE;
     CREATESTRUCT cs
         = afx::CreateStructFor(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, lpParam);
@@ -47,15 +47,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     }
     const afx::WndClassInfo* wndClass = afx::FindWndClass(cs.lpszClass);
     const DWORD style = static_cast<DWORD>(cs.style);
-    if (wndClass == nullptr || ((style & WS_CHILD) && cs.hwndParent == nullptr))
+    if (wndClass == nullptr || ((style & WS_CHILD) && afx::WidgetOf(cs.hwndParent) == nullptr))
         return FALSE;
 
-    auto* widget = new afx::WndWidget(this, cs.hwndParent, *wndClass, style, cs.dwExStyle, nID);
+    auto* widget = new afx::WndWidget(this, afx::WidgetOf(cs.hwndParent), *wndClass, style, cs.dwExStyle, nID);
     m_hWnd = widget;
     if (cs.lpszName != nullptr)
         widget->setWindowTitle(QString::fromUtf8(cs.lpszName));
     if (style & WS_CHILD) {
-        const QPoint origin = cs.hwndParent->ClientRect().topLeft();
+        const QPoint origin = afx::WidgetOf(cs.hwndParent)->ClientRect().topLeft();
         widget->setGeometry(origin.x() + cs.x, origin.y() + cs.y, cs.cx, cs.cy);
     } else if (cs.cx == CW_USEDEFAULT) {
         // The system chooses: three quarters of the screen, where the window
@@ -78,9 +78,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 
 BOOL CWnd::DestroyWindow()
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return FALSE;
-    QPointer<afx::WndWidget> top { m_hWnd };
+    QPointer<afx::WndWidget> top { afx::WidgetOf(m_hWnd) };
     std::vector<QPointer<afx::WndWidget>> windows { top };
     CollectWindows(top, windows);
 
@@ -113,40 +113,41 @@ BOOL CWnd::DestroyWindow()
 
 BOOL CWnd::ShowWindow(int nCmdShow)
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return FALSE;
-    const BOOL wasVisible = m_hWnd->isVisible() ? TRUE : FALSE;
+    const BOOL wasVisible = afx::WidgetOf(m_hWnd)->isVisible() ? TRUE : FALSE;
     if (nCmdShow == SW_HIDE)
-        m_hWnd->hide();
+        afx::WidgetOf(m_hWnd)->hide();
     else
-        m_hWnd->show();
+        afx::WidgetOf(m_hWnd)->show();
     return wasVisible;
 }
 
 void CWnd::UpdateWindow()
 {
-    if (m_hWnd != nullptr && m_hWnd->isVisible())
-        m_hWnd->repaint();
+    if (afx::WidgetOf(m_hWnd) != nullptr && afx::WidgetOf(m_hWnd)->isVisible())
+        afx::WidgetOf(m_hWnd)->repaint();
 }
 
-BOOL CWnd::IsWindowVisible() const { return m_hWnd != nullptr && m_hWnd->isVisible(); }
+BOOL CWnd::IsWindowVisible() const { return afx::WidgetOf(m_hWnd) != nullptr && afx::WidgetOf(m_hWnd)->isVisible(); }
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return;
     QPoint origin { 0, 0 };
-    if (auto* parent = dynamic_cast<afx::WndWidget*>(m_hWnd->parentWidget()); parent && (m_hWnd->Style() & WS_CHILD))
+    if (auto* parent = dynamic_cast<afx::WndWidget*>(afx::WidgetOf(m_hWnd)->parentWidget());
+        parent && (afx::WidgetOf(m_hWnd)->Style() & WS_CHILD))
         origin = parent->ClientRect().topLeft();
-    m_hWnd->setGeometry(origin.x() + x, origin.y() + y, nWidth, nHeight);
+    afx::WidgetOf(m_hWnd)->setGeometry(origin.x() + x, origin.y() + y, nWidth, nHeight);
 }
 
 void CWnd::GetClientRect(LPRECT lpRect) const
 {
     *lpRect = RECT {};
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return;
-    const QRect client = m_hWnd->ClientRect();
+    const QRect client = afx::WidgetOf(m_hWnd)->ClientRect();
     lpRect->right = client.width();
     lpRect->bottom = client.height();
 }
@@ -154,49 +155,56 @@ void CWnd::GetClientRect(LPRECT lpRect) const
 void CWnd::GetWindowRect(LPRECT lpRect) const
 {
     *lpRect = RECT {};
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return;
-    const QRect r
-        = m_hWnd->isWindow() ? m_hWnd->frameGeometry() : QRect { m_hWnd->mapToGlobal(QPoint { 0, 0 }), m_hWnd->size() };
+    const QRect r = afx::WidgetOf(m_hWnd)->isWindow()
+        ? afx::WidgetOf(m_hWnd)->frameGeometry()
+        : QRect { afx::WidgetOf(m_hWnd)->mapToGlobal(QPoint { 0, 0 }), afx::WidgetOf(m_hWnd)->size() };
     *lpRect = RECT { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() };
 }
 
 void CWnd::ClientToScreen(LPPOINT lpPoint) const
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return;
-    const QPoint p = m_hWnd->mapToGlobal(m_hWnd->ClientRect().topLeft() + QPoint { lpPoint->x, lpPoint->y });
+    const QPoint p = afx::WidgetOf(m_hWnd)->mapToGlobal(
+        afx::WidgetOf(m_hWnd)->ClientRect().topLeft() + QPoint { lpPoint->x, lpPoint->y });
     *lpPoint = POINT { p.x(), p.y() };
 }
 
 void CWnd::ScreenToClient(LPPOINT lpPoint) const
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return;
-    const QPoint p = m_hWnd->mapFromGlobal(QPoint { lpPoint->x, lpPoint->y }) - m_hWnd->ClientRect().topLeft();
+    const QPoint p = afx::WidgetOf(m_hWnd)->mapFromGlobal(QPoint { lpPoint->x, lpPoint->y })
+        - afx::WidgetOf(m_hWnd)->ClientRect().topLeft();
     *lpPoint = POINT { p.x(), p.y() };
 }
 
 DWORD CWnd::GetStyle() const
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return 0;
     // WS_VISIBLE is the window's own flag, as on Windows: shown and not hidden
     // since, whatever its parent is.
-    return (m_hWnd->Style() & ~static_cast<DWORD>(WS_VISIBLE)) | (m_hWnd->isHidden() ? 0 : WS_VISIBLE);
+    return (afx::WidgetOf(m_hWnd)->Style() & ~static_cast<DWORD>(WS_VISIBLE))
+        | (afx::WidgetOf(m_hWnd)->isHidden() ? 0 : WS_VISIBLE);
 }
 
-DWORD CWnd::GetExStyle() const { return m_hWnd != nullptr ? m_hWnd->ExStyle() : 0; }
+DWORD CWnd::GetExStyle() const { return afx::WidgetOf(m_hWnd) != nullptr ? afx::WidgetOf(m_hWnd)->ExStyle() : 0; }
 
-int CWnd::GetDlgCtrlID() const { return m_hWnd != nullptr ? static_cast<int>(m_hWnd->Id()) : 0; }
+int CWnd::GetDlgCtrlID() const
+{
+    return afx::WidgetOf(m_hWnd) != nullptr ? static_cast<int>(afx::WidgetOf(m_hWnd)->Id()) : 0;
+}
 
 CWnd* CWnd::GetDlgItem(int nID) const
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return nullptr;
     // WndWidget has no meta-object of its own, so findChildren<WndWidget*> would
     // also yield every other widget: the check is the dynamic_cast.
-    for (auto* widget : m_hWnd->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (auto* widget : afx::WidgetOf(m_hWnd)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         auto* child = dynamic_cast<afx::WndWidget*>(widget);
         if (child != nullptr && static_cast<int>(child->Id()) == nID && child->Owner() != nullptr)
             return child->Owner();
@@ -206,22 +214,22 @@ CWnd* CWnd::GetDlgItem(int nID) const
 
 CWnd* CWnd::GetParent() const
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return nullptr;
-    return OwnerOf(m_hWnd->parentWidget());
+    return OwnerOf(afx::WidgetOf(m_hWnd)->parentWidget());
 }
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
-    if (m_hWnd != nullptr)
-        m_hWnd->setWindowTitle(QString::fromUtf8(lpszString != nullptr ? lpszString : ""));
+    if (afx::WidgetOf(m_hWnd) != nullptr)
+        afx::WidgetOf(m_hWnd)->setWindowTitle(QString::fromUtf8(lpszString != nullptr ? lpszString : ""));
 }
 
 CWnd* CWnd::SetFocus()
 {
     CWnd* previous = GetFocus();
-    if (m_hWnd != nullptr)
-        m_hWnd->setFocus(Qt::OtherFocusReason);
+    if (afx::WidgetOf(m_hWnd) != nullptr)
+        afx::WidgetOf(m_hWnd)->setFocus(Qt::OtherFocusReason);
     return previous;
 }
 
@@ -229,22 +237,25 @@ CWnd* CWnd::GetFocus() { return OwnerOf(QApplication::focusWidget()); }
 
 void CWnd::Invalidate(BOOL bErase)
 {
-    if (m_hWnd != nullptr)
-        m_hWnd->Invalidate(bErase != FALSE);
+    if (afx::WidgetOf(m_hWnd) != nullptr)
+        afx::WidgetOf(m_hWnd)->Invalidate(bErase != FALSE);
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD))
 {
-    if (m_hWnd == nullptr || lpfnTimer != nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr || lpfnTimer != nullptr)
         return 0;
-    return m_hWnd->StartTimer(nIDEvent, nElapse);
+    return afx::WidgetOf(m_hWnd)->StartTimer(nIDEvent, nElapse);
 }
 
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hWnd != nullptr && m_hWnd->StopTimer(nIDEvent); }
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    return afx::WidgetOf(m_hWnd) != nullptr && afx::WidgetOf(m_hWnd)->StopTimer(nIDEvent);
+}
 
 CDC* CWnd::GetDC()
 {
-    if (m_hWnd == nullptr)
+    if (afx::WidgetOf(m_hWnd) == nullptr)
         return nullptr;
     auto* dc = new CDC;
     dc->AttachState(afx::NewDcState(afx::DcState::Surface::WindowModel).release());
@@ -262,7 +273,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM)
     switch (message) {
     case WM_ERASEBKGND: {
         COLORREF colour = 0;
-        if (m_hWnd == nullptr || !afx::BackgroundColour(m_hWnd->Class().background, colour))
+        if (afx::WidgetOf(m_hWnd) == nullptr
+            || !afx::BackgroundColour(afx::WidgetOf(m_hWnd)->Class().background, colour))
             return 0;
         CRect client;
         GetClientRect(&client);

@@ -9,13 +9,21 @@
 #include "framework/core/Backend.h"
 #include "framework/qt/WndClassRegistry.h"
 
+// On this backend a window handle is the widget that carries the window; the
+// handle type is this backend's to complete.
+struct HWND__ { };
+
 namespace afx {
+
+class WndWidget;
+// The widget a handle names (null for null).
+WndWidget* WidgetOf(HWND hWnd);
 
 // Gives a shown top-level window an empty caption, which Qt itself never
 // sets (it falls back to the application's name). Does nothing off X11.
 void ClearNativeTitle(QWidget* window);
 
-class WndWidget final : public QWidget {
+class WndWidget final : public QWidget, public HWND__ {
 public:
     WndWidget(CWnd* owner, QWidget* parent, const WndClassInfo& wndClass, DWORD style, DWORD exStyle, UINT id);
     ~WndWidget() override;
@@ -71,5 +79,7 @@ private:
     QPainter* m_painter { nullptr };
     std::map<UINT_PTR, Timer> m_timers;
 };
+
+inline WndWidget* WidgetOf(HWND hWnd) { return static_cast<WndWidget*>(hWnd); }
 
 } // namespace afx

@@ -28,7 +28,6 @@ inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
 namespace afx {
-class WndWidget;
 struct GdiHandle;
 struct DcState;
 struct Cursor;
@@ -37,8 +36,10 @@ struct Menu;
 struct Instance;
 } // namespace afx
 
-// A window handle is the widget that carries the window.
-using HWND = afx::WndWidget*;
+// A window handle names a window and nothing more: what carries the window is
+// the backend's own business (it completes the type).
+struct HWND__;
+using HWND = HWND__*;
 using HGDIOBJ = afx::GdiHandle*;
 using HDC = afx::DcState*;
 using HCURSOR = const afx::Cursor*;

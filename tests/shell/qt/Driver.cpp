@@ -238,7 +238,7 @@ bool WindowTitled(const std::string& title)
 
 ClassTraits ClassTraitsOf(const CWnd& wnd)
 {
-    const auto& cls = wnd.m_hWnd->Class();
+    const auto& cls = afx::WidgetOf(wnd.m_hWnd)->Class();
     return { cls.background != nullptr, (cls.style & CS_DBLCLKS) != 0 };
 }
 
