@@ -117,9 +117,14 @@ def main():
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=180)
         said = [line for line in report.stdout.splitlines() if line.strip()]
         if not hardened:
-            # A build without the hardening flags may be told so, and only so.
+            # A build without the hardening flags (the sanitizers', the
+            # coverage one: never shipped) may be told so; and as its program
+            # is full of instrumentation, lintian's spelling check finds words
+            # in its bytes that no source holds. Everything about the package
+            # itself still counts.
             said = [line for line in said
-                    if not re.match(r"I: tesselo: hardening-no-(bindnow|fortify-functions) \[usr/bin/tesselo\]$", line)]
+                    if not re.match(r"I: tesselo: (hardening-no-(bindnow|fortify-functions)|spelling-error-in-binary .*) "
+                                    r"\[usr/bin/tesselo\]$", line)]
         assert report.returncode == 0 and not said, "lintian ({}):\n{}{}".format(
             report.returncode, report.stdout, report.stderr)
         if hardened:
