@@ -5,6 +5,7 @@
 // the double-click synthesis and the accelerators see it as they see a user.
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "framework/sdk/WinApi.h"
@@ -39,6 +40,56 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD ms = 8000)
         PumpFor(10);
     }
     return true;
+}
+
+// A move of the pointer to a screen point through the input path.
+inline void MoveThrough(POINT at)
+{
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    SendInput(1, &input, sizeof input);
+}
+
+inline bool CursorAt(POINT at)
+{
+    POINT now {};
+    GetCursorPos(&now);
+    return now.x == at.x && now.y == at.y;
+}
+
+// Moves the pointer there and lets the windows see it. Under load the X
+// server's echo of an earlier move can arrive late and take the pointer back:
+// the move is sent again until the pointer stays.
+inline void PointAt(POINT at)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        MoveThrough(at);
+        if (PumpUntil([&] { return CursorAt(at); }, 1000)) {
+            PumpFor(100);
+            if (CursorAt(at))
+                return;
+        }
+    }
+}
+
+// Button events at a screen point, in one SendInput: each carries the point,
+// so that a late echo of an earlier move cannot put it elsewhere, and a
+// double-click's halves keep their timing however busy the machine is.
+inline void ButtonsAt(POINT at, std::initializer_list<DWORD> buttons)
+{
+    std::vector<INPUT> inputs;
+    for (DWORD flags : buttons) {
+        INPUT input {};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+        input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // Moves the pointer to a screen point and makes the given button events there.

@@ -75,30 +75,6 @@ namespace {
     LONG AbsoluteX(int x) { return MulDiv(x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1; }
     LONG AbsoluteY(int y) { return MulDiv(y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1; }
 
-    bool CursorAt(POINT at)
-    {
-        POINT now {};
-        GetCursorPos(&now);
-        return now.x == at.x && now.y == at.y;
-    }
-
-    // Button events at a screen point, in one SendInput: each carries the point,
-    // so that a late echo of an earlier move cannot put it elsewhere, and a
-    // double-click's halves keep their timing however busy the machine is.
-    void ButtonsAt(POINT at, std::initializer_list<DWORD> buttons)
-    {
-        std::vector<INPUT> inputs;
-        for (DWORD flags : buttons) {
-            INPUT input {};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-            input.mi.dx = AbsoluteX(at.x);
-            input.mi.dy = AbsoluteY(at.y);
-            inputs.push_back(input);
-        }
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    }
-
     void KeysDownAndUp(std::initializer_list<WORD> chord)
     {
         std::vector<INPUT> inputs;

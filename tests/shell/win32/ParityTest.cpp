@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <vector>
-
 #include "app/AboutDlg.h"
 #include "app/TesseloApp.h"
 #include "framework/Afxext.h"
@@ -17,40 +14,6 @@
 #include "tests/shell/win32/ProgramFixture.h"
 
 namespace {
-
-// Button events at a screen point, each carrying the point, in one SendInput.
-void ButtonsAt(POINT at, std::initializer_list<DWORD> buttons)
-{
-    std::vector<INPUT> inputs;
-    for (DWORD flags : buttons) {
-        INPUT input {};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        input.mi.dx = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-        input.mi.dy = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// Moves the pointer there until it stays: a late echo of an earlier move may
-// take it back on a busy machine.
-void PointAt(POINT at)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ButtonsAt(at, { 0 });
-        const auto there = [&] {
-            POINT now {};
-            GetCursorPos(&now);
-            return now.x == at.x && now.y == at.y;
-        };
-        if (PumpUntil(there, 1000)) {
-            PumpFor(100);
-            if (there())
-                return;
-        }
-    }
-}
 
 class ParityTest : public ProgramTest {
 protected:
