@@ -9,30 +9,18 @@
 #include <QWindow>
 
 #include "AppFixture.h"
+#include "tests/shell/qt/PointerEvents.h"
 #include "framework/core/FrameLayout.h"
 
 namespace {
+
+using qtshell::DragOutline;
+using qtshell::SendMouse;
 
 QPoint GripperCentre(CToolBar& bar)
 {
     const CRect grip = bar.GetGripperRect();
     return QPoint { grip.left + grip.Width() / 2, grip.top + grip.Height() / 2 };
-}
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons held)
-{
-    QMouseEvent event { type, w->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier };
-    QApplication::sendEvent(w, &event);
-}
-
-// The visible outline that follows a dragged bar, if one shows.
-QWidget* DragOutline()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_TransparentForMouseEvents))
-            return w;
-    }
-    return nullptr;
 }
 
 class DesktopTest : public AppFixture {

@@ -30,12 +30,16 @@
 #include <algorithm>
 
 #include "framework/qt/QtBridge.h"
+#include "tests/shell/qt/PointerEvents.h"
 #include "framework/qt/ToolBar.h"
 #include "framework/qt/WndWidget.h"
 
 namespace shell {
 
 namespace {
+
+    using qtshell::DragOutline;
+    using qtshell::SendMouse;
 
     QWidget* WindowOf(const CWnd& wnd)
     {
@@ -73,22 +77,6 @@ namespace {
     }
 
     std::string Text(const QString& s) { return s.toStdString(); }
-
-    void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons held)
-    {
-        QMouseEvent event { type, w->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier };
-        QApplication::sendEvent(w, &event);
-    }
-
-    // The visible outline that follows a dragged bar, if one shows.
-    QWidget* DragOutline()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible() && w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_TransparentForMouseEvents))
-                return w;
-        }
-        return nullptr;
-    }
 
     CRect ToRect(const QRect& r) { return CRect { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() }; }
 
