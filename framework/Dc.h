@@ -1,9 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/GdiObject.h"
 #include "framework/Rect.h"
 
+class CDC;
 class CWnd;
+
+namespace afx {
+class DcPeer;
+enum class GdiKind;
+void AttachDcPeer(CDC& dc, std::unique_ptr<DcPeer> peer);
+} // namespace afx
 
 // A device context: a memory context drawing into its selected bitmap, or a
 // window's context. A new context has the stock black pen, the stock white
@@ -11,7 +20,7 @@ class CWnd;
 // background, aligned at its top-left corner.
 class CDC : public CObject {
 public:
-    CDC() = default;
+    CDC();
     ~CDC() override;
 
     HDC m_hDC { nullptr };
@@ -54,8 +63,31 @@ public:
     COLORREF GetPixel(int x, int y) const;
 
 protected:
-    friend class CWnd;
-    void AttachState(HDC state);
+    // Draws through peer from now on, after ending what the context held.
+    void AttachPeer(std::unique_ptr<afx::DcPeer> peer);
+
+private:
+    friend void afx::AttachDcPeer(CDC& dc, std::unique_ptr<afx::DcPeer> peer);
+    // A new bitmap takes the format of the context's surface.
+    friend class CBitmap;
+    // The object selected before, or null when the selection fails.
+    CGdiObject* Select(afx::GdiKind kind, CGdiObject* object);
+    void UseTextColours();
+
+    // One selection slot a kind: what the surface draws with, and whether the
+    // core holds it (objects selected here, a context's own first bitmap) or
+    // it was there before (the stock objects).
+    struct Slot {
+        HGDIOBJ object { nullptr };
+        bool held { false };
+    };
+    static constexpr int kSlots = 4;
+    std::unique_ptr<afx::DcPeer> m_peer;
+    Slot m_slots[kSlots] {};
+    CPoint m_position;
+    COLORREF m_textColour { RGB(0, 0, 0) };
+    COLORREF m_backColour { RGB(255, 255, 255) };
+    bool m_opaque { true };
 };
 
 // The context for painting a window in its WM_PAINT handler, between the

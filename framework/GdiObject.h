@@ -23,7 +23,8 @@ public:
     static CGdiObject* FromHandle(HGDIOBJ hObject);
 
 protected:
-    // Takes a share of a new object's handle: the wrapper now owns it.
+    // Takes a new object's handle: the wrapper now owns it. A null handle (the
+    // system refused to make the object) leaves the wrapper as it was.
     BOOL Attach(HGDIOBJ hObject);
 };
 

@@ -1,13 +1,12 @@
-#include "framework/Dc.h"
+#include "framework/core/backend/Drawing.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <cstdint>
-#include <utility>
+#include <memory>
 
 #include "framework/qt/GdiPrivate.h"
 #include "framework/qt/Raster.h"
-#include "framework/Wnd.h"
 #include "framework/qt/WndWidget.h"
 
 namespace {
@@ -31,27 +30,6 @@ bool Straight(const Target& target)
 }
 
 QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-bool TargetOf(afx::DcState* dc, Target& target)
-{
-    if (dc == nullptr)
-        return false;
-    switch (dc->surface) {
-    case afx::DcState::Surface::Memory:
-        target.image = &dc->bitmap->image;
-        target.bounds = target.image->rect();
-        return !target.image->isNull();
-    case afx::DcState::Surface::WindowPaint:
-        target.painter = dc->painter;
-        target.bounds = QRect { QPoint { 0, 0 }, dc->clientSize };
-        return target.painter != nullptr;
-    case afx::DcState::Surface::WindowModel:
-        // A window's context outside painting: Linux lets a program draw into a
-        // window only while the window system asks it to paint.
-        return false;
-    }
-    return false;
-}
 
 // Runs draw with an aliased painter on the target. QPainter cannot paint on a
 // monochrome image; such bitmaps are painted in colour and thresholded back.
@@ -87,87 +65,161 @@ bool Touches(const QRect& bounds, std::int64_t x1, std::int64_t y1, std::int64_t
         && y1 < bounds.top() + std::int64_t { bounds.height() } && y2 > bounds.top();
 }
 
-template <class Wrapper>
-Wrapper* Select(afx::DcState* dc, std::shared_ptr<afx::GdiHandle> afx::DcState::*slot, CGdiObject* object,
-    afx::GdiHandle::Kind kind)
+// A context of this backend. The core keeps what is selected and tells the
+// peer; the peer draws with it.
+class QtDc final : public afx::DcPeer {
+public:
+    enum class Surface {
+        Memory, // draws into the selected bitmap
+        WindowPaint, // draws into a window while it paints
+        WindowModel, // a window's context outside painting: a format, no surface
+    };
+
+    QtDc(Surface surface, HDC borrowed)
+        : m_surface { surface }
+        , m_handle { borrowed != nullptr ? borrowed : &m_own }
+    {
+        if (surface != Surface::Memory)
+            return;
+        m_firstBitmap = new HGDIOBJ__ { afx::GdiKind::Bitmap };
+        m_firstBitmap->image = QImage { 1, 1, QImage::Format_Mono };
+        m_firstBitmap->image.setColorTable(afx::MonoColours());
+        m_firstBitmap->image.fill(0);
+        m_bitmap = m_firstBitmap;
+    }
+
+    const QImage* Image() const { return m_bitmap != nullptr ? &m_bitmap->image : nullptr; }
+
+    HDC Handle() const override { return m_handle; }
+    bool IsMemory() const override { return m_surface == Surface::Memory; }
+    HGDIOBJ Selected(afx::GdiKind kind) const override
+    {
+        switch (kind) {
+        case afx::GdiKind::Pen:
+            return m_pen;
+        case afx::GdiKind::Brush:
+            return m_brush;
+        case afx::GdiKind::Bitmap:
+            return m_bitmap;
+        case afx::GdiKind::Font:
+            return m_font;
+        case afx::GdiKind::Other:
+            break;
+        }
+        return nullptr;
+    }
+    // The core frees the first bitmap once no context holds it.
+    HGDIOBJ OwnBitmap() const override { return m_firstBitmap; }
+    bool Select(afx::GdiKind kind, HGDIOBJ object) override
+    {
+        switch (kind) {
+        case afx::GdiKind::Pen:
+            m_pen = object;
+            return true;
+        case afx::GdiKind::Brush:
+            m_brush = object;
+            return true;
+        case afx::GdiKind::Bitmap:
+            m_bitmap = object;
+            return true;
+        case afx::GdiKind::Font:
+            m_font = object;
+            return true;
+        case afx::GdiKind::Other:
+            break;
+        }
+        return false;
+    }
+    void UseTextColours(COLORREF text, COLORREF back, bool opaque) override
+    {
+        m_textColour = text;
+        m_backColour = back;
+        m_opaque = opaque;
+    }
+    // Nothing here belongs to the window system: a paint's surface is
+    // EndPaint's to free.
+    BOOL End() override { return TRUE; }
+
+    BOOL Rectangle(int l, int t, int r, int b) override;
+    BOOL Ellipse(int l, int t, int r, int b) override;
+    BOOL Line(CPoint from, CPoint to) override;
+    BOOL TextAt(int x, int y, std::string_view text) override;
+    CSize TextExtent(std::string_view text) const override;
+    int TextInBox(std::string_view text, const RECT& box, UINT format) override;
+    BOOL BitBlt(int x, int y, int width, int height, const DcPeer* source, int xSrc, int ySrc, DWORD rop) override;
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override;
+    COLORREF GetPixel(int x, int y) const override;
+
+private:
+    bool TargetOf(Target& target) const;
+
+    Surface m_surface;
+    HDC__ m_own;
+    HDC m_handle;
+    HGDIOBJ m_pen { afx::StockHandle(BLACK_PEN) };
+    HGDIOBJ m_brush { afx::StockHandle(WHITE_BRUSH) };
+    HGDIOBJ m_font { afx::StockHandle(SYSTEM_FONT) };
+    HGDIOBJ m_bitmap { nullptr };
+    HGDIOBJ m_firstBitmap { nullptr };
+    COLORREF m_textColour { RGB(0, 0, 0) };
+    COLORREF m_backColour { RGB(255, 255, 255) };
+    bool m_opaque { true };
+};
+
+bool QtDc::TargetOf(Target& target) const
 {
-    if (dc == nullptr || object == nullptr || object->m_hObject == nullptr || object->m_hObject->kind != kind)
-        return nullptr;
-    std::shared_ptr<afx::GdiHandle> previous = dc->*slot;
-    dc->*slot = object->m_hObject->shared_from_this();
-    // The previous object was deleted while selected: nothing is left to return.
-    if (!previous || (previous.use_count() == 1 && previous->owner == nullptr))
-        return nullptr;
-    return static_cast<Wrapper*>(CGdiObject::FromHandle(previous.get()));
+    switch (m_surface) {
+    case Surface::Memory:
+        target.image = &m_bitmap->image;
+        target.bounds = target.image->rect();
+        return !target.image->isNull();
+    case Surface::WindowPaint:
+        target.painter = m_handle->painter;
+        target.bounds = QRect { QPoint { 0, 0 }, m_handle->clientSize };
+        return target.painter != nullptr;
+    case Surface::WindowModel:
+        // A window's context outside painting: Linux lets a program draw into a
+        // window only while the window system asks it to paint.
+        return false;
+    }
+    return false;
 }
 
 } // namespace
 
-CDC::~CDC() { DeleteDC(); }
-
-void CDC::AttachState(HDC state)
+std::unique_ptr<afx::DcPeer> afx::backend::MakeMemoryDcPeer(const DcPeer*)
 {
-    DeleteDC();
-    m_hDC = state;
+    return std::make_unique<QtDc>(QtDc::Surface::Memory, nullptr);
 }
 
-BOOL CDC::CreateCompatibleDC(CDC*)
+std::unique_ptr<afx::DcPeer> afx::backend::MakeWindowDcPeer(HWND hWnd)
 {
-    if (m_hDC != nullptr)
-        return FALSE;
-    m_hDC = afx::NewDcState(afx::DcState::Surface::Memory).release();
-    return TRUE;
-}
-
-BOOL CDC::DeleteDC()
-{
-    if (m_hDC == nullptr)
-        return FALSE;
-    delete m_hDC;
-    m_hDC = nullptr;
-    return TRUE;
-}
-
-CPen* CDC::SelectObject(CPen* pPen) { return Select<CPen>(m_hDC, &afx::DcState::pen, pPen, afx::GdiHandle::Kind::Pen); }
-
-CBrush* CDC::SelectObject(CBrush* pBrush)
-{
-    return Select<CBrush>(m_hDC, &afx::DcState::brush, pBrush, afx::GdiHandle::Kind::Brush);
-}
-
-CBitmap* CDC::SelectObject(CBitmap* pBitmap)
-{
-    if (m_hDC == nullptr || m_hDC->surface != afx::DcState::Surface::Memory)
+    if (afx::WidgetOf(hWnd) == nullptr)
         return nullptr;
-    return Select<CBitmap>(m_hDC, &afx::DcState::bitmap, pBitmap, afx::GdiHandle::Kind::Bitmap);
+    return std::make_unique<QtDc>(QtDc::Surface::WindowModel, nullptr);
 }
 
-CGdiObject* CDC::SelectStockObject(int nIndex)
+std::unique_ptr<afx::DcPeer> afx::backend::MakeBorrowedDcPeer(HDC hDC)
 {
-    CGdiObject* stock = CGdiObject::FromHandle(GetStockObject(nIndex));
-    if (stock == nullptr)
-        return nullptr;
-    switch (stock->m_hObject->kind) {
-    case afx::GdiHandle::Kind::Pen:
-        return SelectObject(static_cast<CPen*>(stock));
-    case afx::GdiHandle::Kind::Brush:
-        return SelectObject(static_cast<CBrush*>(stock));
-    case afx::GdiHandle::Kind::Font:
-        return Select<CGdiObject>(m_hDC, &afx::DcState::font, stock, afx::GdiHandle::Kind::Font);
-    case afx::GdiHandle::Kind::Bitmap:
-        return nullptr;
-    }
-    return nullptr;
+    return std::make_unique<QtDc>(QtDc::Surface::WindowPaint, hDC);
 }
 
-BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
+QImage::Format afx::BitmapFormat(const DcPeer* like)
+{
+    const auto* dc = static_cast<const QtDc*>(like);
+    if (dc != nullptr && dc->IsMemory())
+        return dc->Image()->format();
+    return QImage::Format_RGB32;
+}
+
+BOOL QtDc::Rectangle(int x1, int y1, int x2, int y2)
 {
     Target target;
-    if (!TargetOf(m_hDC, target))
+    if (!TargetOf(target))
         return FALSE;
-    const QColor pen = afx::ToQColor(m_hDC->pen->colour);
-    const QColor brush = afx::ToQColor(m_hDC->brush->colour);
-    const std::int64_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+    const QColor pen = afx::ToQColor(m_pen->colour);
+    const QColor brush = afx::ToQColor(m_brush->colour);
+    const std::int64_t l = x1, r = x2, t = y1, b = y2;
     if (r - l < 1 || b - t < 1 || !Touches(target.bounds, l, t, r, b))
         return TRUE;
     // Only what is near the bounds is drawn: a box reaching far outside keeps
@@ -197,16 +249,15 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
     return TRUE;
 }
 
-BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
+BOOL QtDc::Ellipse(int l, int t, int r, int b)
 {
     Target target;
-    if (!TargetOf(m_hDC, target))
+    if (!TargetOf(target))
         return FALSE;
-    const int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
     if (!Touches(target.bounds, l, t, r, b))
         return TRUE;
-    const QColor pen = afx::ToQColor(m_hDC->pen->colour);
-    const QColor brush = afx::ToQColor(m_hDC->brush->colour);
+    const QColor pen = afx::ToQColor(m_pen->colour);
+    const QColor brush = afx::ToQColor(m_brush->colour);
     // A box may span more than the 32-bit range: its sides are 64-bit.
     const std::int64_t w = std::int64_t { r } - l, h = std::int64_t { b } - t;
     const bool fitsQRect = w <= INT32_MAX && h <= INT32_MAX;
@@ -227,34 +278,20 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
     return TRUE;
 }
 
-CPoint CDC::MoveTo(int x, int y)
+BOOL QtDc::Line(CPoint from, CPoint to)
 {
-    if (m_hDC == nullptr)
-        return {};
-    const CPoint previous = m_hDC->position;
-    m_hDC->position = CPoint { x, y };
-    return previous;
-}
-
-BOOL CDC::LineTo(int x, int y)
-{
-    if (m_hDC == nullptr)
-        return FALSE;
-    const CPoint from = m_hDC->position;
-    m_hDC->position = CPoint { x, y };
     Target target;
-    if (!TargetOf(m_hDC, target))
+    if (!TargetOf(target))
         return FALSE;
     if (Straight(target)) {
-        const QRgb pen = ToRgb(m_hDC->pen->colour);
-        afx::Raster { *target.image }.Line(QPoint { from.x, from.y }, QPoint { x, y }, pen);
+        afx::Raster { *target.image }.Line(QPoint { from.x, from.y }, QPoint { to.x, to.y }, ToRgb(m_pen->colour));
         return TRUE;
     }
     const afx::LinePixelsFunction linePixels = g_paintEachPrimitive != nullptr ? g_paintEachPrimitive : afx::LinePixels;
-    const QPolygon pixels = linePixels(target.bounds, QPoint { from.x, from.y }, QPoint { x, y });
+    const QPolygon pixels = linePixels(target.bounds, QPoint { from.x, from.y }, QPoint { to.x, to.y });
     if (pixels.isEmpty())
         return TRUE;
-    const QColor pen = afx::ToQColor(m_hDC->pen->colour);
+    const QColor pen = afx::ToQColor(m_pen->colour);
     Paint(target, [&](QPainter& p) {
         p.setPen(QPen { pen, 0 });
         p.drawPoints(pixels);
@@ -262,33 +299,31 @@ BOOL CDC::LineTo(int x, int y)
     return TRUE;
 }
 
-BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
+BOOL QtDc::TextAt(int x, int y, std::string_view utf8)
 {
     Target target;
-    if (!TargetOf(m_hDC, target) || lpszString == nullptr || nCount < 0)
+    if (!TargetOf(target))
         return FALSE;
-    if (Straight(target) && m_hDC->font == afx::StockHandle(SYSTEM_FONT)) {
-        const afx::Raster::TextShape* shape
-            = afx::Raster::ShapeOf(m_hDC->font->font, { lpszString, static_cast<std::size_t>(nCount) });
+    if (Straight(target) && m_font == afx::StockHandle(SYSTEM_FONT)) {
+        const afx::Raster::TextShape* shape = afx::Raster::ShapeOf(m_font->font, utf8);
         if (shape != nullptr) {
             const QSize cell = afx::Raster::CellOf(*shape);
             const std::int64_t right = std::int64_t { x } + cell.width();
             if (Touches(target.bounds, x, y, right, std::int64_t { y } + cell.height()))
-                afx::Raster { *target.image }.Text(
-                    *shape, x, y, ToRgb(m_hDC->textColour), ToRgb(m_hDC->backColour), m_hDC->opaque);
+                afx::Raster { *target.image }.Text(*shape, x, y, ToRgb(m_textColour), ToRgb(m_backColour), m_opaque);
             return TRUE;
         }
     }
-    const QString text = QString::fromUtf8(lpszString, nCount);
-    const QFont& font = m_hDC->font->font;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFont& font = m_font->font;
     const QFontMetrics metrics { font };
     const int width = metrics.horizontalAdvance(text);
     const int height = metrics.height();
     if (!Touches(target.bounds, x, y, std::int64_t { x } + width, std::int64_t { y } + height))
         return TRUE;
-    const QColor textColour = afx::ToQColor(m_hDC->textColour);
-    const QColor backColour = afx::ToQColor(m_hDC->backColour);
-    const bool opaque = m_hDC->opaque;
+    const QColor textColour = afx::ToQColor(m_textColour);
+    const QColor backColour = afx::ToQColor(m_backColour);
+    const bool opaque = m_opaque;
     Paint(target, [&](QPainter& p) {
         if (opaque)
             p.fillRect(QRect { x, y, width, height }, backColour);
@@ -299,77 +334,67 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     return TRUE;
 }
 
-CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
+CSize QtDc::TextExtent(std::string_view utf8) const
 {
-    if (m_hDC == nullptr || lpszString == nullptr || nCount < 0)
-        return {};
-    const QFontMetrics metrics { m_hDC->font->font };
-    return { metrics.horizontalAdvance(QString::fromUtf8(lpszString, nCount)), metrics.height() };
+    const QFontMetrics metrics { m_font->font };
+    return { metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+        metrics.height() };
 }
 
-BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+BOOL QtDc::BitBlt(int x, int y, int nWidth, int nHeight, const DcPeer* source, int xSrc, int ySrc, DWORD rop)
 {
-    // Only the plain copy is there: the program uses no other operation.
-    if (dwRop != SRCCOPY || pSrcDC == nullptr || pSrcDC->m_hDC == nullptr
-        || pSrcDC->m_hDC->surface != afx::DcState::Surface::Memory)
+    // Only the plain copy from a memory context is there: the program uses no
+    // other operation.
+    if (rop != SRCCOPY || source == nullptr || !source->IsMemory())
         return FALSE;
     Target target;
-    if (!TargetOf(m_hDC, target))
+    if (!TargetOf(target))
         return FALSE;
-    QImage source = pSrcDC->m_hDC->bitmap->image;
+    // A shared copy, not a deep one: the image's pixels are not copied.
+    const QImage image = *static_cast<const QtDc*>(source)->Image();
     const QRect wanted { xSrc, ySrc, std::max(nWidth, 0), std::max(nHeight, 0) };
-    const QRect from = wanted.intersected(source.rect());
+    const QRect from = wanted.intersected(image.rect());
     if (from.isEmpty())
         return TRUE;
     const QPoint to { x + (from.x() - xSrc), y + (from.y() - ySrc) };
     Paint(target, [&](QPainter& p) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(to, source, from);
+        p.drawImage(to, image, from);
     });
     return TRUE;
 }
 
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
+void QtDc::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour)
 {
     Target target;
-    if (!TargetOf(m_hDC, target) || cx <= 0 || cy <= 0)
+    if (!TargetOf(target))
         return;
-    Paint(target, [&](QPainter& p) { p.fillRect(QRect { x, y, cx, cy }, afx::ToQColor(clr)); });
+    Paint(target, [&](QPainter& p) { p.fillRect(QRect { x, y, cx, cy }, afx::ToQColor(colour)); });
 }
 
-COLORREF CDC::GetPixel(int x, int y) const
+COLORREF QtDc::GetPixel(int x, int y) const
 {
-    if (m_hDC == nullptr || m_hDC->surface != afx::DcState::Surface::Memory)
-        return CLR_INVALID;
-    const QImage& image = m_hDC->bitmap->image;
+    const QImage& image = m_bitmap->image;
     if (!image.valid(x, y))
         return CLR_INVALID;
     return afx::ToColorRef(QColor { image.pixel(x, y) });
 }
 
-void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
-{
-    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
-    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
-    FillSolidRect(x + cx - 1, y, 1, cy, clrBottomRight);
-    FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
-}
-
-int CDC::DrawText(LPCTSTR lpszString, int nCount, LPCRECT lpRect, UINT nFormat)
+int QtDc::TextInBox(std::string_view utf8, const RECT& rect, UINT format)
 {
     Target target;
-    if (!TargetOf(m_hDC, target) || lpszString == nullptr || lpRect == nullptr)
+    if (!TargetOf(target))
         return 0;
-    const QString text = nCount < 0 ? QString::fromUtf8(lpszString) : QString::fromUtf8(lpszString, nCount);
-    const QRect box { static_cast<int>(lpRect->left), static_cast<int>(lpRect->top),
-        static_cast<int>(lpRect->right - lpRect->left), static_cast<int>(lpRect->bottom - lpRect->top) };
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QRect box { static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right - rect.left),
+        static_cast<int>(rect.bottom - rect.top) };
     int flags = Qt::TextSingleLine;
-    flags |= (nFormat & DT_CENTER) ? Qt::AlignHCenter : (nFormat & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-    flags |= (nFormat & DT_VCENTER) ? Qt::AlignVCenter : (nFormat & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-    const QFont& font = m_hDC->font->font;
-    const QColor textColour = afx::ToQColor(m_hDC->textColour);
-    const QColor backColour = afx::ToQColor(m_hDC->backColour);
-    const bool opaque = m_hDC->opaque;
+    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    const QFont& font = m_font->font;
+    const QColor textColour = afx::ToQColor(m_textColour);
+    const QColor backColour = afx::ToQColor(m_backColour);
+    const bool opaque = m_opaque;
     Paint(target, [&](QPainter& p) {
         p.setFont(font);
         if (opaque)
@@ -378,28 +403,6 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPCRECT lpRect, UINT nFormat)
         p.drawText(box, flags, text);
     });
     return QFontMetrics { font }.height();
-}
-
-COLORREF CDC::SetTextColor(COLORREF crColor)
-{
-    if (m_hDC == nullptr)
-        return CLR_INVALID;
-    return std::exchange(m_hDC->textColour, crColor);
-}
-
-COLORREF CDC::SetBkColor(COLORREF crColor)
-{
-    if (m_hDC == nullptr)
-        return CLR_INVALID;
-    return std::exchange(m_hDC->backColour, crColor);
-}
-
-int CDC::SetBkMode(int nBkMode)
-{
-    if (m_hDC == nullptr || (nBkMode != OPAQUE && nBkMode != TRANSPARENT))
-        return 0;
-    const bool wasOpaque = std::exchange(m_hDC->opaque, nBkMode == OPAQUE);
-    return wasOpaque ? OPAQUE : TRANSPARENT;
 }
 
 void AfxTestHookPaintEachPrimitive(afx::LinePixelsFunction linePixels) { g_paintEachPrimitive = linePixels; }

@@ -35,36 +35,38 @@ namespace afx {
 
 QList<QRgb> MonoColours() { return { qRgb(0, 0, 0), qRgb(255, 255, 255) }; }
 
-std::shared_ptr<GdiHandle> NewSolid(GdiHandle::Kind kind, COLORREF colour)
+HGDIOBJ NewSolid(GdiKind kind, COLORREF colour)
 {
-    auto handle = std::make_shared<GdiHandle>(kind);
-    handle->colour = colour;
-    return handle;
+    auto* object = new HGDIOBJ__ { kind };
+    object->colour = colour;
+    return object;
 }
 
-std::shared_ptr<GdiHandle> StockHandle(int fnObject)
+HGDIOBJ StockHandle(int fnObject)
 {
-    static const auto whiteBrush = NewSolid(GdiHandle::Kind::Brush, RGB(255, 255, 255));
-    static const auto blackPen = NewSolid(GdiHandle::Kind::Pen, RGB(0, 0, 0));
+    const auto stock = [](GdiKind kind, COLORREF colour) {
+        HGDIOBJ object = NewSolid(kind, colour);
+        object->stock = true;
+        return object;
+    };
+    static const HGDIOBJ whiteBrush = stock(GdiKind::Brush, RGB(255, 255, 255));
+    static const HGDIOBJ blackPen = stock(GdiKind::Pen, RGB(0, 0, 0));
     switch (fnObject) {
     case WHITE_BRUSH:
         return whiteBrush;
     case BLACK_PEN:
         return blackPen;
     case SYSTEM_FONT: {
-        static const auto systemFont = [] {
-            auto handle = std::make_shared<GdiHandle>(GdiHandle::Kind::Font);
-            handle->font = SystemFont();
-            return handle;
+        static const HGDIOBJ systemFont = [&] {
+            HGDIOBJ object = stock(GdiKind::Font, 0);
+            object->font = SystemFont();
+            return object;
         }();
         return systemFont;
     }
     case DEFAULT_GUI_FONT: {
         // The font of menus, bars and dialogs: the desktop's own.
-        static const auto guiFont = [] {
-            auto handle = std::make_shared<GdiHandle>(GdiHandle::Kind::Font);
-            return handle;
-        }();
+        static const HGDIOBJ guiFont = stock(GdiKind::Font, 0);
         // Taken afresh: the desktop's font may change while the program runs.
         guiFont->font = QGuiApplication::font();
         return guiFont;
@@ -72,24 +74,6 @@ std::shared_ptr<GdiHandle> StockHandle(int fnObject)
     default:
         return nullptr;
     }
-}
-
-std::unique_ptr<DcState> NewDcState(DcState::Surface surface)
-{
-    auto dc = std::make_unique<DcState>();
-    dc->surface = surface;
-    dc->pen = StockHandle(BLACK_PEN);
-    dc->brush = StockHandle(WHITE_BRUSH);
-    dc->font = StockHandle(SYSTEM_FONT);
-    if (surface == DcState::Surface::Memory) {
-        auto bitmap = std::make_shared<GdiHandle>(GdiHandle::Kind::Bitmap);
-        bitmap->image = QImage { 1, 1, QImage::Format_Mono };
-        bitmap->image.setColorTable(MonoColours());
-        bitmap->image.fill(0);
-        dc->bitmap = bitmap;
-        dc->defaultBitmap = bitmap;
-    }
-    return dc;
 }
 
 } // namespace afx

@@ -1,70 +1,50 @@
 #pragma once
 
-// Inside the framework only: what drawing objects and device contexts hold,
-// and the objects and contexts they start from.
+// Inside the Qt backend only: what its drawing objects and device contexts
+// are, and the objects they start from.
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <memory>
 
-#include "framework/Dc.h"
+#include "framework/core/backend/Drawing.h"
 
-namespace afx {
-
-struct GdiHandle : std::enable_shared_from_this<GdiHandle> {
-    enum class Kind { Pen, Brush, Bitmap, Font };
-
-    explicit GdiHandle(Kind k)
+// A drawing object: HGDIOBJ (and HPEN, HBRUSH, HBITMAP, HFONT) names one.
+struct HGDIOBJ__ {
+    explicit HGDIOBJ__(afx::GdiKind k)
         : kind { k }
     {
     }
 
-    Kind kind;
+    afx::GdiKind kind;
     COLORREF colour { 0 };
     QImage image;
     QFont font;
-    // The program's wrapper that owns this handle, if any, and its share.
-    CGdiObject* owner { nullptr };
-    std::shared_ptr<GdiHandle> ownerShare;
-    // Returned by FromHandle when no program object owns the handle.
-    std::unique_ptr<CGdiObject> standIn;
+    // Stock objects live as long as the process and are never deleted.
+    bool stock { false };
 };
 
-struct DcState {
-    enum class Surface {
-        Memory, // draws into the selected bitmap
-        WindowPaint, // draws into a window while it paints
-        WindowModel, // a window's context outside painting: a format, no surface
-    };
-
-    Surface surface { Surface::Memory };
-    std::shared_ptr<GdiHandle> pen;
-    std::shared_ptr<GdiHandle> brush;
-    std::shared_ptr<GdiHandle> bitmap;
-    std::shared_ptr<GdiHandle> font;
-    // A memory context's first bitmap, kept so that selecting it back works.
-    std::shared_ptr<GdiHandle> defaultBitmap;
-    CPoint position;
-    COLORREF textColour { RGB(0, 0, 0) };
-    COLORREF backColour { RGB(255, 255, 255) };
-    bool opaque { true };
-    // WindowPaint: the window's painter, already moved to the client origin and
-    // clipped to the client area, and the client area's size.
+// What a context draws into: HDC names one. A window's paint draws through
+// the window's painter, already moved to the client origin and clipped to the
+// client area; other contexts have no painter.
+struct HDC__ {
     QPainter* painter { nullptr };
     QSize clientSize;
 };
 
-// A new context of that surface with the default objects selected.
-std::unique_ptr<DcState> NewDcState(DcState::Surface surface);
+namespace afx {
 
-std::shared_ptr<GdiHandle> StockHandle(int fnObject);
+HGDIOBJ StockHandle(int fnObject);
 
 // A new pen or brush of one colour.
-std::shared_ptr<GdiHandle> NewSolid(GdiHandle::Kind kind, COLORREF colour);
+HGDIOBJ NewSolid(GdiKind kind, COLORREF colour);
 
 // The palette of a monochrome bitmap: 0 is black, 1 white.
 QList<QRgb> MonoColours();
+
+// The format of a new bitmap compatible with the context: its bitmap's for a
+// memory context, the display's 32-bit colour for any other (or none).
+QImage::Format BitmapFormat(const DcPeer* like);
 
 inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF ToColorRef(QColor c)

@@ -72,14 +72,14 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     if (lpPaint == nullptr)
         return nullptr;
     *lpPaint = PAINTSTRUCT {};
-    auto state = afx::NewDcState(afx::DcState::Surface::WindowPaint);
+    auto* surface = new HDC__;
     if (hWnd != nullptr) {
         // The painter the window's paint event set up, moved to the client area.
-        state->painter = afx::WidgetOf(hWnd)->Painter();
-        state->clientSize = afx::WidgetOf(hWnd)->ClientRect().size();
-        lpPaint->rcPaint = RECT { 0, 0, state->clientSize.width(), state->clientSize.height() };
+        surface->painter = afx::WidgetOf(hWnd)->Painter();
+        surface->clientSize = afx::WidgetOf(hWnd)->ClientRect().size();
+        lpPaint->rcPaint = RECT { 0, 0, surface->clientSize.width(), surface->clientSize.height() };
     }
-    lpPaint->hdc = state.release();
+    lpPaint->hdc = surface;
     return lpPaint->hdc;
 }
 
@@ -91,7 +91,7 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* lpPaint)
     return TRUE;
 }
 
-HGDIOBJ GetStockObject(int fnObject) { return afx::StockHandle(fnObject).get(); }
+HGDIOBJ GetStockObject(int fnObject) { return afx::StockHandle(fnObject); }
 
 short GetKeyState(int nVirtKey)
 {

@@ -253,20 +253,9 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
     return afx::WidgetOf(m_hWnd) != nullptr && afx::WidgetOf(m_hWnd)->StopTimer(nIDEvent);
 }
 
-CDC* CWnd::GetDC()
-{
-    if (afx::WidgetOf(m_hWnd) == nullptr)
-        return nullptr;
-    auto* dc = new CDC;
-    dc->AttachState(afx::NewDcState(afx::DcState::Surface::WindowModel).release());
-    return dc;
-}
+CDC* CWnd::GetDC() { return afx::NewWindowDc(m_hWnd); }
 
-int CWnd::ReleaseDC(CDC* pDC)
-{
-    delete pDC;
-    return 1;
-}
+int CWnd::ReleaseDC(CDC* pDC) { return afx::ReleaseWindowDc(pDC); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM)
 {

@@ -1,147 +1,173 @@
-#include "framework/Dc.h"
+#include "framework/core/backend/Drawing.h"
 
-#include "framework/Wnd.h"
-#include "framework/win32/GdiPending.h"
+#include <memory>
+#include <string>
+
 #include "framework/win32/Text.h"
 
 namespace {
 
-template <class T> T* Select(HDC hDC, CGdiObject* pObject)
+constexpr int kSlots = 4;
+
+int SlotOf(afx::GdiKind kind) { return static_cast<int>(kind); }
+
+UINT ObjectTypeOf(afx::GdiKind kind)
 {
-    if (hDC == nullptr || pObject == nullptr || pObject->m_hObject == nullptr)
-        return nullptr;
-    HGDIOBJ previous = ::SelectObject(hDC, pObject->m_hObject);
-    if (previous == nullptr || previous == HGDI_ERROR)
-        return nullptr;
-    auto* wrapper = static_cast<T*>(CGdiObject::FromHandle(previous));
-    afx::win32::Released(previous);
-    return wrapper;
+    switch (kind) {
+    case afx::GdiKind::Pen:
+        return OBJ_PEN;
+    case afx::GdiKind::Brush:
+        return OBJ_BRUSH;
+    case afx::GdiKind::Bitmap:
+        return OBJ_BITMAP;
+    case afx::GdiKind::Font:
+        return OBJ_FONT;
+    case afx::GdiKind::Other:
+        break;
+    }
+    return 0;
 }
+
+// A GDI device context. GDI keeps the selection itself, so each Select goes
+// to it at once: an object that GDI still holds cannot be deleted.
+class GdiDc final : public afx::DcPeer {
+public:
+    enum class Ending {
+        Delete, // a memory context: this peer's own
+        Release, // a window's own context, back to its window
+        GiveBack, // the system's (BeginPaint's, WM_ERASEBKGND's): it frees the context itself
+    };
+
+    GdiDc(HDC hDC, Ending ending, HWND window)
+        : m_hDC { hDC }
+        , m_ending { ending }
+        , m_window { window }
+    {
+    }
+
+    HDC Handle() const override { return m_hDC; }
+    bool IsMemory() const override { return GetObjectType(m_hDC) == OBJ_MEMDC; }
+    HGDIOBJ Selected(afx::GdiKind kind) const override
+    {
+        const UINT type = ObjectTypeOf(kind);
+        return type != 0 ? GetCurrentObject(m_hDC, type) : nullptr;
+    }
+    // A memory context's first bitmap is the system's stock one.
+    HGDIOBJ OwnBitmap() const override { return nullptr; }
+    bool Select(afx::GdiKind kind, HGDIOBJ object) override
+    {
+        if (SlotOf(kind) >= kSlots)
+            return false;
+        const HGDIOBJ previous = ::SelectObject(m_hDC, object);
+        if (previous == nullptr || previous == HGDI_ERROR)
+            return false;
+        // What the context held first goes back in before it ends.
+        if (m_original[SlotOf(kind)] == nullptr)
+            m_original[SlotOf(kind)] = previous;
+        return true;
+    }
+    void UseTextColours(COLORREF text, COLORREF back, bool opaque) override
+    {
+        ::SetTextColor(m_hDC, text);
+        ::SetBkColor(m_hDC, back);
+        ::SetBkMode(m_hDC, opaque ? OPAQUE : TRANSPARENT);
+    }
+    BOOL End() override
+    {
+        for (HGDIOBJ original : m_original)
+            if (original != nullptr)
+                ::SelectObject(m_hDC, original);
+        switch (m_ending) {
+        case Ending::Delete:
+            return ::DeleteDC(m_hDC);
+        case Ending::Release:
+            return ::ReleaseDC(m_window, m_hDC);
+        case Ending::GiveBack:
+            break;
+        }
+        return TRUE;
+    }
+
+    BOOL Rectangle(int left, int top, int right, int bottom) override
+    {
+        return ::Rectangle(m_hDC, left, top, right, bottom);
+    }
+    BOOL Ellipse(int left, int top, int right, int bottom) override
+    {
+        return ::Ellipse(m_hDC, left, top, right, bottom);
+    }
+    BOOL Line(CPoint from, CPoint to) override
+    {
+        return MoveToEx(m_hDC, from.x, from.y, nullptr) && ::LineTo(m_hDC, to.x, to.y);
+    }
+    BOOL TextAt(int x, int y, std::string_view text) override
+    {
+        const std::wstring wide = Widen(text);
+        return TextOutW(m_hDC, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    }
+    CSize TextExtent(std::string_view text) const override
+    {
+        SIZE size {};
+        if (!text.empty()) {
+            const std::wstring wide = Widen(text);
+            GetTextExtentPoint32W(m_hDC, wide.c_str(), static_cast<int>(wide.size()), &size);
+        }
+        return { static_cast<int>(size.cx), static_cast<int>(size.cy) };
+    }
+    int TextInBox(std::string_view text, const RECT& box, UINT format) override
+    {
+        std::wstring wide = Widen(text);
+        RECT r = box;
+        // One line, as the framework's callers ask for nothing else.
+        return ::DrawTextW(m_hDC, wide.data(), static_cast<int>(wide.size()), &r, format | DT_SINGLELINE);
+    }
+    BOOL BitBlt(int x, int y, int width, int height, const DcPeer* source, int xSrc, int ySrc, DWORD rop) override
+    {
+        return ::BitBlt(m_hDC, x, y, width, height, source != nullptr ? source->Handle() : nullptr, xSrc, ySrc, rop);
+    }
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override
+    {
+        // An opaque empty text fills a rectangle in one colour without a brush.
+        const COLORREF previous = ::SetBkColor(m_hDC, colour);
+        const RECT r { x, y, x + cx, y + cy };
+        ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+        ::SetBkColor(m_hDC, previous);
+    }
+    COLORREF GetPixel(int x, int y) const override { return ::GetPixel(m_hDC, x, y); }
+
+private:
+    static std::wstring Widen(std::string_view text)
+    {
+        return afx::win32::Widen(text.data(), static_cast<int>(text.size()));
+    }
+
+    HDC m_hDC;
+    Ending m_ending;
+    HWND m_window;
+    HGDIOBJ m_original[kSlots] {};
+};
 
 } // namespace
 
-CDC::~CDC() { DeleteDC(); }
-
-BOOL CDC::CreateCompatibleDC(CDC* pDC)
+std::unique_ptr<afx::DcPeer> afx::backend::MakeMemoryDcPeer(const DcPeer* like)
 {
-    if (m_hDC != nullptr)
-        return FALSE;
-    m_hDC = ::CreateCompatibleDC(pDC != nullptr ? pDC->m_hDC : nullptr);
-    return m_hDC != nullptr ? TRUE : FALSE;
-}
-
-BOOL CDC::DeleteDC()
-{
-    if (m_hDC == nullptr)
-        return FALSE;
-    // Only a memory context is this object's own; a window's goes back to its
-    // window (ReleaseDC, EndPaint) and never comes here still set.
-    const BOOL deleted = GetObjectType(m_hDC) == OBJ_MEMDC ? ::DeleteDC(m_hDC) : FALSE;
-    m_hDC = nullptr;
-    afx::win32::RetryPending();
-    return deleted;
-}
-
-void CDC::AttachState(HDC state) { m_hDC = state; }
-
-CPen* CDC::SelectObject(CPen* pPen) { return Select<CPen>(m_hDC, pPen); }
-CBrush* CDC::SelectObject(CBrush* pBrush) { return Select<CBrush>(m_hDC, pBrush); }
-CBitmap* CDC::SelectObject(CBitmap* pBitmap) { return Select<CBitmap>(m_hDC, pBitmap); }
-
-CGdiObject* CDC::SelectStockObject(int nIndex)
-{
-    HGDIOBJ stock = GetStockObject(nIndex);
-    if (m_hDC == nullptr || stock == nullptr)
+    const HDC hDC = ::CreateCompatibleDC(like != nullptr ? like->Handle() : nullptr);
+    if (hDC == nullptr)
         return nullptr;
-    HGDIOBJ previous = ::SelectObject(m_hDC, stock);
-    if (previous == nullptr || previous == HGDI_ERROR)
+    return std::make_unique<GdiDc>(hDC, GdiDc::Ending::Delete, nullptr);
+}
+
+std::unique_ptr<afx::DcPeer> afx::backend::MakeWindowDcPeer(HWND hWnd)
+{
+    const HDC hDC = hWnd != nullptr ? ::GetDC(hWnd) : nullptr;
+    if (hDC == nullptr)
         return nullptr;
-    CGdiObject* wrapper = CGdiObject::FromHandle(previous);
-    afx::win32::Released(previous);
-    return wrapper;
+    return std::make_unique<GdiDc>(hDC, GdiDc::Ending::Release, hWnd);
 }
 
-BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) { return m_hDC != nullptr && ::Rectangle(m_hDC, x1, y1, x2, y2); }
-
-BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) { return m_hDC != nullptr && ::Ellipse(m_hDC, x1, y1, x2, y2); }
-
-CPoint CDC::MoveTo(int x, int y)
+std::unique_ptr<afx::DcPeer> afx::backend::MakeBorrowedDcPeer(HDC hDC)
 {
-    POINT previous {};
-    if (m_hDC != nullptr)
-        MoveToEx(m_hDC, x, y, &previous);
-    return { static_cast<int>(previous.x), static_cast<int>(previous.y) };
+    if (hDC == nullptr)
+        return nullptr;
+    return std::make_unique<GdiDc>(hDC, GdiDc::Ending::GiveBack, nullptr);
 }
-
-BOOL CDC::LineTo(int x, int y) { return m_hDC != nullptr && ::LineTo(m_hDC, x, y); }
-
-BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
-{
-    if (m_hDC == nullptr || lpszString == nullptr || nCount < 0)
-        return FALSE;
-    const std::wstring text = afx::win32::Widen(lpszString, nCount);
-    return TextOutW(m_hDC, x, y, text.c_str(), static_cast<int>(text.size()));
-}
-
-CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
-{
-    SIZE size {};
-    if (m_hDC != nullptr && lpszString != nullptr && nCount > 0) {
-        const std::wstring text = afx::win32::Widen(lpszString, nCount);
-        GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &size);
-    }
-    return { static_cast<int>(size.cx), static_cast<int>(size.cy) };
-}
-
-BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
-{
-    if (m_hDC == nullptr)
-        return FALSE;
-    // A source context that holds nothing copies nothing (the canvas before
-    // its first drawing).
-    if (pSrcDC != nullptr && pSrcDC->m_hDC == nullptr)
-        return FALSE;
-    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC != nullptr ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
-}
-
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
-{
-    if (m_hDC == nullptr)
-        return;
-    // An opaque empty text fills a rectangle in one colour without a brush.
-    const COLORREF previous = ::SetBkColor(m_hDC, clr);
-    const RECT r { x, y, x + cx, y + cy };
-    ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-    ::SetBkColor(m_hDC, previous);
-}
-
-COLORREF CDC::GetPixel(int x, int y) const
-{
-    if (m_hDC == nullptr || GetObjectType(m_hDC) != OBJ_MEMDC)
-        return CLR_INVALID;
-    return ::GetPixel(m_hDC, x, y);
-}
-
-void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
-{
-    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
-    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
-    FillSolidRect(x + cx - 1, y, 1, cy, clrBottomRight);
-    FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
-}
-
-int CDC::DrawText(LPCTSTR lpszString, int nCount, LPCRECT lpRect, UINT nFormat)
-{
-    if (m_hDC == nullptr || lpszString == nullptr || lpRect == nullptr)
-        return 0;
-    std::wstring text = afx::win32::Widen(lpszString, nCount);
-    RECT r = *lpRect;
-    // One line, as the framework's callers ask for nothing else.
-    return ::DrawTextW(m_hDC, text.data(), static_cast<int>(text.size()), &r, nFormat | DT_SINGLELINE);
-}
-
-COLORREF CDC::SetTextColor(COLORREF crColor) { return m_hDC != nullptr ? ::SetTextColor(m_hDC, crColor) : CLR_INVALID; }
-
-COLORREF CDC::SetBkColor(COLORREF crColor) { return m_hDC != nullptr ? ::SetBkColor(m_hDC, crColor) : CLR_INVALID; }
-
-int CDC::SetBkMode(int nBkMode) { return m_hDC != nullptr ? ::SetBkMode(m_hDC, nBkMode) : 0; }

@@ -140,27 +140,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND,
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hWnd != nullptr && ::KillTimer(m_hWnd, nIDEvent); }
 
-CDC* CWnd::GetDC()
-{
-    if (m_hWnd == nullptr)
-        return nullptr;
-    HDC hDC = ::GetDC(m_hWnd);
-    if (hDC == nullptr)
-        return nullptr;
-    auto* dc = new CDC;
-    dc->AttachState(hDC);
-    return dc;
-}
+CDC* CWnd::GetDC() { return afx::NewWindowDc(m_hWnd); }
 
-int CWnd::ReleaseDC(CDC* pDC)
-{
-    if (pDC == nullptr)
-        return 0;
-    const int released = m_hWnd != nullptr && pDC->m_hDC != nullptr ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
-    pDC->m_hDC = nullptr;
-    delete pDC;
-    return released;
-}
+int CWnd::ReleaseDC(CDC* pDC) { return afx::ReleaseWindowDc(pDC); }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

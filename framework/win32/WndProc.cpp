@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/Dc.h"
+#include "framework/core/backend/Drawing.h"
 #include "framework/win32/FrameMessages.h"
 
 namespace afx::win32 {
@@ -57,11 +58,10 @@ namespace {
         case WM_KILLFOCUS:
             return Deliver(pWnd, message, reinterpret_cast<WPARAM>(FromHandle(reinterpret_cast<HWND>(wParam))), lParam);
         case WM_ERASEBKGND: {
+            // The system's context: the handler draws into it, the system frees it.
             CDC dc;
-            dc.m_hDC = reinterpret_cast<HDC>(wParam);
-            const LRESULT result = Deliver(pWnd, message, reinterpret_cast<WPARAM>(&dc), lParam);
-            dc.m_hDC = nullptr; // the system's context: not ours to delete
-            return result;
+            afx::AttachDcPeer(dc, afx::backend::MakeBorrowedDcPeer(reinterpret_cast<HDC>(wParam)));
+            return Deliver(pWnd, message, reinterpret_cast<WPARAM>(&dc), lParam);
         }
         case WM_NCCREATE:
         case WM_CREATE: {

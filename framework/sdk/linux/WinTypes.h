@@ -28,8 +28,6 @@ inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
 namespace afx {
-struct GdiHandle;
-struct DcState;
 struct Cursor;
 struct Icon;
 struct Menu;
@@ -40,15 +38,18 @@ struct Instance;
 // the backend's own business (it completes the type).
 struct HWND__;
 using HWND = HWND__*;
-using HGDIOBJ = afx::GdiHandle*;
-using HDC = afx::DcState*;
+// Drawing objects and device contexts likewise: the backend completes the types.
+struct HGDIOBJ__;
+struct HDC__;
+using HGDIOBJ = HGDIOBJ__*;
+using HDC = HDC__*;
 using HCURSOR = const afx::Cursor*;
 // Either a real brush or, as the window-class convention has it, a system colour
 // index plus one.
-using HBRUSH = afx::GdiHandle*;
-using HPEN = afx::GdiHandle*;
-using HBITMAP = afx::GdiHandle*;
-using HFONT = afx::GdiHandle*;
+using HBRUSH = HGDIOBJ;
+using HPEN = HGDIOBJ;
+using HBITMAP = HGDIOBJ;
+using HFONT = HGDIOBJ;
 using HICON = const afx::Icon*;
 using HMENU = afx::Menu*;
 using HINSTANCE = afx::Instance*;
