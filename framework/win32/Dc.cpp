@@ -42,11 +42,12 @@ public:
         : m_hDC { hDC }
         , m_ending { ending }
         , m_window { window }
+        , m_memory { GetObjectType(hDC) == OBJ_MEMDC }
     {
     }
 
     HDC Handle() const override { return m_hDC; }
-    bool IsMemory() const override { return GetObjectType(m_hDC) == OBJ_MEMDC; }
+    bool IsMemory() const override { return m_memory; }
     HGDIOBJ Selected(afx::GdiKind kind) const override
     {
         const UINT type = ObjectTypeOf(kind);
@@ -144,6 +145,7 @@ private:
     HDC m_hDC;
     Ending m_ending;
     HWND m_window;
+    bool m_memory;
     HGDIOBJ m_original[kSlots] {};
 };
 
