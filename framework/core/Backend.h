@@ -6,6 +6,7 @@
 // WindowProc overrides and the bookkeeping that Default() relies on.
 
 #include "framework/Wnd.h"
+#include "framework/core/backend/App.h"
 #include "framework/core/backend/Window.h"
 
 namespace afx {
@@ -26,13 +27,7 @@ void LeaveDispatch();
 CREATESTRUCT CreateStructFor(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam);
 
-// Implemented by the backend.
-
 // The class that windows get when their creator names none.
 LPCTSTR DefaultWndClass();
-
-// OLE on this thread, for AfxOleInit and AfxOleTerm, which keep the count.
-bool StartOle();
-void StopOle();
 
 } // namespace afx

@@ -3,7 +3,6 @@
 // itself sends the creation and destruction messages.
 
 #include "framework/Dc.h"
-#include "framework/WndClass.h"
 #include "framework/core/Backend.h"
 #include "framework/core/backend/Window.h"
 #include "framework/win32/Text.h"
@@ -126,8 +125,3 @@ bool afx::backend::DestroyNativeWindow(CWnd& wnd) { return wnd.m_hWnd != nullptr
 HINSTANCE afx::backend::ModuleInstance() { return afx::win32::ResourceInstance(); }
 
 CWnd* afx::backend::FocusWindow() { return afx::win32::FromHandle(::GetFocus()); }
-
-// Windows of their creator's choosing get a plain class: double-clicks and the
-// arrow. Such a window paints its own background: a brush of the class would
-// erase under it first, as it does on no other platform.
-LPCTSTR afx::DefaultWndClass() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)); }

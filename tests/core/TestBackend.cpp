@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "framework/WinApp.h"
 #include "framework/core/Backend.h"
@@ -20,6 +21,7 @@ class TestPeer;
 // The peers alive now: a handler may end any of them.
 std::set<const TestPeer*> g_live;
 CWnd* g_focus = nullptr;
+std::set<std::string> g_classes;
 
 // A window of this backend is its peer; the handle names it, on every platform.
 class TestPeer final : public afx::WindowPeer {
@@ -122,11 +124,16 @@ private:
 
 } // namespace
 
+bool afx::backend::RegisterWndClass(LPCTSTR name, UINT, HCURSOR, HBRUSH, HICON)
+{
+    g_classes.insert(name);
+    return true;
+}
+
 afx::backend::Creation afx::backend::CreateNativeWindow(CWnd& wnd, CREATESTRUCT& cs)
 {
     const bool child = (static_cast<DWORD>(cs.style) & WS_CHILD) != 0;
-    if (cs.lpszClass == nullptr || std::string { cs.lpszClass } != DefaultWndClass()
-        || (child && cs.hwndParent == nullptr))
+    if (cs.lpszClass == nullptr || g_classes.count(cs.lpszClass) == 0 || (child && cs.hwndParent == nullptr))
         return Creation::Refused;
     AttachPeer(wnd, std::make_unique<TestPeer>(wnd, cs, child ? TestPeer::Of(cs.hwndParent) : nullptr));
     return SendCreate(wnd, cs) ? Creation::Created : Creation::Failed;
@@ -152,8 +159,25 @@ HINSTANCE afx::backend::ModuleInstance() { return nullptr; }
 
 CWnd* afx::backend::FocusWindow() { return g_focus; }
 
-LPCTSTR afx::DefaultWndClass() { return "TestClass"; }
+// No session, no loop, no boxes: the core's start-up and idle logic runs
+// without them.
+std::unique_ptr<afx::PlatformPeer> afx::backend::ConnectPlatform(int&, char**)
+{
+    return std::make_unique<afx::PlatformPeer>();
+}
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+void afx::backend::StartApplication(CWinApp*) { }
 
-int CWinApp::Run() { return ExitInstance(); }
+void afx::backend::RegisterRestart(bool) { }
+
+int afx::backend::RunMessageLoop(CWinApp*) { return 0; }
+
+void afx::backend::QuitMessageLoop(int) { }
+
+int afx::backend::ShowMessageBox(CWnd*, const std::string&, const std::string&, UINT) { return IDOK; }
+
+#ifndef _WIN32
+// On Linux the system's calls are a backend's too; the default class asks
+// for the arrow.
+HCURSOR LoadCursor(HINSTANCE, int) { return nullptr; }
+#endif

@@ -70,6 +70,22 @@ public:
     virtual LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };
 
+// The native side of a modal dialog, one per CDialog; the core keeps its owner and its result.
+class DialogPeer {
+public:
+    DialogPeer() = default;
+    virtual ~DialogPeer() = default;
+    DialogPeer(const DialogPeer&) = delete;
+    DialogPeer& operator=(const DialogPeer&) = delete;
+
+    // Builds the dialog's window from its template (CDialog::GetTemplateID), owned by owner (null:
+    // none) and bound to the dialog; calls OnInitDialog, runs the modal loop until EndModal and
+    // destroys the window again before it returns. False when the template is missing.
+    virtual bool RunModal(CWnd* owner) = 0;
+    // Ends the loop RunModal runs, or is about to run when OnInitDialog ends the dialog.
+    virtual void EndModal(int result) = 0;
+};
+
 // The core gives a backend these (framework/core/Wnd.cpp).
 
 // Binds wnd to its new native window before the window system's first message to it; sets m_hWnd.
@@ -106,6 +122,10 @@ namespace backend {
     HINSTANCE ModuleInstance();
     // The object of the window that has the keyboard focus, or null.
     CWnd* FocusWindow();
+    // The native side of a new dialog object.
+    std::unique_ptr<DialogPeer> MakeDialogPeer(CDialog& dialog);
+    // Registers a window class under this name, which says all it holds; false if the system refuses it.
+    bool RegisterWndClass(LPCTSTR name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon);
 
 } // namespace backend
 
