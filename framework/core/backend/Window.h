@@ -115,8 +115,9 @@ namespace backend {
     // wnd: attaches it with AttachPeer before any message, then WM_CREATE with cs through
     // afx::Deliver (SendCreate, where the window system sends none), then shows it if WS_VISIBLE.
     Creation CreateNativeWindow(CWnd& wnd, CREATESTRUCT& cs);
-    // Destroys wnd's window and its descendants: WM_DESTROY to it and then to its children,
-    // WM_NCDESTROY children first and this window last. False if it had none.
+    // Destroys wnd's window and its descendants: WM_DESTROY to it and then to its children; then,
+    // children first and this window last, WindowDestroyed for each (after WM_NCDESTROY where the
+    // window system sends one). False if it had none.
     bool DestroyNativeWindow(CWnd& wnd);
     // The module whose window classes and resources the program's windows use (null where none).
     HINSTANCE ModuleInstance();
