@@ -1,5 +1,7 @@
 #include "framework/Wnd.h"
 
+#include <vector>
+
 #include "framework/core/Backend.h"
 #include "framework/core/backend/Window.h"
 
@@ -228,6 +230,28 @@ void afx::DetachPeer(CWnd& wnd)
     std::unique_ptr<WindowPeer> peer = std::move(wnd.m_peer);
     wnd.m_hWnd = nullptr;
     peer.reset();
+}
+
+void afx::SendDestroy(
+    std::size_t count, const std::function<CWnd*(std::size_t)>& boundTo, const std::function<void()>& release)
+{
+    // A handler may destroy or delete any of these: each is asked for anew.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (CWnd* wnd = boundTo(i); wnd != nullptr)
+            Deliver(wnd, WM_DESTROY, 0, 0);
+    }
+    // Every bond ends before any object may delete itself in PostNcDestroy:
+    // a frame deleting itself deletes the bars and the view it holds.
+    std::vector<CWnd*> gone;
+    for (std::size_t i = count; i-- > 0;) {
+        if (CWnd* wnd = boundTo(i); wnd != nullptr) {
+            DetachPeer(*wnd);
+            gone.push_back(wnd);
+        }
+    }
+    release();
+    for (CWnd* wnd : gone)
+        WindowDestroyed(*wnd);
 }
 
 void afx::WindowDestroyed(CWnd& wnd)

@@ -210,31 +210,18 @@ bool afx::backend::DestroyNativeWindow(CWnd& wnd)
         return false;
     std::vector<QPointer<afx::WndWidget>> windows { top };
     CollectWindows(top, windows);
-
-    // WM_DESTROY to the window first, then to its children.
-    for (const auto& w : windows) {
-        if (w && w->Owner() != nullptr)
-            afx::Deliver(w->Owner(), WM_DESTROY, 0, 0);
-    }
-    // Children are done before their parents; this window comes last. Every
-    // bond ends before any object may delete itself in PostNcDestroy.
-    std::vector<CWnd*> owners;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (*it && (*it)->Owner() != nullptr) {
-            CWnd* owner = (*it)->Owner();
-            afx::DetachPeer(*owner);
-            owners.push_back(owner);
-        }
-    }
-    if (top) {
-        top->hide();
-        if (afx::Dispatching())
-            top->deleteLater();
-        else
-            delete top.data();
-    }
-    for (CWnd* owner : owners)
-        afx::WindowDestroyed(*owner);
+    afx::SendDestroy(
+        windows.size(), [&windows](std::size_t i) { return windows[i] ? windows[i]->Owner() : nullptr; },
+        [&top] {
+            if (!top)
+                return;
+            top->hide();
+            // A handler's callers may still use the widget.
+            if (afx::Dispatching())
+                top->deleteLater();
+            else
+                delete top.data();
+        });
     return true;
 }
 

@@ -143,15 +143,13 @@ bool afx::backend::DestroyNativeWindow(CWnd& wnd)
 {
     std::vector<HWND> windows;
     TestPeer::Of(wnd.m_hWnd)->Collect(windows);
-    for (HWND hWnd : windows) {
-        if (g_live.count(TestPeer::Of(hWnd)) != 0)
-            Deliver(&TestPeer::Of(hWnd)->Owner(), WM_DESTROY, 0, 0);
-    }
-    // Children before their parents; this window last.
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (g_live.count(TestPeer::Of(*it)) != 0)
-            WindowDestroyed(TestPeer::Of(*it)->Owner());
-    }
+    // A peer is the window: it goes with its bond.
+    SendDestroy(
+        windows.size(),
+        [&windows](std::size_t i) {
+            return g_live.count(TestPeer::Of(windows[i])) != 0 ? &TestPeer::Of(windows[i])->Owner() : nullptr;
+        },
+        [] {});
     return true;
 }
 

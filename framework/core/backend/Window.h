@@ -6,6 +6,8 @@
 // the bond when the window is gone, PostNcDestroy, the dialog's result) to itself.
 // Messages come back only through afx::Deliver.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "framework/Wnd.h"
@@ -95,6 +97,13 @@ void DetachPeer(CWnd& wnd);
 // For a window system that sends no creation messages: WM_CREATE, and after a -1 the window
 // destroyed again (CWnd::DestroyWindow); false then, when wnd may already be deleted.
 bool SendCreate(CWnd& wnd, CREATESTRUCT& cs);
+// For a window system that sends no destruction messages: what Windows does as a window goes.
+// The count windows are the window and its descendants, each parent before its children;
+// boundTo(i) is the object window i still belongs to (null once it has none). WM_DESTROY goes to
+// each in that order; then every bond ends, children first; release lets the native windows go;
+// last, PostNcDestroy runs for each object, children first.
+void SendDestroy(
+    std::size_t count, const std::function<CWnd*(std::size_t)>& boundTo, const std::function<void()>& release);
 // The window is gone, after its last message (WM_NCDESTROY's default processing on Windows):
 // ends the bond if it still holds and calls PostNcDestroy, which may delete wnd.
 void WindowDestroyed(CWnd& wnd);
@@ -117,7 +126,7 @@ namespace backend {
     Creation CreateNativeWindow(CWnd& wnd, CREATESTRUCT& cs);
     // Destroys wnd's window and its descendants: WM_DESTROY to it and then to its children; then,
     // children first and this window last, WindowDestroyed for each (after WM_NCDESTROY where the
-    // window system sends one). False if it had none.
+    // window system sends one, through SendDestroy where it sends none). False if it had none.
     bool DestroyNativeWindow(CWnd& wnd);
     // The module whose window classes and resources the program's windows use (null where none).
     HINSTANCE ModuleInstance();
