@@ -4,6 +4,10 @@
 
 #include "framework/Wnd.h"
 
+namespace afx {
+class DialogPeer;
+}
+
 // A modal dialog built from a dialog template: its size in dialog units of the
 // template's font, its static texts, icons and push buttons. OK (IDOK) and
 // Cancel (IDCANCEL, also Esc and the close box) end it; Enter presses the
@@ -39,8 +43,9 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    // The native dialog (framework/core/backend/Window.h).
+    std::unique_ptr<afx::DialogPeer> m_dialogPeer;
+    int m_nModalResult { -1 };
 };
 
 // The dialog with the platform's newer look; on Linux the same as CDialog.

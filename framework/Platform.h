@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace afx {
+class PlatformPeer;
+}
+
 // The process's connection to the window system; one exists while any window
 // does. The program is DPI-aware: one pixel of a window is one device pixel, on
 // any screen.
@@ -17,6 +21,6 @@ public:
     static void Quit(int exitCode);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    // The connection itself (framework/core/backend/App.h).
+    std::unique_ptr<afx::PlatformPeer> m_peer;
 };

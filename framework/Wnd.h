@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/CmdTarget.h"
 #include "framework/Rect.h"
 
@@ -7,7 +9,11 @@ class CDC;
 struct CCreateContext;
 
 namespace afx {
+class WindowPeer;
 LRESULT Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+void AttachPeer(CWnd& wnd, std::unique_ptr<WindowPeer> peer);
+void DetachPeer(CWnd& wnd);
+void WindowDestroyed(CWnd& wnd);
 }
 
 // A window. Each created CWnd is carried by one widget of the window system;
@@ -17,7 +23,7 @@ class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 
 public:
-    CWnd() = default;
+    CWnd();
     ~CWnd() override;
 
     HWND m_hWnd { nullptr };
@@ -96,4 +102,10 @@ protected:
 
 private:
     friend LRESULT afx::Deliver(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend void afx::AttachPeer(CWnd& wnd, std::unique_ptr<afx::WindowPeer> peer);
+    friend void afx::DetachPeer(CWnd& wnd);
+    friend void afx::WindowDestroyed(CWnd& wnd);
+
+    // The native window while there is one (framework/core/backend/Window.h).
+    std::unique_ptr<afx::WindowPeer> m_peer;
 };

@@ -7,6 +7,8 @@
 
 #include "framework/Wnd.h"
 #include "framework/core/backend/Drawing.h"
+#include "framework/core/backend/App.h"
+#include "framework/core/backend/Window.h"
 
 namespace afx {
 
@@ -26,13 +28,7 @@ void LeaveDispatch();
 CREATESTRUCT CreateStructFor(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam);
 
-// Implemented by the backend.
-
 // The class that windows get when their creator names none.
 LPCTSTR DefaultWndClass();
-
-// OLE on this thread, for AfxOleInit and AfxOleTerm, which keep the count.
-bool StartOle();
-void StopOle();
 
 } // namespace afx

@@ -1,6 +1,8 @@
 #include "framework/Dialog.h"
 
 #include "framework/Dc.h"
+#include "framework/WinApp.h"
+#include "framework/core/backend/Window.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd);
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog);
@@ -15,6 +17,43 @@ END_MESSAGE_MAP();
 
 BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
 END_MESSAGE_MAP();
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate { nIDTemplate }
+    , m_pParentWnd { pParentWnd }
+    , m_dialogPeer { afx::backend::MakeDialogPeer(*this) }
+{
+}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+INT_PTR CDialog::DoModal()
+{
+    // One run at a time.
+    if (m_hWnd != nullptr)
+        return -1;
+    CWnd* owner = m_pParentWnd;
+    if (owner == nullptr && AfxGetApp() != nullptr)
+        owner = AfxGetApp()->m_pMainWnd;
+    if (owner != nullptr && owner->GetSafeHwnd() == nullptr)
+        owner = nullptr;
+    // Whatever ends the dialog goes through EndDialog, which keeps the code.
+    m_nModalResult = -1;
+    if (!m_dialogPeer->RunModal(owner))
+        return -1;
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    m_nModalResult = nResult;
+    if (m_hWnd != nullptr)
+        m_dialogPeer->EndModal(nResult);
+}
 
 BOOL CDialog::OnInitDialog() { return TRUE; }
 

@@ -13,7 +13,7 @@ BOOL AfxOleInit()
         return FALSE;
     if (s_oleInitialised)
         return TRUE;
-    if (!afx::StartOle())
+    if (!afx::backend::StartOle())
         return FALSE;
     s_oleInitialised = true;
     return TRUE;
@@ -23,7 +23,7 @@ void AfxOleTerm(BOOL)
 {
     if (!s_oleInitialised)
         return;
-    afx::StopOle();
+    afx::backend::StopOle();
     s_oleInitialised = false;
 }
 

@@ -1,8 +1,10 @@
 #include "framework/WinApp.h"
 
+#include "framework/Platform.h"
 #include "framework/ResourceFile.h"
 #include "framework/TestHooks.h"
 #include "framework/Wnd.h"
+#include "framework/core/backend/App.h"
 
 namespace {
 
@@ -39,6 +41,24 @@ void CWinApp::AfxInitAppName()
     }
     if (m_pszProfileName == nullptr)
         m_pszProfileName = m_pszAppName;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    afx::backend::RegisterRestart((m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0);
+    return TRUE;
+}
+
+int CWinApp::Run()
+{
+    // A main window that went before the loop started (its creation handler
+    // failed, say) leaves nothing to wait for.
+    if (m_pMainWnd != nullptr) {
+        m_bRunning = true;
+        m_nExitCode = afx::backend::RunMessageLoop(this);
+        m_bRunning = false;
+    }
+    return ExitInstance();
 }
 
 int CWinApp::ExitInstance()
@@ -103,4 +123,43 @@ int AfxRunApp()
         return app->ExitInstance();
     }
     return app->Run();
+}
+
+void AfxPostQuitMessage(int nExitCode)
+{
+    // A quit asked for outside the loop would end the next loop to run, a
+    // modal one say: the quit is for Run's loop only.
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->IsRunning())
+        afx::backend::QuitMessageLoop(nExitCode);
+}
+
+int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
+{
+    if ((nType & MB_ICONMASK) == 0)
+        nType |= MB_ICONWARNING;
+    CWinApp* app = AfxGetApp();
+    CWnd* owner = app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr
+        ? app->m_pMainWnd
+        : nullptr;
+    const char* caption = AfxGetAppName();
+    return afx::backend::ShowMessageBox(
+        owner, AfxLoadString(nIDPrompt).value_or(std::string {}), caption != nullptr ? caption : "", nType);
+}
+
+void AfxWinInit()
+{
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr)
+        app->AfxInitAppName();
+    afx::backend::StartApplication(app);
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    // The program takes no arguments, and neither does the window system see
+    // any (Qt would act on its own, such as -platform).
+    int platformArgc = argc > 0 ? 1 : 0;
+    CPlatform platform { platformArgc, argv };
+    AfxWinInit();
+    return AfxRunApp();
 }

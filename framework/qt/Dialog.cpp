@@ -14,6 +14,7 @@
 #include "framework/qt/ResourceImages.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
+#include "framework/core/backend/Window.h"
 #include "framework/qt/WndWidget.h"
 
 namespace {
@@ -60,50 +61,51 @@ struct DialogUnits {
     int baseY { 0 };
 };
 
-} // namespace
+// The dialog's window, built from its template; its modal loop is a QEventLoop.
+class ModalDialog final : public afx::DialogPeer {
+public:
+    explicit ModalDialog(CDialog& dialog)
+        : m_dialog { dialog }
+    {
+    }
 
-struct CDialog::Impl {
-    QEventLoop* loop { nullptr };
-    bool ended { false };
-    int result { -1 };
-    int defaultId { IDOK };
+    bool RunModal(CWnd* owner) override;
+
+    void EndModal(int) override
+    {
+        m_ended = true;
+        if (afx::WndWidget* widget = afx::WidgetOf(m_dialog.m_hWnd); widget != nullptr)
+            widget->hide();
+        if (m_loop != nullptr)
+            m_loop->exit();
+    }
+
+private:
+    CDialog& m_dialog;
+    QEventLoop* m_loop { nullptr };
+    bool m_ended { false };
+    int m_defaultId { IDOK };
 };
 
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate { nIDTemplate }
-    , m_pParentWnd { pParentWnd }
-    , m_impl { std::make_unique<Impl>() }
-{
-}
-
-CDialog::~CDialog()
-{
-    if (afx::WidgetOf(m_hWnd) != nullptr)
-        DestroyWindow();
-}
-
-INT_PTR CDialog::DoModal()
+bool ModalDialog::RunModal(CWnd* owner)
 {
     const CResourceFile* res = AfxGetResourceFile();
-    const auto tmpl = res != nullptr ? res->LoadDialog(static_cast<std::uint16_t>(m_nIDTemplate)) : std::nullopt;
-    if (!tmpl || afx::WidgetOf(m_hWnd) != nullptr)
-        return -1;
-    CWnd* owner = m_pParentWnd;
-    if (owner == nullptr && AfxGetApp() != nullptr)
-        owner = AfxGetApp()->m_pMainWnd;
-    if (owner != nullptr && owner->GetSafeHwnd() == nullptr)
-        owner = nullptr;
+    const auto tmpl
+        = res != nullptr ? res->LoadDialog(static_cast<std::uint16_t>(m_dialog.GetTemplateID())) : std::nullopt;
+    if (!tmpl)
+        return false;
 
     const QFont font = TemplateFont(*tmpl);
     const DialogUnits units { font };
     const QRect client = units.Rect(0, 0, tmpl->cx, tmpl->cy);
     const DWORD style = tmpl->style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
     LPCTSTR wndClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW));
-    if (!CreateEx(tmpl->exStyle, wndClass, tmpl->title.c_str(), style, CRect { 0, 0, client.width(), client.height() },
-            owner, 0))
-        return -1;
+    m_ended = false;
+    if (!m_dialog.CreateEx(tmpl->exStyle, wndClass, tmpl->title.c_str(), style,
+            CRect { 0, 0, client.width(), client.height() }, owner, 0))
+        return true;
 
-    afx::WndWidget* widget = afx::WidgetOf(m_hWnd);
+    afx::WndWidget* widget = afx::WidgetOf(m_dialog.m_hWnd);
     widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     widget->setFixedSize(client.size());
     widget->setFont(font);
@@ -148,7 +150,7 @@ INT_PTR CDialog::DoModal()
             const UINT id = static_cast<UINT>(item.id);
             if ((item.style & kButtonTypeMask) == BS_DEFPUSHBUTTON) {
                 button->setDefault(true);
-                m_impl->defaultId = static_cast<int>(id);
+                m_defaultId = static_cast<int>(id);
             }
             QObject::connect(button, &QPushButton::clicked, widget, [send, id] { send(id); });
             control = button;
@@ -163,7 +165,7 @@ INT_PTR CDialog::DoModal()
     // Enter presses the default button; Esc cancels.
     for (const int key : { int { Qt::Key_Return }, int { Qt::Key_Enter } }) {
         auto* enter = new QShortcut(QKeySequence { key }, widget);
-        const UINT id = static_cast<UINT>(m_impl->defaultId);
+        const UINT id = static_cast<UINT>(m_defaultId);
         QObject::connect(enter, &QShortcut::activated, widget, [send, id] { send(id); });
     }
     auto* escape = new QShortcut(QKeySequence { Qt::Key_Escape }, widget);
@@ -177,11 +179,9 @@ INT_PTR CDialog::DoModal()
             afx::Deliver(self->Owner(), WM_CLOSE, 0, 0);
     });
 
-    m_impl->ended = false;
-    m_impl->result = -1;
-    if (OnInitDialog() && firstTabStop != nullptr)
+    if (m_dialog.OnInitDialog() && firstTabStop != nullptr)
         firstTabStop->setFocus(Qt::OtherFocusReason);
-    if (!m_impl->ended) {
+    if (!m_ended) {
         widget->show();
         widget->activateWindow();
         // The owner is disabled while the box runs: activating it, by a click
@@ -198,26 +198,23 @@ INT_PTR CDialog::DoModal()
                   self->activateWindow();
               });
         QEventLoop loop;
-        m_impl->loop = &loop;
+        m_loop = &loop;
         loop.exec(QEventLoop::DialogExec);
-        m_impl->loop = nullptr;
+        m_loop = nullptr;
         QObject::disconnect(keepFocus);
     }
-    if (afx::WidgetOf(m_hWnd) != nullptr)
-        DestroyWindow();
+    if (m_dialog.m_hWnd != nullptr)
+        m_dialog.DestroyWindow();
     // The owner takes the activation back, whether or not a window manager
     // would hand it on.
     if (owner != nullptr && owner->GetSafeHwnd() != nullptr)
         afx::WidgetOf(owner->GetSafeHwnd())->window()->activateWindow();
-    return m_impl->result;
+    return true;
 }
 
-void CDialog::EndDialog(int nResult)
+} // namespace
+
+std::unique_ptr<afx::DialogPeer> afx::backend::MakeDialogPeer(CDialog& dialog)
 {
-    m_impl->result = nResult;
-    m_impl->ended = true;
-    if (afx::WidgetOf(m_hWnd) != nullptr)
-        afx::WidgetOf(m_hWnd)->hide();
-    if (m_impl->loop != nullptr)
-        m_impl->loop->exit();
+    return std::make_unique<ModalDialog>(dialog);
 }

@@ -1,8 +1,8 @@
-#include "framework/core/Backend.h"
+#include "framework/core/backend/App.h"
 
 // Linux has no COM: there is nothing to start or stop. The core still keeps
 // the state between AfxOleInit and AfxOleTerm, so that the program's failure
 // path stays a real path.
-bool afx::StartOle() { return true; }
+bool afx::backend::StartOle() { return true; }
 
-void afx::StopOle() { }
+void afx::backend::StopOle() { }

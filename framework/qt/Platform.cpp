@@ -1,4 +1,4 @@
-#include "framework/Platform.h"
+#include "framework/core/backend/App.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -263,17 +263,19 @@ void RequireDescriptors()
 // it cannot finish connecting, waits for that thread for ever.
 constexpr std::size_t kWindowSystemStart = 40u << 20;
 
-} // namespace
-
-struct CPlatform::Impl {
-    QApplication app;
-    Impl(int& argc, char** argv)
+// The connection is Qt's application object.
+class QtConnection final : public afx::PlatformPeer {
+public:
+    QtConnection(int& argc, char** argv)
         : app { argc, argv }
     {
     }
+    QApplication app;
 };
 
-CPlatform::CPlatform(int& argc, char** argv)
+} // namespace
+
+std::unique_ptr<afx::PlatformPeer> afx::backend::ConnectPlatform(int& argc, char** argv)
 {
     PrepareEnvironment();
     if (argc > 0 && argv[0] != nullptr) {
@@ -291,7 +293,7 @@ CPlatform::CPlatform(int& argc, char** argv)
     const QtMessageHandler previous = qInstallMessageHandler(Messages);
     if (previous != Messages)
         g_forward = previous;
-    m_impl = std::make_unique<Impl>(argc, argv);
+    auto connection = std::make_unique<QtConnection>(argc, argv);
     g_starting = false;
     for (const HeldMessage& held : g_held)
         g_forward(held.type, QMessageLogContext {}, held.text);
@@ -301,10 +303,5 @@ CPlatform::CPlatform(int& argc, char** argv)
     // desktop.
     QApplication::setStyle(new PlatformStyle { QStyleFactory::create("Fusion") });
     QApplication::setPalette(QApplication::style()->standardPalette());
+    return connection;
 }
-
-CPlatform::~CPlatform() = default;
-
-int CPlatform::Run() { return QApplication::exec(); }
-
-void CPlatform::Quit(int exitCode) { QApplication::exit(exitCode); }

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <xcb/xcb.h>
 
-#include "framework/Platform.h"
+#include "framework/core/backend/App.h"
 #include "framework/qt/Accessible.h"
 #include "framework/Wnd.h"
 #include "framework/qt/WndWidget.h"
@@ -53,43 +53,29 @@ public:
 
 } // namespace
 
-BOOL CWinApp::InitInstance()
+void afx::backend::RegisterRestart(bool restart)
 {
     if (qApp == nullptr)
-        return TRUE;
-    const bool restart = (m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0;
+        return;
     const auto hint = restart ? QSessionManager::RestartIfRunning : QSessionManager::RestartNever;
     static QMetaObject::Connection registration;
     QObject::disconnect(registration);
     registration = QObject::connect(qApp, &QGuiApplication::saveStateRequest, qApp,
         [hint](QSessionManager& manager) { manager.setRestartHint(hint); });
-    return TRUE;
 }
 
-int CWinApp::Run()
-{
-    // A main window that went before the loop started (its creation handler
-    // failed, say) leaves nothing to wait for.
-    if (m_pMainWnd != nullptr) {
-        m_bRunning = true;
-        m_nExitCode = QApplication::exec();
-        m_bRunning = false;
-    }
-    return ExitInstance();
-}
+// Idle comes from the dispatcher (StartApplication), in this loop and in
+// every modal one alike.
+int afx::backend::RunMessageLoop(CWinApp*) { return QApplication::exec(); }
 
-void AfxPostQuitMessage(int nExitCode)
-{
-    // Qt remembers an exit asked for outside any loop and ends the next loop
-    // at once; the quit is for Run's loop only.
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->IsRunning())
-        QApplication::exit(nExitCode);
-}
+// Qt remembers an exit asked for outside any loop and ends the next loop at
+// once: the core asks only while a loop runs.
+void afx::backend::QuitMessageLoop(int exitCode) { QApplication::exit(exitCode); }
 
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
+int afx::backend::ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type)
 {
     QMessageBox::Icon icon = QMessageBox::Warning;
-    switch (nType & MB_ICONMASK) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONERROR:
         icon = QMessageBox::Critical;
         break;
@@ -102,19 +88,14 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
     default:
         break;
     }
-    QWidget* owner = nullptr;
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
-        owner = afx::WidgetOf(app->m_pMainWnd->GetSafeHwnd());
-    const char* caption = AfxGetAppName();
-    QMessageBox box(icon, QString::fromUtf8(caption != nullptr ? caption : ""),
-        QString::fromStdString(AfxLoadString(nIDPrompt).value_or(std::string {})), QMessageBox::Ok, owner);
+    QMessageBox box(icon, QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::Ok,
+        owner != nullptr ? afx::WidgetOf(owner->GetSafeHwnd()) : nullptr);
     box.exec();
     return IDOK;
 }
 
-void AfxWinInit()
+void afx::backend::StartApplication(CWinApp* app)
 {
-    CWinApp* app = AfxGetApp();
     // The loop ends when the main window is destroyed, not when windows close.
     QApplication::setQuitOnLastWindowClosed(false);
     static ForeignDestroy foreignDestroy;
@@ -132,7 +113,6 @@ void AfxWinInit()
                 current->OnIdle(0);
         });
     }
-    app->AfxInitAppName();
     if (app->m_pszAppID != nullptr && *app->m_pszAppID != '\0') {
         // WM_CLASS's class part is the application name.
         QGuiApplication::setDesktopFileName(QString::fromUtf8(app->m_pszAppID));
@@ -154,14 +134,4 @@ void AfxWinInit()
         if (!icon.isNull())
             QApplication::setWindowIcon(icon);
     }
-}
-
-int AfxWinMain(int argc, char** argv)
-{
-    // The program takes no arguments, and neither does the window system's
-    // application see any (Qt would act on its own, such as -platform).
-    int platformArgc = argc > 0 ? 1 : 0;
-    CPlatform platform { platformArgc, argv };
-    AfxWinInit();
-    return AfxRunApp();
 }

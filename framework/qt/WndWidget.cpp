@@ -9,6 +9,7 @@
 
 #include "framework/Dc.h"
 #include "framework/core/Backend.h"
+#include "framework/core/backend/Window.h"
 #include "framework/qt/WindowSystem.h"
 
 namespace afx {
@@ -86,7 +87,7 @@ WndWidget::~WndWidget()
     // Deleted by the window system's side without DestroyWindow (its Qt parent
     // went first): the object learns that it has no window any more.
     if (m_owner != nullptr)
-        m_owner->m_hWnd = nullptr;
+        DetachPeer(*m_owner);
 }
 
 int WndWidget::EdgeWidth() const

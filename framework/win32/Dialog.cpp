@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/WinApp.h"
+#include "framework/core/backend/Window.h"
 #include "framework/win32/Text.h"
 #include "framework/win32/WndProc.h"
 
@@ -51,39 +51,37 @@ INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM, LPARAM)
     return focus;
 }
 
+// The dialog manager's dialog: it disables the owner while the dialog runs
+// its own loop (Enter presses the default button, Esc is IDCANCEL) and enables
+// it again before the dialog goes.
+class ManagedDialog final : public afx::DialogPeer {
+public:
+    explicit ManagedDialog(CDialog& dialog)
+        : m_dialog { dialog }
+    {
+    }
+
+    bool RunModal(CWnd* owner) override
+    {
+        HINSTANCE instance = afx::win32::ResourceInstance();
+        const UINT id = m_dialog.GetTemplateID();
+        if (FindResourceW(instance, MAKEINTRESOURCEW(id), kDialogType) == nullptr)
+            return false;
+        afx::win32::CreatingWindow creating { &m_dialog, nullptr };
+        DialogBoxParamW(
+            instance, MAKEINTRESOURCEW(id), owner != nullptr ? owner->GetSafeHwnd() : nullptr, &DialogProc, 0);
+        return true;
+    }
+
+    void EndModal(int result) override { ::EndDialog(m_dialog.m_hWnd, result); }
+
+private:
+    CDialog& m_dialog;
+};
+
 } // namespace
 
-struct CDialog::Impl { };
-
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate { nIDTemplate }
-    , m_pParentWnd { pParentWnd }
-    , m_impl { std::make_unique<Impl>() }
+std::unique_ptr<afx::DialogPeer> afx::backend::MakeDialogPeer(CDialog& dialog)
 {
-}
-
-CDialog::~CDialog() = default;
-
-INT_PTR CDialog::DoModal()
-{
-    HINSTANCE instance = afx::win32::ResourceInstance();
-    if (m_hWnd != nullptr || FindResourceW(instance, MAKEINTRESOURCEW(m_nIDTemplate), kDialogType) == nullptr)
-        return -1;
-    CWnd* parent = m_pParentWnd;
-    if (parent == nullptr) {
-        if (CWinApp* app = AfxGetApp(); app != nullptr)
-            parent = app->m_pMainWnd;
-    }
-    HWND owner = parent != nullptr ? parent->GetSafeHwnd() : nullptr;
-    // The dialog manager disables the owner while the dialog runs its own
-    // loop (Enter presses the default button, Esc is IDCANCEL) and enables it
-    // again before the dialog goes.
-    afx::win32::CreatingWindow creating { this, nullptr };
-    return DialogBoxParamW(instance, MAKEINTRESOURCEW(m_nIDTemplate), owner, &DialogProc, 0);
-}
-
-void CDialog::EndDialog(int nResult)
-{
-    if (m_hWnd != nullptr)
-        ::EndDialog(m_hWnd, nResult);
+    return std::make_unique<ManagedDialog>(dialog);
 }

@@ -3,6 +3,7 @@
 #include <shobjidl.h>
 
 #include "framework/FrameWnd.h"
+#include "framework/core/backend/App.h"
 #include "framework/ResourceFile.h"
 #include "framework/win32/FrameMessages.h"
 #include "framework/win32/Registry.h"
@@ -34,85 +35,53 @@ bool IsIdleMessage(const MSG& msg)
 
 } // namespace
 
-BOOL CWinApp::InitInstance()
+// Windows restarts the program after a crash or an update's reboot; no
+// recovery callback, no restriction.
+void afx::backend::RegisterRestart(bool restart)
 {
-    // Windows restarts the program after a crash or an update's reboot; no
-    // recovery callback, no restriction.
-    if (m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART)
+    if (restart)
         RegisterApplicationRestart(nullptr, 0);
-    return TRUE;
 }
 
-int CWinApp::Run()
+int afx::backend::RunMessageLoop(CWinApp* app)
 {
-    // A main window that went before the loop started (its creation handler
-    // failed, say) leaves nothing to wait for.
-    if (m_pMainWnd == nullptr)
-        return ExitInstance();
-    m_bRunning = true;
     LONG idleCount = 0;
-    bool idle = true;
+    bool idle = app != nullptr;
     MSG msg {};
     for (;;) {
         while (idle && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!OnIdle(idleCount++))
+            if (!app->OnIdle(idleCount++))
                 idle = false;
         }
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) {
-            m_nExitCode = got == 0 ? static_cast<int>(msg.wParam) : -1;
-            break;
-        }
-        HWND frame = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+        if (got == 0 || got == -1)
+            return got == 0 ? static_cast<int>(msg.wParam) : -1;
+        HWND frame = app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
         if (frame == nullptr || !afx::win32::TranslateFrameAccelerator(frame, msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (IsIdleMessage(msg)) {
+        if (app != nullptr && IsIdleMessage(msg)) {
             idle = true;
             idleCount = 0;
         }
     }
-    m_bRunning = false;
-    return ExitInstance();
 }
 
-void AfxPostQuitMessage(int nExitCode)
+void afx::backend::QuitMessageLoop(int exitCode) { PostQuitMessage(exitCode); }
+
+int afx::backend::ShowMessageBox(CWnd* owner, const std::string& text, const std::string& caption, UINT type)
 {
-    // A quit posted outside the loop would end the next modal loop instead.
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->IsRunning())
-        PostQuitMessage(nExitCode);
+    return MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr, afx::win32::Widen(text.c_str()).c_str(),
+        afx::win32::Widen(caption.c_str()).c_str(), type);
 }
 
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT)
+void afx::backend::StartApplication(CWinApp* app)
 {
-    if ((nType & MB_ICONMASK) == 0)
-        nType |= MB_ICONWARNING;
-    HWND owner = nullptr;
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
-        owner = app->m_pMainWnd->GetSafeHwnd();
-    const std::wstring text = afx::win32::Widen(AfxLoadString(nIDPrompt).value_or(std::string {}).c_str());
-    const std::wstring caption = afx::win32::Widen(AfxGetAppName());
-    return MessageBoxW(owner, text.c_str(), caption.c_str(), nType);
-}
-
-void AfxWinInit()
-{
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    app->AfxInitAppName();
     // The taskbar groups the process's windows under the application's id:
     // set before the first window exists.
-    if (app->m_pszAppID != nullptr && *app->m_pszAppID != '\0')
+    if (app != nullptr && app->m_pszAppID != nullptr && *app->m_pszAppID != '\0')
         SetCurrentProcessExplicitAppUserModelID(afx::win32::Widen(app->m_pszAppID).c_str());
-}
-
-int AfxWinMain(int, char**)
-{
-    // The program takes no arguments: the command line is not read.
-    AfxWinInit();
-    return AfxRunApp();
 }
 
 std::wstring afx::win32::RegistryPath() { return afx::win32::Widen(afx::RegistryPath().c_str()); }

@@ -1,171 +1,119 @@
-#include "framework/Wnd.h"
+// The Windows backend's windows: each created CWnd is bound to its system
+// window by WndProc.cpp's creation hook, which makes its peer; the system
+// itself sends the creation and destruction messages.
 
 #include "framework/Dc.h"
 #include "framework/core/Backend.h"
-#include "framework/WndClass.h"
+#include "framework/core/backend/Window.h"
 #include "framework/win32/Text.h"
 #include "framework/win32/WndProc.h"
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-    CWnd* pParentWnd, UINT nID, LPVOID lpParam)
-{
-    if (m_hWnd != nullptr)
-        return FALSE;
-    CREATESTRUCT cs
-        = afx::CreateStructFor(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID, lpParam);
-    cs.hInstance = afx::win32::ResourceInstance();
-    if (!PreCreateWindow(cs)) {
-        PostNcDestroy();
-        return FALSE;
-    }
-    if (cs.lpszClass == nullptr)
-        return FALSE;
+namespace {
 
+class SystemWindowPeer final : public afx::WindowPeer {
+public:
+    explicit SystemWindowPeer(HWND hWnd)
+        : m_hWnd { hWnd }
+    {
+    }
+    ~SystemWindowPeer() override { afx::win32::Unbind(m_hWnd); }
+
+    HWND Handle() const override { return m_hWnd; }
+    bool Show(int nCmdShow) override { return ::ShowWindow(m_hWnd, nCmdShow) != FALSE; }
+    void Update() override { ::UpdateWindow(m_hWnd); }
+    bool IsVisible() const override { return ::IsWindowVisible(m_hWnd) != FALSE; }
+    void Move(int x, int y, int cx, int cy, bool repaint) override
+    {
+        ::MoveWindow(m_hWnd, x, y, cx, cy, repaint ? TRUE : FALSE);
+    }
+    RECT ClientRect() const override
+    {
+        RECT r {};
+        ::GetClientRect(m_hWnd, &r);
+        return r;
+    }
+    RECT WindowRect() const override
+    {
+        RECT r {};
+        ::GetWindowRect(m_hWnd, &r);
+        return r;
+    }
+    POINT ClientToScreen(POINT point) const override
+    {
+        ::ClientToScreen(m_hWnd, &point);
+        return point;
+    }
+    POINT ScreenToClient(POINT point) const override
+    {
+        ::ScreenToClient(m_hWnd, &point);
+        return point;
+    }
+    DWORD Style() const override { return static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
+    DWORD ExStyle() const override { return static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)); }
+    int Id() const override { return ::GetDlgCtrlID(m_hWnd); }
+    CWnd* Parent() const override { return afx::win32::FromHandle(::GetParent(m_hWnd)); }
+    CWnd* Child(int id) const override { return afx::win32::FromHandle(::GetDlgItem(m_hWnd, id)); }
+    void SetText(LPCTSTR text) override { SetWindowTextW(m_hWnd, afx::win32::Widen(text).c_str()); }
+    void TakeFocus() override { ::SetFocus(m_hWnd); }
+    void Invalidate(bool erase) override { ::InvalidateRect(m_hWnd, nullptr, erase ? TRUE : FALSE); }
+    UINT_PTR StartTimer(UINT_PTR id, UINT elapse) override { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
+    bool StopTimer(UINT_PTR id) override { return ::KillTimer(m_hWnd, id) != FALSE; }
+
+    LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        // Handlers see framework objects for some parameters; the system gets
+        // its own handles back.
+        if (const auto* native = afx::win32::CurrentMessage();
+            native != nullptr && native->hWnd == m_hWnd && native->message == message) {
+            wParam = native->wParam;
+            lParam = native->lParam;
+        }
+        // The system's processing may destroy the window, and this peer with it.
+        const HWND hWnd = m_hWnd;
+        CWnd* gone = message == WM_NCDESTROY ? afx::win32::FromHandle(hWnd) : nullptr;
+        const LRESULT result = CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);
+        // The window's last message: the object may go with it.
+        if (gone != nullptr)
+            afx::WindowDestroyed(*gone);
+        return result;
+    }
+
+private:
+    HWND m_hWnd;
+};
+
+} // namespace
+
+std::unique_ptr<afx::WindowPeer> afx::win32::MakeWindowPeer(HWND hWnd)
+{
+    return std::make_unique<SystemWindowPeer>(hWnd);
+}
+
+afx::backend::Creation afx::backend::CreateNativeWindow(CWnd& wnd, CREATESTRUCT& cs)
+{
+    if (cs.lpszClass == nullptr)
+        return Creation::Refused;
     const std::wstring className = afx::win32::Widen(cs.lpszClass);
     const std::wstring windowName = afx::win32::Widen(cs.lpszName);
     HWND hWnd = nullptr;
     bool attached = false;
     {
-        afx::win32::CreatingWindow creating { this, &cs };
+        afx::win32::CreatingWindow creating { &wnd, &cs };
         // A WM_CREATE handler returning -1 makes the system destroy the new
         // window again; its WM_NCDESTROY then reaches PostNcDestroy, which may
-        // delete this object: nothing of it is touched after a failure.
+        // delete the object.
         hWnd = CreateWindowExW(cs.dwExStyle, className.c_str(), cs.lpszName != nullptr ? windowName.c_str() : nullptr,
             static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance,
             cs.lpCreateParams);
         attached = creating.Attached();
     }
-    if (hWnd == nullptr && !attached) {
-        // Failed before any window existed (an unknown class, say): the
-        // object goes the way it would have gone with its window.
-        PostNcDestroy();
-        return FALSE;
-    }
-    return hWnd != nullptr ? TRUE : FALSE;
+    if (hWnd != nullptr)
+        return Creation::Created;
+    return attached ? Creation::Failed : Creation::Refused;
 }
 
-BOOL CWnd::DestroyWindow()
-{
-    if (m_hWnd == nullptr)
-        return FALSE;
-    return ::DestroyWindow(m_hWnd);
-}
+bool afx::backend::DestroyNativeWindow(CWnd& wnd) { return wnd.m_hWnd != nullptr && ::DestroyWindow(wnd.m_hWnd); }
 
-BOOL CWnd::ShowWindow(int nCmdShow) { return m_hWnd != nullptr ? ::ShowWindow(m_hWnd, nCmdShow) : FALSE; }
+HINSTANCE afx::backend::ModuleInstance() { return afx::win32::ResourceInstance(); }
 
-void CWnd::UpdateWindow()
-{
-    if (m_hWnd != nullptr)
-        ::UpdateWindow(m_hWnd);
-}
-
-BOOL CWnd::IsWindowVisible() const { return m_hWnd != nullptr && ::IsWindowVisible(m_hWnd); }
-
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
-{
-    if (m_hWnd != nullptr)
-        ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
-}
-
-void CWnd::GetClientRect(LPRECT lpRect) const
-{
-    *lpRect = RECT {};
-    if (m_hWnd != nullptr)
-        ::GetClientRect(m_hWnd, lpRect);
-}
-
-void CWnd::GetWindowRect(LPRECT lpRect) const
-{
-    *lpRect = RECT {};
-    if (m_hWnd != nullptr)
-        ::GetWindowRect(m_hWnd, lpRect);
-}
-
-void CWnd::ClientToScreen(LPPOINT lpPoint) const
-{
-    if (m_hWnd != nullptr)
-        ::ClientToScreen(m_hWnd, lpPoint);
-}
-
-void CWnd::ScreenToClient(LPPOINT lpPoint) const
-{
-    if (m_hWnd != nullptr)
-        ::ScreenToClient(m_hWnd, lpPoint);
-}
-
-DWORD CWnd::GetStyle() const
-{
-    return m_hWnd != nullptr ? static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_STYLE)) : 0;
-}
-
-DWORD CWnd::GetExStyle() const
-{
-    return m_hWnd != nullptr ? static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)) : 0;
-}
-
-int CWnd::GetDlgCtrlID() const { return m_hWnd != nullptr ? ::GetDlgCtrlID(m_hWnd) : 0; }
-
-CWnd* CWnd::GetDlgItem(int nID) const
-{
-    // Only children that have an object of the framework: the program asks
-    // for no other.
-    return m_hWnd != nullptr ? afx::win32::FromHandle(::GetDlgItem(m_hWnd, nID)) : nullptr;
-}
-
-CWnd* CWnd::GetParent() const { return m_hWnd != nullptr ? afx::win32::FromHandle(::GetParent(m_hWnd)) : nullptr; }
-
-void CWnd::SetWindowText(LPCTSTR lpszString)
-{
-    if (m_hWnd != nullptr)
-        SetWindowTextW(m_hWnd, afx::win32::Widen(lpszString).c_str());
-}
-
-CWnd* CWnd::SetFocus() { return m_hWnd != nullptr ? afx::win32::FromHandle(::SetFocus(m_hWnd)) : nullptr; }
-
-CWnd* CWnd::GetFocus() { return afx::win32::FromHandle(::GetFocus()); }
-
-void CWnd::Invalidate(BOOL bErase)
-{
-    if (m_hWnd != nullptr)
-        ::InvalidateRect(m_hWnd, nullptr, bErase);
-}
-
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void (*lpfnTimer)(HWND, UINT, UINT_PTR, DWORD))
-{
-    // Every backend delivers expiries as WM_TIMER only.
-    if (m_hWnd == nullptr || lpfnTimer != nullptr)
-        return 0;
-    return ::SetTimer(m_hWnd, nIDEvent, nElapse, nullptr);
-}
-
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hWnd != nullptr && ::KillTimer(m_hWnd, nIDEvent); }
-
-CDC* CWnd::GetDC() { return afx::NewWindowDc(m_hWnd); }
-
-int CWnd::ReleaseDC(CDC* pDC) { return afx::ReleaseWindowDc(pDC); }
-
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (m_hWnd == nullptr)
-        return 0;
-    // Handlers see framework objects for some parameters; the system gets its
-    // own handles back.
-    if (const auto* native = afx::win32::CurrentMessage();
-        native != nullptr && native->hWnd == m_hWnd && native->message == message) {
-        wParam = native->wParam;
-        lParam = native->lParam;
-    }
-    const HWND hWnd = m_hWnd;
-    const LRESULT result = CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // The window is gone: the bond goes, and the object may delete itself.
-        afx::win32::Detach(this);
-        PostNcDestroy();
-    }
-    return result;
-}
-
-// Windows of their creator's choosing get a plain class: double-clicks and the
-// arrow. Such a window paints its own background: a brush of the class would
-// erase under it first, as it does on no other platform.
-LPCTSTR afx::DefaultWndClass() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)); }
+CWnd* afx::backend::FocusWindow() { return afx::win32::FromHandle(::GetFocus()); }

@@ -36,7 +36,7 @@ namespace {
             SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WndProc));
         }
         Attachments()[hWnd] = Attachment { pWnd, super };
-        pWnd->m_hWnd = hWnd;
+        AttachPeer(*pWnd, MakeWindowPeer(hWnd));
     }
 
     LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam)
@@ -130,16 +130,18 @@ bool CreatingWindow::Attached() const { return t_creating != m_pWnd; }
 
 void Detach(CWnd* pWnd)
 {
-    if (pWnd == nullptr || pWnd->m_hWnd == nullptr)
-        return;
-    const HWND hWnd = pWnd->m_hWnd;
+    if (pWnd != nullptr && pWnd->m_hWnd != nullptr)
+        DetachPeer(*pWnd);
+}
+
+void Unbind(HWND hWnd)
+{
     const auto it = Attachments().find(hWnd);
-    if (it != Attachments().end()) {
-        if (it->second.super != DefWindowProcW)
-            SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.super));
-        Attachments().erase(it);
-    }
-    pWnd->m_hWnd = nullptr;
+    if (it == Attachments().end())
+        return;
+    if (it->second.super != DefWindowProcW)
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.super));
+    Attachments().erase(it);
 }
 
 LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -155,7 +157,7 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     const LRESULT result = DeliverTranslated(pWnd, message, wParam, lParam);
     t_messages.pop_back();
 
-    // Default processing of WM_NCDESTROY lets the object go (CWnd::DefWindowProc);
+    // Default processing of WM_NCDESTROY lets the object go (its peer's);
     // a handler that kept it from there still leaves no bond to a dead window.
     if (message == WM_NCDESTROY && FromHandle(hWnd) == pWnd)
         Detach(pWnd);

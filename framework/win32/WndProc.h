@@ -7,8 +7,11 @@
 // (common controls, the dialog manager's dialogs) are subclassed on the way,
 // and their own procedure becomes what default processing calls.
 
+#include <memory>
+
 #include "framework/Wnd.h"
 #include "framework/core/Backend.h"
+#include "framework/core/backend/Window.h"
 
 namespace afx::win32 {
 
@@ -55,5 +58,11 @@ private:
 // Gives up the bond at once, without any message: for an object that goes
 // while its window stays (a CWnd destroyed before its window).
 void Detach(CWnd* pWnd);
+
+// The peer of a window the hook attaches (Wnd.cpp); deleting it unbinds the
+// window (Unbind).
+std::unique_ptr<afx::WindowPeer> MakeWindowPeer(HWND hWnd);
+// Forgets the window's object and gives a subclassed window its own procedure back.
+void Unbind(HWND hWnd);
 
 } // namespace afx::win32

@@ -50,6 +50,13 @@ END_MESSAGE_MAP();
 class DispatchTest : public testing::Test {
 protected:
     void SetUp() override { g_defaultMessages.clear(); }
+    // Default processing is the window's: the probe gets one, and what its
+    // creation sent is forgotten.
+    static void Create(CWnd& wnd)
+    {
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_OVERLAPPED, CRect { 0, 0, 10, 10 }, nullptr, 0));
+        g_defaultMessages.clear();
+    }
 };
 
 } // namespace
@@ -57,6 +64,7 @@ protected:
 TEST_F(DispatchTest, DeliveredMessagesReachTheMapOrTheDefaultProcessing)
 {
     CProbeWnd wnd;
+    Create(wnd);
     struct Case {
         UINT message;
         WPARAM wParam;
@@ -84,6 +92,7 @@ TEST_F(DispatchTest, DeliveredMessagesReachTheMapOrTheDefaultProcessing)
 TEST_F(DispatchTest, DefaultProcessesTheMessageItsHandlerIsRunningFor)
 {
     CProbeWnd wnd;
+    Create(wnd);
     EXPECT_FALSE(afx::Dispatching());
     afx::Deliver(&wnd, WM_TIMER, 3, 0);
     EXPECT_EQ(wnd.log, (std::vector<std::string> { "timer 3", "size" }));

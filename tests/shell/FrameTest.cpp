@@ -162,8 +162,6 @@ TEST(ShellFrameCreation, AFailedCreationLeavesNoFrameWindowAndNoObject)
 
 TEST(ShellFrameCreation, AFrameOfAnUnknownWindowClassIsNotCreatedAndDeletesItself)
 {
-    if (shell::OnQt())
-        GTEST_SKIP() << "the Qt backend does not delete a frame whose window was never made (a fault, reported)";
     bool gone = false;
     auto* probe = new ProbeFrame { &gone, ProbeFrame::Fault::UnknownClass };
     EXPECT_FALSE(probe->LoadFrame(IDR_FRAME));
