@@ -6,6 +6,8 @@
 // WindowProc overrides and the bookkeeping that Default() relies on.
 
 #include "framework/Wnd.h"
+#include "framework/core/backend/Frame.h"
+#include "framework/core/backend/Message.h"
 
 namespace afx {
 

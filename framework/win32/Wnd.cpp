@@ -2,6 +2,7 @@
 
 #include "framework/Dc.h"
 #include "framework/core/Backend.h"
+#include "framework/core/backend/Message.h"
 #include "framework/WndClass.h"
 #include "framework/win32/Text.h"
 #include "framework/win32/WndProc.h"
@@ -168,10 +169,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     // Handlers see framework objects for some parameters; the system gets its
     // own handles back.
-    if (const auto* native = afx::win32::CurrentMessage();
-        native != nullptr && native->hWnd == m_hWnd && native->message == message) {
-        wParam = native->wParam;
-        lParam = native->lParam;
+    if (const afx::Message* native = afx::HandledMessage(m_hWnd, message); native != nullptr) {
+        wParam = native->nativeWParam;
+        lParam = native->nativeLParam;
     }
     const HWND hWnd = m_hWnd;
     const LRESULT result = CallWindowProcW(afx::win32::SuperProc(hWnd), hWnd, message, wParam, lParam);

@@ -1,10 +1,9 @@
 #include "framework/win32/WndProc.h"
 
 #include <unordered_map>
-#include <vector>
 
 #include "framework/Dc.h"
-#include "framework/win32/FrameMessages.h"
+#include "framework/core/backend/Message.h"
 
 namespace afx::win32 {
 namespace {
@@ -24,7 +23,6 @@ namespace {
 
     thread_local CWnd* t_creating = nullptr;
     thread_local const CREATESTRUCT* t_creatingParams = nullptr;
-    thread_local std::vector<NativeMessage> t_messages;
 
     void Attach(HWND hWnd, CWnd* pWnd)
     {
@@ -48,18 +46,26 @@ namespace {
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    // Runs the handler with the framework's parameters. A device context or a
-    // window handle becomes the framework's object for the handler's duration.
-    LRESULT DeliverTranslated(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    // The one record of a native message: a device context or a window handle
+    // becomes the framework's object for the handler's duration, and the
+    // system's own values stay in the record for default processing.
+    LRESULT DeliverTranslated(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
+        Message record { pWnd, message, wParam, lParam, hWnd, wParam, lParam, nullptr };
         switch (message) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            return Deliver(pWnd, message, reinterpret_cast<WPARAM>(FromHandle(reinterpret_cast<HWND>(wParam))), lParam);
+            record.wParam = reinterpret_cast<WPARAM>(FromHandle(reinterpret_cast<HWND>(wParam)));
+            return Deliver(record);
+        case WM_ACTIVATE:
+        case WM_ENTERIDLE:
+            record.lParam = reinterpret_cast<LPARAM>(FromHandle(reinterpret_cast<HWND>(lParam)));
+            return Deliver(record);
         case WM_ERASEBKGND: {
             CDC dc;
             dc.m_hDC = reinterpret_cast<HDC>(wParam);
-            const LRESULT result = Deliver(pWnd, message, reinterpret_cast<WPARAM>(&dc), lParam);
+            record.wParam = reinterpret_cast<WPARAM>(&dc);
+            const LRESULT result = Deliver(record);
             dc.m_hDC = nullptr; // the system's context: not ours to delete
             return result;
         }
@@ -83,10 +89,11 @@ namespace {
                 narrow.lpszName = t_creatingParams->lpszName;
                 narrow.lpszClass = t_creatingParams->lpszClass;
             }
-            return Deliver(pWnd, message, wParam, reinterpret_cast<LPARAM>(&narrow));
+            record.lParam = reinterpret_cast<LPARAM>(&narrow);
+            return Deliver(record);
         }
         default:
-            return Deliver(pWnd, message, wParam, lParam);
+            return Deliver(record);
         }
     }
 
@@ -105,8 +112,6 @@ WNDPROC SuperProc(HWND hWnd)
     const auto it = Attachments().find(hWnd);
     return it != Attachments().end() ? it->second.super : DefWindowProcW;
 }
-
-const NativeMessage* CurrentMessage() { return t_messages.empty() ? nullptr : &t_messages.back(); }
 
 CreatingWindow::CreatingWindow(CWnd* pWnd, const CREATESTRUCT* narrow)
     : m_pWnd { pWnd }
@@ -150,10 +155,7 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
     // Nothing of the object is touched after the handler unless the window is
     // still attached to it: a handler may destroy the window and delete its object.
-    t_messages.push_back(NativeMessage { hWnd, message, wParam, lParam });
-    BeforeFrameMessage(pWnd, message, wParam, lParam);
-    const LRESULT result = DeliverTranslated(pWnd, message, wParam, lParam);
-    t_messages.pop_back();
+    const LRESULT result = DeliverTranslated(pWnd, hWnd, message, wParam, lParam);
 
     // Default processing of WM_NCDESTROY lets the object go (CWnd::DefWindowProc);
     // a handler that kept it from there still leaves no bond to a dead window.

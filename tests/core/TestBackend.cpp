@@ -6,6 +6,7 @@
 
 #include "framework/WinApp.h"
 #include "framework/core/Backend.h"
+#include "framework/core/backend/Frame.h"
 
 std::vector<UINT> g_defaultMessages;
 
@@ -26,3 +27,10 @@ LPCTSTR afx::DefaultWndClass() { return "TestClass"; }
 BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run() { return ExitInstance(); }
+
+// No window system, so no menus: every menu handle names an empty one.
+UINT afx::backend::MenuItemCount(HMENU) { return 0; }
+UINT afx::backend::MenuItemID(HMENU, UINT) { return static_cast<UINT>(-1); }
+void afx::backend::EnableMenuItem(HMENU, UINT, bool) { }
+void afx::backend::CheckMenuItem(HMENU, UINT, bool) { }
+void afx::backend::SetMenuItemText(HMENU, UINT, const char*) { }
