@@ -134,10 +134,9 @@ public:
         : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus }
         , m_close { new CloseBox(this) }
     {
-        // The program's activation moves between its own windows and others:
-        // the frame is told when it gains or loses it.
+        // The program's activation moves between its own windows and others;
+        // the frame's own changes come as its WM_NCACTIVATE.
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
-        frame->installEventFilter(this);
         QObject::connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
     }
 
@@ -165,13 +164,6 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::ActivationChange)
-            update();
-        return false;
-    }
-
     void resizeEvent(QResizeEvent*) override
     {
         m_close->setGeometry(width() - kEdge - kCaption + 1, kEdge + 1, kCaption - 2, kCaption - 3);
@@ -219,8 +211,14 @@ public:
     void Dock(CControlBar& bar) override;
     void Float(CControlBar& bar, CPoint point) override;
     void ShowFloating(CControlBar& bar, bool show) override { afx::WidgetOf(bar.m_hWnd)->window()->setVisible(show); }
-    // The small frames watch the program's activation themselves.
-    void CaptionActivated(bool) override { }
+    // The small frames draw their captions as the frame's is drawn.
+    void CaptionActivated(bool) override
+    {
+        for (const auto& [bar, mini] : m_miniFrames) {
+            if (mini)
+                mini->update();
+        }
+    }
 
     void Shown() override;
     void Activated() override;

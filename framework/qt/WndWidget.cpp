@@ -148,11 +148,13 @@ LRESULT WndWidget::Send(UINT message, WPARAM wParam, LPARAM lParam, QPainter* pa
 bool WndWidget::event(QEvent* event)
 {
     // What the system tells a top-level window of its showing and its
-    // activation; a child hears of neither.
+    // activation, its caption's included; a child hears of none of them.
     if (isWindow() && event->type() == QEvent::Show)
         Send(WM_SHOWWINDOW, TRUE, 0);
     else if (isWindow() && event->type() == QEvent::WindowActivate)
         Send(WM_ACTIVATE, WA_ACTIVE, 0);
+    else if (isWindow() && event->type() == QEvent::ActivationChange)
+        Send(WM_NCACTIVATE, isActiveWindow() ? TRUE : FALSE, 0);
     return QWidget::event(event);
 }
 
