@@ -89,7 +89,17 @@ public:
     void CaptionActivated(bool active) override { afx::win32::DrawFloatingCaptions(m_frame, active); }
 
     void Shown() override { }
-    void Activated() override { }
+    // Owned windows stay above their owner. Wine's desktop may put an owner
+    // that a modal box gives the activation back to above the windows it owns,
+    // and says nothing of it: the small frames are put back on top of the
+    // frame, which changes nothing where the system keeps them there.
+    void Activated() override
+    {
+        for (CControlBar* bar : afx::win32::FloatingBars(m_frame)) {
+            if (HWND mini = afx::win32::FloatingFrameOf(*bar); mini != nullptr)
+                SetWindowPos(mini, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        }
+    }
     bool SystemCommand(UINT) override { return false; }
 
 private:
