@@ -2,11 +2,11 @@
 
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
+#include "framework/Menu.h"
 #include "framework/ResourceFile.h"
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
-#include "framework/Menu.h"
 #include "framework/core/FrameLayout.h"
 #include "framework/core/backend/Frame.h"
 

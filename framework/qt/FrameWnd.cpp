@@ -198,11 +198,7 @@ public:
     bool LoadMenu(UINT nIDResource) override;
     bool LoadAccelerators(UINT nIDResource) override;
     void Destroyed() override { m_miniFrames.clear(); }
-    void ObjectDeleted() override
-    {
-        if (afx::WidgetOf(m_frame.m_hWnd) != nullptr)
-            m_frame.DestroyWindow();
-    }
+    void ObjectDeleted() override;
 
     std::vector<CControlBar*> ControlBars() const override;
     void BeforeLayout() override;
@@ -238,6 +234,42 @@ private:
     QPointer<QMenuBar> m_menuBar;
     std::map<CControlBar*, QPointer<QWidget>> m_miniFrames;
 };
+
+// The window goes without its object, as a window that its object has let go
+// of does on Windows: its child windows are destroyed as they always are, but
+// the frame's own PostNcDestroy, which deletes the frame, is not run from the
+// frame's destructor.
+void NativeFramePeer::ObjectDeleted()
+{
+    afx::WndWidget* widget = Widget();
+    if (widget == nullptr)
+        return;
+    widget->Detach();
+    m_frame.m_hWnd = nullptr;
+    // The windows nearest the frame, floating bars' included: each one's
+    // destruction takes its own children.
+    std::vector<QPointer<afx::WndWidget>> nearest;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        auto* window = dynamic_cast<afx::WndWidget*>(child);
+        if (window == nullptr || window->Owner() == nullptr)
+            continue;
+        QWidget* up = window->parentWidget();
+        while (up != widget && dynamic_cast<afx::WndWidget*>(up) == nullptr)
+            up = up->parentWidget();
+        if (up == widget)
+            nearest.emplace_back(window);
+    }
+    for (const QPointer<afx::WndWidget>& window : nearest) {
+        if (window && window->Owner() != nullptr)
+            window->Owner()->DestroyWindow();
+    }
+    widget->hide();
+    // A handler of the frame's own may be running: the widget goes after it.
+    if (afx::Dispatching())
+        widget->deleteLater();
+    else
+        delete widget;
+}
 
 // No narrower than the caption's buttons, and tall enough for the menu bar
 // and every docked bar to keep a place of its own.
