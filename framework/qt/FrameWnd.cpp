@@ -391,12 +391,13 @@ bool NativeFramePeer::LoadMenu(UINT nIDResource)
             action->setData(id);
             QObject::connect(action, &QAction::triggered, menu, [frameWidget, id] {
                 if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                    afx::Deliver(frame, WM_COMMAND, id, 0);
+                    afx::Deliver(afx::MessageFor(frame, WM_COMMAND, id, 0));
             });
         }
         const auto handle = reinterpret_cast<WPARAM>(static_cast<HMENU>(menu));
         QObject::connect(menu, &QMenu::aboutToShow, menu, [frameWidget, handle, index] {
-            afx::Deliver(FrameOf(frameWidget), WM_INITMENUPOPUP, handle, MAKELPARAM(static_cast<int>(index), FALSE));
+            afx::Deliver(afx::MessageFor(
+                FrameOf(frameWidget), WM_INITMENUPOPUP, handle, MAKELPARAM(static_cast<int>(index), FALSE)));
         });
         QObject::connect(menu, &QMenu::hovered, menu, [frameWidget, menu](QAction* action) {
             const int at = static_cast<int>(menu->actions().indexOf(action));
@@ -407,11 +408,12 @@ bool NativeFramePeer::LoadMenu(UINT nIDResource)
                 flags |= MF_POPUP;
                 item = static_cast<UINT>(at);
             }
-            afx::Deliver(FrameOf(frameWidget), WM_MENUSELECT, PackWords(item, flags),
-                reinterpret_cast<LPARAM>(static_cast<HMENU>(menu)));
+            afx::Deliver(afx::MessageFor(FrameOf(frameWidget), WM_MENUSELECT, PackWords(item, flags),
+                reinterpret_cast<LPARAM>(static_cast<HMENU>(menu))));
         });
-        QObject::connect(menu, &QMenu::aboutToHide, menu,
-            [frameWidget, handle] { afx::Deliver(FrameOf(frameWidget), WM_UNINITMENUPOPUP, handle, 0); });
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [frameWidget, handle] {
+            afx::Deliver(afx::MessageFor(FrameOf(frameWidget), WM_UNINITMENUPOPUP, handle, 0));
+        });
     };
     UINT index = 0;
     for (const MenuItem& top : *items) {
@@ -451,7 +453,7 @@ bool NativeFramePeer::LoadAccelerators(UINT nIDResource)
         const UINT id = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [frameWidget, id] {
             if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                afx::Deliver(frame, WM_COMMAND, id, 0);
+                afx::Deliver(afx::MessageFor(frame, WM_COMMAND, id, 0));
         });
     }
     return true;
