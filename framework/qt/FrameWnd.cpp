@@ -24,6 +24,7 @@
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
 #include "framework/core/backend/Frame.h"
+#include "framework/core/backend/Message.h"
 #include "framework/qt/WndWidget.h"
 
 // On this backend a menu handle is the pop-up itself.

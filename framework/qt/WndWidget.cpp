@@ -149,12 +149,23 @@ bool WndWidget::event(QEvent* event)
 {
     // What the system tells a top-level window of its showing and its
     // activation, its caption's included; a child hears of none of them.
-    if (isWindow() && event->type() == QEvent::Show)
-        Send(WM_SHOWWINDOW, TRUE, 0);
-    else if (isWindow() && event->type() == QEvent::WindowActivate)
-        Send(WM_ACTIVATE, WA_ACTIVE, 0);
-    else if (isWindow() && event->type() == QEvent::ActivationChange)
+    if (!isWindow())
+        return QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        Send(WM_SHOWWINDOW, event->type() == QEvent::Show ? TRUE : FALSE, 0);
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        Send(WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+        break;
+    case QEvent::ActivationChange:
         Send(WM_NCACTIVATE, isActiveWindow() ? TRUE : FALSE, 0);
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
