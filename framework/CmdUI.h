@@ -3,6 +3,7 @@
 #include "framework/AfxTypes.h"
 
 class CCmdTarget;
+class CMenu;
 
 // One user-interface item (menu item, toolbar button, status pane) asking the
 // command targets how it should look. Bars and menus derive from it and apply
@@ -22,6 +23,8 @@ public:
 
     UINT m_nID { 0 };
     UINT m_nIndex { 0 };
+    // A menu item's update: the item at m_nIndex of this menu shows the result.
+    CMenu* m_pMenu { nullptr };
     BOOL m_bEnableChanged { FALSE };
     BOOL m_bContinueRouting { FALSE };
 };

@@ -7,6 +7,11 @@
 
 class CControlBar;
 class CCmdUI;
+class CMenu;
+
+namespace afx {
+class FramePeer;
+}
 
 // A top-level frame: title, menu and accelerators from one resource id, control
 // bars docked at its sides or floating, and one pane (the child with id
@@ -64,6 +69,19 @@ protected:
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     afx_msg LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
+    // A pop-up of the menu opens: each command item asks the routing how it
+    // should look. The window menu's items are the system's.
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    // The highlighted menu item's prompt in the status bar; the idle text
+    // when no command is highlighted or the menu closes.
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    afx_msg void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags);
+    // A menu's or a modal dialog's own loop waits: idle work runs meanwhile.
+    afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    afx_msg BOOL OnNcActivate(BOOL bActive);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -72,14 +90,7 @@ protected:
 
 private:
     std::vector<CControlBar*> ControlBars() const;
-    // The part of the client area the bars and the pane share, in client
-    // coordinates: all of it where the menu is non-client, below the menu bar
-    // where the menu is a child.
-    CRect BarArea() const;
-    // Each false when the frame's resource id has no such resource.
-    bool BuildMenu();
-    bool BuildAccelerators();
 
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    // The frame's native parts: menu bar, accelerators, small frames.
+    std::unique_ptr<afx::FramePeer> m_peer;
 };

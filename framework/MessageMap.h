@@ -10,6 +10,7 @@
 // not match the message does not compile.
 
 #include "framework/AfxTypes.h"
+#include "framework/Menu.h"
 #include "framework/Point.h"
 
 class CCmdTarget;
@@ -130,6 +131,61 @@ template <class T, auto H> LRESULT Call_l_w_l(CCmdTarget& target, const AfxCall&
     return (static_cast<T&>(target).*H)(call.wParam, call.lParam);
 }
 
+// Menus, activation and the window menu. A pop-up's handle reaches the
+// handler as a CMenu for the handler's duration; a window's handle has already
+// become its CWnd* (or null) on the way in.
+template <class T, auto H> LRESULT Call_v_menu_u_b(CCmdTarget& target, const AfxCall& call)
+{
+    CMenu menu { reinterpret_cast<HMENU>(call.wParam) };
+    (static_cast<T&>(target).*H)(
+        &menu, LOWORD(static_cast<std::uintptr_t>(call.lParam)), HIWORD(static_cast<std::uintptr_t>(call.lParam)));
+    return 0;
+}
+
+template <class T, auto H> LRESULT Call_v_menu_u(CCmdTarget& target, const AfxCall& call)
+{
+    CMenu menu { reinterpret_cast<HMENU>(call.wParam) };
+    (static_cast<T&>(target).*H)(&menu, static_cast<UINT>(call.lParam));
+    return 0;
+}
+
+template <class T, auto H> LRESULT Call_v_u_u_hmenu(CCmdTarget& target, const AfxCall& call)
+{
+    const auto packed = static_cast<std::uintptr_t>(call.wParam);
+    (static_cast<T&>(target).*H)(LOWORD(packed), HIWORD(packed), reinterpret_cast<HMENU>(call.lParam));
+    return 0;
+}
+
+template <class T, auto H> LRESULT Call_v_u_wnd(CCmdTarget& target, const AfxCall& call)
+{
+    (static_cast<T&>(target).*H)(static_cast<UINT>(call.wParam), reinterpret_cast<CWnd*>(call.lParam));
+    return 0;
+}
+
+template <class T, auto H> LRESULT Call_v_u_wnd_b(CCmdTarget& target, const AfxCall& call)
+{
+    const auto packed = static_cast<std::uintptr_t>(call.wParam);
+    (static_cast<T&>(target).*H)(LOWORD(packed), reinterpret_cast<CWnd*>(call.lParam), HIWORD(packed));
+    return 0;
+}
+
+template <class T, auto H> LRESULT Call_b_b(CCmdTarget& target, const AfxCall& call)
+{
+    return (static_cast<T&>(target).*H)(static_cast<BOOL>(call.wParam));
+}
+
+template <class T, auto H> LRESULT Call_v_b_u(CCmdTarget& target, const AfxCall& call)
+{
+    (static_cast<T&>(target).*H)(static_cast<BOOL>(call.wParam), static_cast<UINT>(call.lParam));
+    return 0;
+}
+
+template <class T, auto H> LRESULT Call_v_u_l(CCmdTarget& target, const AfxCall& call)
+{
+    (static_cast<T&>(target).*H)(static_cast<UINT>(call.wParam), call.lParam);
+    return 0;
+}
+
 template <class T, auto H> LRESULT Call_cmd(CCmdTarget& target, const AfxCall&)
 {
     (static_cast<T&>(target).*H)();
@@ -168,6 +224,15 @@ template <class T, auto H> LRESULT Call_cmd_ui(CCmdTarget& target, const AfxCall
 #define ON_WM_RBUTTONDOWN() AFX_MSG_ENTRY(WM_RBUTTONDOWN, Call_v_u_point, OnRButtonDown, void, UINT, CPoint)
 #define ON_WM_RBUTTONUP() AFX_MSG_ENTRY(WM_RBUTTONUP, Call_v_u_point, OnRButtonUp, void, UINT, CPoint)
 #define ON_WM_RBUTTONDBLCLK() AFX_MSG_ENTRY(WM_RBUTTONDBLCLK, Call_v_u_point, OnRButtonDblClk, void, UINT, CPoint)
+#define ON_WM_SHOWWINDOW() AFX_MSG_ENTRY(WM_SHOWWINDOW, Call_v_b_u, OnShowWindow, void, BOOL, UINT)
+#define ON_WM_ACTIVATE() AFX_MSG_ENTRY(WM_ACTIVATE, Call_v_u_wnd_b, OnActivate, void, UINT, CWnd*, BOOL)
+#define ON_WM_NCACTIVATE() AFX_MSG_ENTRY(WM_NCACTIVATE, Call_b_b, OnNcActivate, BOOL, BOOL)
+#define ON_WM_SYSCOMMAND() AFX_MSG_ENTRY(WM_SYSCOMMAND, Call_v_u_l, OnSysCommand, void, UINT, LPARAM)
+#define ON_WM_INITMENUPOPUP()                                                                                          \
+    AFX_MSG_ENTRY(WM_INITMENUPOPUP, Call_v_menu_u_b, OnInitMenuPopup, void, CMenu*, UINT, BOOL)
+#define ON_WM_UNINITMENUPOPUP() AFX_MSG_ENTRY(WM_UNINITMENUPOPUP, Call_v_menu_u, OnUnInitMenuPopup, void, CMenu*, UINT)
+#define ON_WM_MENUSELECT() AFX_MSG_ENTRY(WM_MENUSELECT, Call_v_u_u_hmenu, OnMenuSelect, void, UINT, UINT, HMENU)
+#define ON_WM_ENTERIDLE() AFX_MSG_ENTRY(WM_ENTERIDLE, Call_v_u_wnd, OnEnterIdle, void, UINT, CWnd*)
 
 // Any message, with the raw parameters: LRESULT OnMessage(WPARAM, LPARAM).
 #define ON_MESSAGE(msg, memberFxn)                                                                                     \

@@ -6,8 +6,10 @@
 // WindowProc overrides and the bookkeeping that Default() relies on.
 
 #include "framework/Wnd.h"
-#include "framework/core/backend/Drawing.h"
 #include "framework/core/backend/App.h"
+#include "framework/core/backend/Drawing.h"
+#include "framework/core/backend/Frame.h"
+#include "framework/core/backend/Message.h"
 #include "framework/core/backend/Window.h"
 
 namespace afx {

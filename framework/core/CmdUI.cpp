@@ -1,12 +1,26 @@
 #include "framework/CmdUI.h"
 
 #include "framework/CmdTarget.h"
+#include "framework/Menu.h"
 
-void CCmdUI::Enable(BOOL) { m_bEnableChanged = TRUE; }
+void CCmdUI::Enable(BOOL bOn)
+{
+    m_bEnableChanged = TRUE;
+    if (m_pMenu != nullptr)
+        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_GRAYED));
+}
 
-void CCmdUI::SetCheck(int) { }
+void CCmdUI::SetCheck(int nCheck)
+{
+    if (m_pMenu != nullptr)
+        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck != 0 ? MF_CHECKED : MF_UNCHECKED));
+}
 
-void CCmdUI::SetText(LPCTSTR) { }
+void CCmdUI::SetText(LPCTSTR lpszText)
+{
+    if (m_pMenu != nullptr)
+        m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING, m_nID, lpszText);
+}
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
 {

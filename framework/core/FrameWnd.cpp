@@ -2,15 +2,13 @@
 
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
+#include "framework/Menu.h"
 #include "framework/ResourceFile.h"
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
 #include "framework/core/FrameLayout.h"
-
-namespace {
-
-} // namespace
+#include "framework/core/backend/Frame.h"
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd);
 
@@ -18,6 +16,14 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_ACTIVATE()
+    ON_WM_NCACTIVATE()
+    ON_WM_SYSCOMMAND()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MENUSELECT()
+    ON_WM_UNINITMENUPOPUP()
+    ON_WM_ENTERIDLE()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIMessage)
     ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
@@ -27,6 +33,13 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 END_MESSAGE_MAP();
+
+CFrameWnd::CFrameWnd()
+    : m_peer { afx::backend::MakeFramePeer(*this) }
+{
+}
+
+CFrameWnd::~CFrameWnd() { m_peer->ObjectDeleted(); }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext*)
 {
@@ -81,6 +94,82 @@ void CFrameWnd::PostNcDestroy()
     delete this;
 }
 
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // A frame without its menu or its accelerators is not made at all.
+    if (!m_peer->LoadMenu(m_nIDHelp) || !m_peer->LoadAccelerators(m_nIDHelp))
+        return -1;
+    return 0;
+}
+
+void CFrameWnd::OnDestroy()
+{
+    m_peer->Destroyed();
+    CWnd::OnDestroy();
+}
+
+std::vector<CControlBar*> CFrameWnd::ControlBars() const
+{
+    return m_hWnd != nullptr ? m_peer->ControlBars() : std::vector<CControlBar*> {};
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
+{
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
+    const DWORD side = afx::ChooseDockSide(nDockBarID, pBar->GetBarStyle(), pBar->GetDockStyle(), m_dwDockStyle);
+    if (side == 0)
+        return;
+    if (pBar->IsFloating())
+        m_peer->Dock(*pBar);
+    pBar->SetDockedSide(side, false);
+    RecalcLayout();
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
+{
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
+    m_peer->Float(*pBar, point);
+    RecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
+{
+    if (pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
+    if (pBar->IsFloating())
+        m_peer->ShowFloating(*pBar, bShow != FALSE);
+    else
+        pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    RecalcLayout();
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (m_hWnd == nullptr)
+        return;
+    // A frame taken back within its bounds lays itself out anew (WM_SIZE), so
+    // this layout starts from the size it keeps.
+    m_peer->BeforeLayout();
+    CRect remaining = m_peer->BarArea();
+    for (CControlBar* bar : afx::InLayoutOrder(ControlBars())) {
+        // The frame may not be shown yet: the bar's own visibility counts.
+        if (bar->IsFloating() || !(bar->GetStyle() & WS_VISIBLE))
+            continue;
+        const DWORD side = bar->GetDockedSide();
+        const CSize size = bar->CalcFixedLayout(FALSE, side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM);
+        const CRect place = afx::PlaceBar(remaining, side, size);
+        if (side & CBRS_ALIGN_ANY)
+            bar->MoveWindow(place.left, place.top, place.Width(), place.Height());
+    }
+    if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane != nullptr)
+        pane->MoveWindow(
+            remaining.left, remaining.top, std::max(0, remaining.Width()), std::max(0, remaining.Height()));
+}
+
 void CFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
@@ -112,7 +201,7 @@ DWORD CFrameWnd::DockSideAt(CPoint screenPoint, const CControlBar* pBar) const
         return 0;
     // The bands lie along the space the other bars leave, so that a bar
     // dropped at the view's bottom edge docks below it, above the status bar.
-    CRect area = BarArea();
+    CRect area = m_peer->BarArea();
     for (CControlBar* bar : afx::InLayoutOrder(ControlBars())) {
         if (bar == pBar || bar->IsFloating() || !(bar->GetStyle() & WS_VISIBLE))
             continue;
@@ -183,4 +272,81 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUIMessage(WPARAM, LPARAM)
 {
     OnIdleUpdateCmdUI();
     return 0;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (!bSysMenu && pPopupMenu != nullptr) {
+        const UINT count = pPopupMenu->GetMenuItemCount();
+        for (UINT i = 0; i < count; ++i) {
+            const UINT id = pPopupMenu->GetMenuItemID(static_cast<int>(i));
+            // Pop-ups (-1) and separators (0) have no command.
+            if (id == 0 || id == static_cast<UINT>(-1))
+                continue;
+            CCmdUI ui;
+            ui.m_pMenu = pPopupMenu;
+            ui.m_nID = id;
+            ui.m_nIndex = i;
+            ui.DoUpdate(this, TRUE);
+        }
+    }
+    Default();
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
+{
+    if ((nFlags == 0xFFFF && hSysMenu == nullptr) || (nFlags & (MF_POPUP | MF_SEPARATOR))) {
+        // The menu closed, or no command is highlighted (a title, a
+        // separator): the prompt ends with the item that had it.
+        SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
+    } else {
+        // A system command 0xF000 + 16k has its prompt in string
+        // AFX_IDS_SCSIZE + k.
+        if ((nFlags & MF_SYSMENU) && nItemID >= 0xF000)
+            nItemID = AFX_IDS_SCSIZE + (nItemID - 0xF000) / 16;
+        SetMessageText(nItemID);
+    }
+    Default();
+}
+
+void CFrameWnd::OnUnInitMenuPopup(CMenu*, UINT)
+{
+    // A pop-up that closes takes its highlighted item along, even when the
+    // menu bar keeps the keyboard (Esc on a pop-up): its prompt goes too.
+    SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
+    Default();
+}
+
+void CFrameWnd::OnEnterIdle(UINT, CWnd*)
+{
+    if (CWinApp* app = AfxGetApp(); app != nullptr)
+        app->OnIdle(0);
+    Default();
+}
+
+BOOL CFrameWnd::OnNcActivate(BOOL bActive)
+{
+    m_peer->CaptionActivated(bActive != FALSE);
+    return static_cast<BOOL>(Default());
+}
+
+void CFrameWnd::OnShowWindow(BOOL bShow, UINT)
+{
+    Default();
+    if (bShow)
+        m_peer->Shown();
+}
+
+void CFrameWnd::OnActivate(UINT nState, CWnd*, BOOL)
+{
+    Default();
+    if (nState != WA_INACTIVE)
+        m_peer->Activated();
+}
+
+void CFrameWnd::OnSysCommand(UINT nID, LPARAM)
+{
+    // The low four bits are the system's own.
+    if (!m_peer->SystemCommand(nID & 0xFFF0))
+        Default();
 }

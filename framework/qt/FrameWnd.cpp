@@ -10,22 +10,27 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QCloseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <map>
 
-#include "framework/CmdUI.h"
-#include "framework/qt/QtCmdUI.h"
 #include "framework/ControlBar.h"
 #include "framework/Platform.h"
 #include "framework/ResourceFile.h"
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
-#include "framework/core/FrameLayout.h"
+#include "framework/core/backend/Frame.h"
+#include "framework/core/backend/Message.h"
 #include "framework/qt/WndWidget.h"
+
+// On this backend a menu handle is the pop-up itself.
+struct afx::Menu final : QMenu {
+    using QMenu::QMenu;
+};
 
 namespace {
 
@@ -61,8 +66,6 @@ int QtKey(std::uint16_t vk)
     }
 }
 
-CRect ToRect(const QRect& r) { return CRect { r.left(), r.top(), r.left() + r.width(), r.top() + r.height() }; }
-
 // The frame's docked bars, outermost first: bars that do not dock (the status
 // bar), then each side's bars.
 bool TakesPlace(const CControlBar* bar) { return !bar->IsFloating() && !afx::WidgetOf(bar->m_hWnd)->isHidden(); }
@@ -71,17 +74,8 @@ bool TakesPlace(const CControlBar* bar) { return !bar->IsFloating() && !afx::Wid
 // icon take, the system's smallest tracking width on Windows.
 constexpr int kNarrowestFrame = 136;
 
-// A menu about to open asks the frame's routing for each command item.
-void UpdateMenu(CFrameWnd& frame, QMenu* menu)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || action->menu() != nullptr || !action->data().isValid())
-            continue;
-        afx::QtCmdUI<QAction> ui { action };
-        ui.m_nID = action->data().toUInt();
-        ui.DoUpdate(&frame, TRUE);
-    }
-}
+// Two 16-bit halves of a message parameter, as the system packs them.
+WPARAM PackWords(UINT low, UINT high) { return (low & 0xFFFF) | ((high & 0xFFFF) << 16); }
 
 QColor SysColour(int index)
 {
@@ -141,11 +135,21 @@ public:
         : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus }
         , m_close { new CloseBox(this) }
     {
-        // The program's activation moves between its own windows and others:
-        // the frame is told when it gains or loses it.
+        // The program's activation moves between its own windows and others;
+        // the frame's own changes come as its WM_NCACTIVATE.
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
-        frame->installEventFilter(this);
         QObject::connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
+    }
+
+    // Closing the small frame (its close box) hides its bar: the frame lays
+    // itself out without it.
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        hide();
+        auto* frame = dynamic_cast<afx::WndWidget*>(parentWidget());
+        if (auto* owner = frame != nullptr ? dynamic_cast<CFrameWnd*>(frame->Owner()) : nullptr; owner != nullptr)
+            owner->RecalcLayout();
     }
 
     // Where the bar lies inside it.
@@ -161,13 +165,6 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::ActivationChange)
-            update();
-        return false;
-    }
-
     void resizeEvent(QResizeEvent*) override
     {
         m_close->setGeometry(width() - kEdge - kCaption + 1, kEdge + 1, kCaption - 2, kCaption - 3);
@@ -192,31 +189,98 @@ private:
     CloseBox* m_close;
 };
 
-} // namespace
-
-struct CFrameWnd::Impl final : QObject {
-    explicit Impl(CFrameWnd& frame)
+class NativeFramePeer final : public afx::FramePeer {
+public:
+    explicit NativeFramePeer(CFrameWnd& frame)
         : m_frame { frame }
     {
     }
-    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool LoadMenu(UINT nIDResource) override;
+    bool LoadAccelerators(UINT nIDResource) override;
+    void Destroyed() override { m_miniFrames.clear(); }
+    void ObjectDeleted() override;
+
+    std::vector<CControlBar*> ControlBars() const override;
+    void BeforeLayout() override;
+    CRect BarArea() const override;
+
+    void Dock(CControlBar& bar) override;
+    void Float(CControlBar& bar, CPoint point) override;
+    void ShowFloating(CControlBar& bar, bool show) override { afx::WidgetOf(bar.m_hWnd)->window()->setVisible(show); }
+    // The small frames draw their captions as the frame's is drawn.
+    void CaptionActivated(bool) override
+    {
+        for (const auto& [bar, mini] : m_miniFrames) {
+            if (mini)
+                mini->update();
+        }
+    }
+
+    void Shown() override;
+    void Activated() override;
+    bool SystemCommand(UINT nID) override;
+
+private:
+    afx::WndWidget* Widget() const { return afx::WidgetOf(m_frame.m_hWnd); }
     QSize SmallestSize() const;
     void BoundSize();
+    // The menu bar's height at the client area's width.
+    int MenuBarHeight(int width) const
+    {
+        return m_menuBar->heightForWidth(width) > 0 ? m_menuBar->heightForWidth(width) : m_menuBar->sizeHint().height();
+    }
 
     CFrameWnd& m_frame;
-    QPointer<QMenuBar> menuBar;
-    std::map<CControlBar*, QPointer<QWidget>> miniFrames;
+    QPointer<QMenuBar> m_menuBar;
+    std::map<CControlBar*, QPointer<QWidget>> m_miniFrames;
 };
+
+// The window goes without its object, as a window that its object has let go
+// of does on Windows: its child windows are destroyed as they always are, but
+// the frame's own PostNcDestroy, which deletes the frame, is not run from the
+// frame's destructor.
+void NativeFramePeer::ObjectDeleted()
+{
+    afx::WndWidget* widget = Widget();
+    if (widget == nullptr)
+        return;
+    widget->Detach();
+    m_frame.m_hWnd = nullptr;
+    // The windows nearest the frame, floating bars' included: each one's
+    // destruction takes its own children.
+    std::vector<QPointer<afx::WndWidget>> nearest;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        auto* window = dynamic_cast<afx::WndWidget*>(child);
+        if (window == nullptr || window->Owner() == nullptr)
+            continue;
+        QWidget* up = window->parentWidget();
+        while (up != widget && dynamic_cast<afx::WndWidget*>(up) == nullptr)
+            up = up->parentWidget();
+        if (up == widget)
+            nearest.emplace_back(window);
+    }
+    for (const QPointer<afx::WndWidget>& window : nearest) {
+        if (window && window->Owner() != nullptr)
+            window->Owner()->DestroyWindow();
+    }
+    widget->hide();
+    // A handler of the frame's own may be running: the widget goes after it.
+    if (afx::Dispatching())
+        widget->deleteLater();
+    else
+        delete widget;
+}
 
 // No narrower than the caption's buttons, and tall enough for the menu bar
 // and every docked bar to keep a place of its own.
-QSize CFrameWnd::Impl::SmallestSize() const
+QSize NativeFramePeer::SmallestSize() const
 {
-    const afx::WndWidget* widget = afx::WidgetOf(m_frame.m_hWnd);
+    const afx::WndWidget* widget = Widget();
     const QSize edges = widget->size() - widget->ClientRect().size();
     int sideBars = 0;
     int height = edges.height();
-    for (CControlBar* bar : m_frame.ControlBars()) {
+    for (CControlBar* bar : ControlBars()) {
         if (!TakesPlace(bar))
             continue;
         const DWORD side = bar->GetDockedSide();
@@ -228,11 +292,8 @@ QSize CFrameWnd::Impl::SmallestSize() const
             sideBars += size.cx;
     }
     const int width = std::max((kNarrowestFrame * widget->logicalDpiX() + 48) / 96, sideBars + edges.width());
-    if (menuBar) {
-        const int clientWidth = width - edges.width();
-        height += menuBar->heightForWidth(clientWidth) > 0 ? menuBar->heightForWidth(clientWidth)
-                                                           : menuBar->sizeHint().height();
-    }
+    if (m_menuBar)
+        height += MenuBarHeight(width - edges.width());
     return { width, height };
 }
 
@@ -241,9 +302,9 @@ QSize CFrameWnd::Impl::SmallestSize() const
 // the hints keep a window manager within them, and a resize that comes past
 // them without one (from another client) is taken back, before a window
 // larger than every screen asks for a backing store of its size.
-void CFrameWnd::Impl::BoundSize()
+void NativeFramePeer::BoundSize()
 {
-    afx::WndWidget* widget = afx::WidgetOf(m_frame.m_hWnd);
+    afx::WndWidget* widget = Widget();
     if (widget == nullptr || !widget->isWindow())
         return;
     const QSize smallest = SmallestSize();
@@ -257,103 +318,71 @@ void CFrameWnd::Impl::BoundSize()
         widget->resize(bounded);
 }
 
-bool CFrameWnd::Impl::eventFilter(QObject* watched, QEvent* event)
+void NativeFramePeer::Shown()
 {
-    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::Resize) {
-        BoundSize();
-        return false;
-    }
-    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::Show) {
-        // Showing a frame activates it, as SW_SHOW does; without a window
-        // manager nothing else would.
-        afx::WidgetOf(m_frame.m_hWnd)->activateWindow();
-        return false;
-    }
-    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::WindowActivate) {
-        // A frame disabled under a modal box takes no focus: the box is
-        // activated instead (its modal loop sees to that).
-        if (QWidget* modal = QApplication::activeModalWidget();
-            modal != nullptr && modal != afx::WidgetOf(m_frame.m_hWnd))
-            return false;
-        // Activation gives the focus to the frame itself, as the platform's
-        // default activation does; the frame's WM_SETFOCUS may pass it on.
-        afx::WidgetOf(m_frame.m_hWnd)->setFocus(Qt::ActiveWindowFocusReason);
-        return false;
-    }
-    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::KeyPress) {
-        // Alt+F4 is the window menu's Close. A window manager takes it before
-        // the program sees it; without one, nothing else would close the frame.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier) {
-            m_frame.SendMessage(WM_CLOSE, 0, 0);
-            return true;
-        }
-    }
-    if (watched == afx::WidgetOf(m_frame.m_hWnd) && event->type() == QEvent::KeyPress && menuBar) {
-        // F10 does what a lone Alt does: the menu bar takes the keyboard, or
-        // gives it back. The menu bar watches its window for a lone Alt, so it
-        // is shown one: pressed and released with nothing between.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier)
-            return false;
-        QKeyEvent over { QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier };
-        QCoreApplication::sendEvent(afx::WidgetOf(m_frame.m_hWnd), &over);
-        QKeyEvent press { QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier };
-        QCoreApplication::sendEvent(afx::WidgetOf(m_frame.m_hWnd), &press);
-        QKeyEvent release { QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier };
-        QCoreApplication::sendEvent(afx::WidgetOf(m_frame.m_hWnd), &release);
+    // Showing a frame activates it, as SW_SHOW does; without a window
+    // manager nothing else would.
+    Widget()->activateWindow();
+}
+
+void NativeFramePeer::Activated()
+{
+    // A frame disabled under a modal box takes no focus: the box is
+    // activated instead (its modal loop sees to that).
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != Widget())
+        return;
+    // Activation gives the focus to the frame itself, as the platform's
+    // default activation does; the frame's WM_SETFOCUS may pass it on.
+    Widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool NativeFramePeer::SystemCommand(UINT nID)
+{
+    if (nID == SC_CLOSE) {
+        // A window manager takes Alt+F4 before the program sees it; without
+        // one, nothing else would close the frame.
+        m_frame.SendMessage(WM_CLOSE, 0, 0);
         return true;
     }
-    if (event->type() == QEvent::Close && watched != afx::WidgetOf(m_frame.m_hWnd)) {
-        // The close box of a floating bar's small frame hides the bar.
-        event->ignore();
-        static_cast<QWidget*>(watched)->hide();
-        m_frame.RecalcLayout();
-        return true;
-    }
-    return false;
+    if (nID != SC_KEYMENU || !m_menuBar)
+        return false;
+    // F10 does what a lone Alt does: the menu bar takes the keyboard, or gives
+    // it back. The menu bar watches its window for a lone Alt, so it is shown
+    // one: pressed and released with nothing between.
+    QKeyEvent over { QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier };
+    QCoreApplication::sendEvent(Widget(), &over);
+    QKeyEvent press { QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier };
+    QCoreApplication::sendEvent(Widget(), &press);
+    QKeyEvent release { QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier };
+    QCoreApplication::sendEvent(Widget(), &release);
+    return true;
 }
 
-CFrameWnd::CFrameWnd()
-    : m_impl { std::make_unique<Impl>(*this) }
-{
-}
-
-CFrameWnd::~CFrameWnd()
-{
-    if (afx::WidgetOf(m_hWnd) != nullptr)
-        DestroyWindow();
-}
-
-int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    if (CWnd::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    // A frame without its menu or its accelerators is not made at all.
-    if (!BuildMenu() || !BuildAccelerators())
-        return -1;
-    afx::WidgetOf(m_hWnd)->installEventFilter(m_impl.get());
-    return 0;
-}
-
-bool CFrameWnd::BuildMenu()
+bool NativeFramePeer::LoadMenu(UINT nIDResource)
 {
     const CResourceFile* res = AfxGetResourceFile();
-    const auto items = res != nullptr ? res->LoadMenu(static_cast<std::uint16_t>(m_nIDHelp)) : std::nullopt;
+    const auto items = res != nullptr ? res->LoadMenu(static_cast<std::uint16_t>(nIDResource)) : std::nullopt;
     if (!items)
         return false;
-    auto* menuBar = new QMenuBar(afx::WidgetOf(m_hWnd));
-    m_impl->menuBar = menuBar;
-    QPointer<afx::WndWidget> frameWidget { afx::WidgetOf(m_hWnd) };
+    auto* menuBar = new QMenuBar(Widget());
+    m_menuBar = menuBar;
+    QPointer<afx::WndWidget> frameWidget { Widget() };
 
-    const auto fill = [&](auto& self, QMenu* menu, const std::vector<MenuItem>& entries) -> void {
+    // Each pop-up tells the frame what the system's menus tell a window: that
+    // it opens, which item is highlighted, that it closes. The frame's map
+    // does the rest.
+    const auto fill = [&](auto& self, afx::Menu* menu, UINT index, const std::vector<MenuItem>& entries) -> void {
+        UINT position = 0;
         for (const MenuItem& entry : entries) {
+            const UINT at = position++;
             if (entry.separator) {
                 menu->addSeparator();
                 continue;
             }
             if (entry.IsPopup()) {
-                self(self, menu->addMenu(QString::fromStdString(entry.text)), entry.items);
+                auto* popup = new afx::Menu(QString::fromStdString(entry.text), menu);
+                menu->addMenu(popup);
+                self(self, popup, at, entry.items);
                 continue;
             }
             // The text after a tab is the shortcut label; Qt's menus show it at
@@ -363,38 +392,50 @@ bool CFrameWnd::BuildMenu()
             action->setData(id);
             QObject::connect(action, &QAction::triggered, menu, [frameWidget, id] {
                 if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                    afx::Deliver(frame, WM_COMMAND, id, 0);
+                    afx::Deliver(afx::MessageFor(frame, WM_COMMAND, id, 0));
             });
         }
-        QObject::connect(menu, &QMenu::aboutToShow, menu, [frameWidget, menu] {
-            if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                UpdateMenu(*frame, menu);
+        const auto handle = reinterpret_cast<WPARAM>(static_cast<HMENU>(menu));
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [frameWidget, handle, index] {
+            afx::Deliver(afx::MessageFor(
+                FrameOf(frameWidget), WM_INITMENUPOPUP, handle, MAKELPARAM(static_cast<int>(index), FALSE)));
         });
-        QObject::connect(menu, &QMenu::hovered, menu, [frameWidget](QAction* action) {
-            CFrameWnd* frame = FrameOf(frameWidget);
-            if (frame != nullptr && action->data().isValid())
-                frame->SetMessageText(action->data().toUInt());
+        QObject::connect(menu, &QMenu::hovered, menu, [frameWidget, menu](QAction* action) {
+            const int at = static_cast<int>(menu->actions().indexOf(action));
+            UINT flags = action->isEnabled() ? 0 : MF_GRAYED;
+            UINT item = action->data().isValid() ? action->data().toUInt() : 0;
+            if (action->menu() != nullptr) {
+                // A pop-up's item is its position, as the system gives it.
+                flags |= MF_POPUP;
+                item = static_cast<UINT>(at);
+            }
+            afx::Deliver(afx::MessageFor(FrameOf(frameWidget), WM_MENUSELECT, PackWords(item, flags),
+                reinterpret_cast<LPARAM>(static_cast<HMENU>(menu))));
         });
-        QObject::connect(menu, &QMenu::aboutToHide, menu, [frameWidget] {
-            if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
+        QObject::connect(menu, &QMenu::aboutToHide, menu, [frameWidget, handle] {
+            afx::Deliver(afx::MessageFor(FrameOf(frameWidget), WM_UNINITMENUPOPUP, handle, 0));
         });
     };
+    UINT index = 0;
     for (const MenuItem& top : *items) {
-        if (top.IsPopup())
-            fill(fill, menuBar->addMenu(QString::fromStdString(top.text)), top.items);
+        const UINT at = index++;
+        if (!top.IsPopup())
+            continue;
+        auto* popup = new afx::Menu(QString::fromStdString(top.text), menuBar);
+        menuBar->addMenu(popup);
+        fill(fill, popup, at, top.items);
     }
     menuBar->show();
     return true;
 }
 
-bool CFrameWnd::BuildAccelerators()
+bool NativeFramePeer::LoadAccelerators(UINT nIDResource)
 {
     const CResourceFile* res = AfxGetResourceFile();
-    const auto table = res != nullptr ? res->LoadAccelerators(static_cast<std::uint16_t>(m_nIDHelp)) : std::nullopt;
+    const auto table = res != nullptr ? res->LoadAccelerators(static_cast<std::uint16_t>(nIDResource)) : std::nullopt;
     if (!table)
         return false;
-    QPointer<afx::WndWidget> frameWidget { afx::WidgetOf(m_hWnd) };
+    QPointer<afx::WndWidget> frameWidget { Widget() };
     for (const AccelEntry& entry : *table) {
         // Only virtual-key entries: the program's table has no others.
         const int key = (entry.flags & AccelEntry::kVirtKey) ? QtKey(entry.key) : 0;
@@ -407,78 +448,62 @@ bool CFrameWnd::BuildAccelerators()
             modifiers |= Qt::ControlModifier;
         if (entry.flags & AccelEntry::kAlt)
             modifiers |= Qt::AltModifier;
-        auto* shortcut = new QShortcut(
-            QKeySequence { QKeyCombination { modifiers, static_cast<Qt::Key>(key) } }, afx::WidgetOf(m_hWnd));
+        auto* shortcut
+            = new QShortcut(QKeySequence { QKeyCombination { modifiers, static_cast<Qt::Key>(key) } }, Widget());
         shortcut->setContext(Qt::WindowShortcut);
         const UINT id = entry.command;
         QObject::connect(shortcut, &QShortcut::activated, shortcut, [frameWidget, id] {
             if (CFrameWnd* frame = FrameOf(frameWidget); frame != nullptr)
-                afx::Deliver(frame, WM_COMMAND, id, 0);
+                afx::Deliver(afx::MessageFor(frame, WM_COMMAND, id, 0));
         });
     }
     return true;
 }
 
-void CFrameWnd::OnDestroy()
-{
-    CWnd::OnDestroy();
-    m_impl->miniFrames.clear();
-}
-
-std::vector<CControlBar*> CFrameWnd::ControlBars() const
+std::vector<CControlBar*> NativeFramePeer::ControlBars() const
 {
     std::vector<CControlBar*> bars;
-    if (afx::WidgetOf(m_hWnd) == nullptr)
+    if (Widget() == nullptr)
         return bars;
-    for (auto* child : afx::WidgetOf(m_hWnd)->findChildren<QWidget*>()) {
+    for (auto* child : Widget()->findChildren<QWidget*>()) {
         // WndWidget has no meta-object of its own: dynamic_cast tells it apart.
         auto* widget = dynamic_cast<afx::WndWidget*>(child);
         auto* bar = widget != nullptr ? dynamic_cast<CControlBar*>(widget->Owner()) : nullptr;
-        if (bar != nullptr && bar->GetDockingFrame() == this)
+        if (bar != nullptr && bar->GetDockingFrame() == &m_frame)
             bars.push_back(bar);
     }
     return bars;
 }
 
-void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
+void NativeFramePeer::Dock(CControlBar& bar)
 {
-    if (pBar == nullptr || afx::WidgetOf(pBar->m_hWnd) == nullptr)
-        return;
-    const DWORD side = afx::ChooseDockSide(nDockBarID, pBar->GetBarStyle(), pBar->GetDockStyle(), m_dwDockStyle);
-    if (side == 0)
-        return;
-    const bool wasVisible = pBar->IsVisible() != FALSE;
-    if (pBar->IsFloating()) {
-        afx::WidgetOf(pBar->m_hWnd)->setParent(afx::WidgetOf(m_hWnd));
-        if (auto it = m_impl->miniFrames.find(pBar); it != m_impl->miniFrames.end()) {
-            if (it->second)
-                it->second->deleteLater();
-            m_impl->miniFrames.erase(it);
-        }
+    // Taken out of its small frame, the bar keeps whether it was shown.
+    const bool wasVisible = bar.IsVisible() != FALSE;
+    afx::WidgetOf(bar.m_hWnd)->setParent(Widget());
+    if (auto it = m_miniFrames.find(&bar); it != m_miniFrames.end()) {
+        if (it->second)
+            it->second->deleteLater();
+        m_miniFrames.erase(it);
     }
-    pBar->SetDockedSide(side, false);
-    afx::WidgetOf(pBar->m_hWnd)->setVisible(wasVisible);
-    RecalcLayout();
+    afx::WidgetOf(bar.m_hWnd)->setVisible(wasVisible);
 }
 
-void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
+void NativeFramePeer::Float(CControlBar& bar, CPoint point)
 {
-    if (pBar == nullptr || afx::WidgetOf(pBar->m_hWnd) == nullptr)
-        return;
-    QPointer<QWidget>& mini = m_impl->miniFrames[pBar];
+    QWidget* barWidget = afx::WidgetOf(bar.m_hWnd);
+    QPointer<QWidget>& mini = m_miniFrames[&bar];
     if (!mini) {
-        mini = new MiniFrame(afx::WidgetOf(m_hWnd));
-        mini->installEventFilter(m_impl.get());
-        afx::WidgetOf(pBar->m_hWnd)->setParent(mini);
+        mini = new MiniFrame(Widget());
+        barWidget->setParent(mini);
         // The small frame's caption is the bar's own text, empty for a bar
         // created without one; Qt would put the application's name there.
-        mini->setWindowTitle(afx::WidgetOf(pBar->m_hWnd)->windowTitle());
+        mini->setWindowTitle(barWidget->windowTitle());
     }
-    pBar->SetDockedSide(0, true);
-    const CSize size = pBar->CalcFixedLayout(FALSE, TRUE);
+    bar.SetDockedSide(0, true);
+    const CSize size = bar.CalcFixedLayout(FALSE, TRUE);
     const QPoint inside = MiniFrame::BarOrigin();
-    afx::WidgetOf(pBar->m_hWnd)->setGeometry(inside.x(), inside.y(), size.cx, size.cy);
-    afx::WidgetOf(pBar->m_hWnd)->show();
+    barWidget->setGeometry(inside.x(), inside.y(), size.cx, size.cy);
+    barWidget->show();
     const QSize outer = MiniFrame::Around(QSize { size.cx, size.cy });
     mini->setFixedSize(outer);
     // The point is where the bar itself goes: the caption and the edge come
@@ -487,59 +512,68 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
     mini->show();
     if (mini->windowTitle().isEmpty())
         afx::ClearNativeTitle(mini);
-    RecalcLayout();
 }
 
-void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
+void NativeFramePeer::BeforeLayout()
 {
-    if (pBar == nullptr || afx::WidgetOf(pBar->m_hWnd) == nullptr)
-        return;
-    if (pBar->IsFloating())
-        afx::WidgetOf(pBar->m_hWnd)->window()->setVisible(bShow != FALSE);
-    else
-        afx::WidgetOf(pBar->m_hWnd)->setVisible(bShow != FALSE);
-    RecalcLayout();
-}
-
-void CFrameWnd::RecalcLayout(BOOL)
-{
-    if (afx::WidgetOf(m_hWnd) == nullptr)
-        return;
-    // A frame taken back within its bounds lays itself out anew (WM_SIZE), so
-    // this layout starts from the size it keeps.
-    m_impl->BoundSize();
-    QRect r = afx::WidgetOf(m_hWnd)->ClientRect();
-    if (m_impl->menuBar) {
-        const int h = m_impl->menuBar->heightForWidth(r.width()) > 0 ? m_impl->menuBar->heightForWidth(r.width())
-                                                                     : m_impl->menuBar->sizeHint().height();
-        m_impl->menuBar->setGeometry(r.x(), r.y(), r.width(), h);
-        r.setTop(r.top() + h);
-    }
-    CRect remaining = ToRect(r);
-    for (CControlBar* bar : afx::InLayoutOrder(ControlBars())) {
-        if (!TakesPlace(bar))
-            continue;
-        const DWORD side = bar->GetDockedSide();
-        const bool horz = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
-        const CRect place = afx::PlaceBar(remaining, side, bar->CalcFixedLayout(FALSE, horz));
-        if (side & CBRS_ALIGN_ANY)
-            afx::WidgetOf(bar->m_hWnd)->setGeometry(place.left, place.top, place.Width(), place.Height());
-    }
-    if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane != nullptr) {
-        const QPoint origin = afx::WidgetOf(m_hWnd)->ClientRect().topLeft();
-        pane->MoveWindow(remaining.left - origin.x(), remaining.top - origin.y(), std::max(0, remaining.Width()),
-            std::max(0, remaining.Height()));
-    }
-}
-
-CRect CFrameWnd::BarArea() const
-{
-    if (afx::WidgetOf(m_hWnd) == nullptr)
-        return CRect {};
+    BoundSize();
     // The menu bar is a child here, at the top of the client area.
-    const QRect client = afx::WidgetOf(m_hWnd)->ClientRect();
+    if (m_menuBar) {
+        const QRect r = Widget()->ClientRect();
+        m_menuBar->setGeometry(r.x(), r.y(), r.width(), MenuBarHeight(r.width()));
+    }
+}
+
+CRect NativeFramePeer::BarArea() const
+{
+    if (Widget() == nullptr)
+        return CRect {};
+    const QRect client = Widget()->ClientRect();
     CRect area { 0, 0, client.width(), client.height() };
-    if (m_impl->menuBar)
-        area.top = std::min<LONG>(area.bottom, m_impl->menuBar->geometry().bottom() + 1 - client.top());
+    if (m_menuBar)
+        area.top = std::min<LONG>(area.bottom, m_menuBar->geometry().bottom() + 1 - client.top());
     return area;
+}
+
+QAction* ItemAt(HMENU menu, UINT position)
+{
+    const QList<QAction*> actions = menu->actions();
+    return position < static_cast<UINT>(actions.size()) ? actions.at(static_cast<qsizetype>(position)) : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<afx::FramePeer> afx::backend::MakeFramePeer(CFrameWnd& frame)
+{
+    return std::make_unique<NativeFramePeer>(frame);
+}
+
+UINT afx::backend::MenuItemCount(HMENU menu) { return static_cast<UINT>(menu->actions().size()); }
+
+UINT afx::backend::MenuItemID(HMENU menu, UINT position)
+{
+    const QAction* action = ItemAt(menu, position);
+    if (action == nullptr || action->menu() != nullptr)
+        return static_cast<UINT>(-1);
+    return action->isSeparator() || !action->data().isValid() ? 0 : action->data().toUInt();
+}
+
+void afx::backend::EnableMenuItem(HMENU menu, UINT position, bool enable)
+{
+    if (QAction* action = ItemAt(menu, position); action != nullptr)
+        action->setEnabled(enable);
+}
+
+void afx::backend::CheckMenuItem(HMENU menu, UINT position, bool check)
+{
+    if (QAction* action = ItemAt(menu, position); action != nullptr) {
+        action->setCheckable(true);
+        action->setChecked(check);
+    }
+}
+
+void afx::backend::SetMenuItemText(HMENU menu, UINT position, const char* text)
+{
+    if (QAction* action = ItemAt(menu, position); action != nullptr)
+        action->setText(QString::fromUtf8(text));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// A command update for a Qt menu action or tool button: enabling and the check
+// A command update for a Qt tool button: enabling and the check
 // mark go straight to the widget. Internal to the framework.
 
 #include "framework/CmdUI.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "framework/core/backend/Message.h"
 #include "framework/qt/GdiPrivate.h"
 #include "framework/qt/WndClassRegistry.h"
 #include "framework/qt/WndWidget.h"
@@ -67,6 +68,14 @@ COLORREF GetSysColor(int nIndex)
     return afx::ToColorRef(QApplication::palette().color(QPalette::Active, role));
 }
 
+std::unique_ptr<afx::DcState> afx::PaintContext(QPainter* painter, QSize clientSize)
+{
+    auto state = NewDcState(DcState::Surface::WindowPaint);
+    state->painter = painter;
+    state->clientSize = clientSize;
+    return state;
+}
+
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
     if (lpPaint == nullptr)
@@ -74,8 +83,10 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     *lpPaint = PAINTSTRUCT {};
     auto* surface = new HDC__;
     if (hWnd != nullptr) {
-        // The painter the window's paint event set up, moved to the client area.
-        surface->painter = afx::WidgetOf(hWnd)->Painter();
+        // The surface is the one the window's WM_PAINT brought, moved to the
+        // client area already; outside a WM_PAINT of this window there is none.
+        const afx::Message* paint = afx::HandledMessage(hWnd, WM_PAINT);
+        surface->painter = paint != nullptr ? static_cast<QPainter*>(paint->paintSurface) : nullptr;
         surface->clientSize = afx::WidgetOf(hWnd)->ClientRect().size();
         lpPaint->rcPaint = RECT { 0, 0, surface->clientSize.width(), surface->clientSize.height() };
     }

@@ -3,13 +3,16 @@
 #include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "framework/Dc.h"
 #include "framework/core/Backend.h"
+#include "framework/core/backend/Message.h"
 #include "framework/core/backend/Window.h"
+#include "framework/qt/GdiPrivate.h"
 #include "framework/qt/WindowSystem.h"
 
 namespace afx {
@@ -134,11 +137,51 @@ bool WndWidget::StopTimer(UINT_PTR id)
     return true;
 }
 
-LRESULT WndWidget::Send(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT WndWidget::Send(UINT message, WPARAM wParam, LPARAM lParam, QPainter* paintSurface)
 {
     if (m_owner == nullptr)
         return 0;
-    return Deliver(m_owner, message, wParam, lParam);
+    Message record = MessageFor(m_owner, message, wParam, lParam);
+    record.paintSurface = paintSurface;
+    return Deliver(record);
+}
+
+bool WndWidget::event(QEvent* event)
+{
+    // What the system tells a top-level window of its showing and its
+    // activation, its caption's included; a child hears of none of them.
+    if (!isWindow())
+        return QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        Send(WM_SHOWWINDOW, event->type() == QEvent::Show ? TRUE : FALSE, 0);
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        Send(WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE, 0);
+        break;
+    case QEvent::ActivationChange:
+        Send(WM_NCACTIVATE, isActiveWindow() ? TRUE : FALSE, 0);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void WndWidget::keyPressEvent(QKeyEvent* event)
+{
+    // The keys of the window menu, as the system turns them into its commands
+    // for the top-level window; a child passes every key on to its parent.
+    const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
+    const bool f10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier;
+    if (!isWindow() || !(altF4 || f10)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Send(WM_SYSCOMMAND, altF4 ? SC_CLOSE : SC_KEYMENU, 0);
 }
 
 void WndWidget::DrawEdges(QPainter& painter) const
@@ -175,16 +218,27 @@ void WndWidget::paintEvent(QPaintEvent*)
     const QRect client = ClientRect();
     painter.setClipRect(client, Qt::IntersectClip);
     painter.translate(client.topLeft());
-    m_painter = &painter;
     // Where the window system keeps nothing of the last picture, every paint
     // is erased first, or what the window does not paint itself is blank.
     if (m_erasePending || !KeepsUnpaintedPixels()) {
         m_erasePending = false;
-        CPaintDC dc(m_owner);
-        Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(&dc)), 0);
+        EraseBackground(painter);
     }
-    Send(WM_PAINT, 0, 0);
-    m_painter = nullptr;
+    Send(WM_PAINT, 0, 0, &painter);
+}
+
+void WndWidget::EraseBackground(QPainter& painter)
+{
+    // The system's WM_ERASEBKGND carries the paint's own context; the handler
+    // sees it as a CDC, which only borrows it.
+    const std::unique_ptr<DcState> context = PaintContext(&painter, ClientRect().size());
+    CDC dc;
+    dc.m_hDC = context.get();
+    Message record = MessageFor(m_owner, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+    record.nativeWParam = reinterpret_cast<WPARAM>(context.get());
+    record.paintSurface = &painter;
+    Deliver(record);
+    dc.m_hDC = nullptr;
 }
 
 void WndWidget::resizeEvent(QResizeEvent*)

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <map>
+#include <memory>
 
 #include "framework/Wnd.h"
 #include "framework/core/Backend.h"
@@ -18,6 +19,10 @@ namespace afx {
 class WndWidget;
 // The widget a handle names (null for null).
 WndWidget* WidgetOf(HWND hWnd);
+
+// A window's context for painting through the painter of its paint event,
+// moved to the client area already; the size is the client area's.
+std::unique_ptr<DcState> PaintContext(QPainter* painter, QSize clientSize);
 
 // Gives a shown top-level window an empty caption, which Qt itself never
 // sets (it falls back to the application's name). Does nothing off X11.
@@ -39,13 +44,14 @@ public:
     // sunken edge.
     QRect ClientRect() const;
     int EdgeWidth() const;
-    QPainter* Painter() const { return m_painter; }
 
     void Invalidate(bool erase);
     UINT_PTR StartTimer(UINT_PTR id, UINT elapse);
     bool StopTimer(UINT_PTR id);
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -61,7 +67,10 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+    // The one way a native event reaches the window: one record, through
+    // the core. A paint's surface goes with its WM_PAINT.
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam, QPainter* paintSurface = nullptr);
+    void EraseBackground(QPainter& painter);
     bool MouseMessage(QMouseEvent* event, UINT message);
     void DrawEdges(QPainter& painter) const;
 
@@ -76,7 +85,6 @@ private:
     DWORD m_exStyle;
     UINT m_id;
     bool m_erasePending { true };
-    QPainter* m_painter { nullptr };
     std::map<UINT_PTR, Timer> m_timers;
 };
 

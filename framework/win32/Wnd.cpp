@@ -4,6 +4,7 @@
 
 #include "framework/Dc.h"
 #include "framework/core/Backend.h"
+#include "framework/core/backend/Message.h"
 #include "framework/core/backend/Window.h"
 #include "framework/win32/Text.h"
 #include "framework/win32/WndProc.h"
@@ -63,10 +64,9 @@ public:
     {
         // Handlers see framework objects for some parameters; the system gets
         // its own handles back.
-        if (const auto* native = afx::win32::CurrentMessage();
-            native != nullptr && native->hWnd == m_hWnd && native->message == message) {
-            wParam = native->wParam;
-            lParam = native->lParam;
+        if (const afx::Message* native = afx::HandledMessage(m_hWnd, message); native != nullptr) {
+            wParam = native->nativeWParam;
+            lParam = native->nativeLParam;
         }
         // The system's processing may destroy the window, and this peer with it.
         const HWND hWnd = m_hWnd;

@@ -1,11 +1,10 @@
 #include "framework/win32/WndProc.h"
 
 #include <unordered_map>
-#include <vector>
 
 #include "framework/Dc.h"
 #include "framework/core/backend/Drawing.h"
-#include "framework/win32/FrameMessages.h"
+#include "framework/core/backend/Message.h"
 
 namespace afx::win32 {
 namespace {
@@ -25,7 +24,6 @@ namespace {
 
     thread_local CWnd* t_creating = nullptr;
     thread_local const CREATESTRUCT* t_creatingParams = nullptr;
-    thread_local std::vector<NativeMessage> t_messages;
 
     void Attach(HWND hWnd, CWnd* pWnd)
     {
@@ -49,19 +47,27 @@ namespace {
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    // Runs the handler with the framework's parameters. A device context or a
-    // window handle becomes the framework's object for the handler's duration.
-    LRESULT DeliverTranslated(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
+    // The one record of a native message: a device context or a window handle
+    // becomes the framework's object for the handler's duration, and the
+    // system's own values stay in the record for default processing.
+    LRESULT DeliverTranslated(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
+        Message record { pWnd, message, wParam, lParam, hWnd, wParam, lParam, nullptr };
         switch (message) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            return Deliver(pWnd, message, reinterpret_cast<WPARAM>(FromHandle(reinterpret_cast<HWND>(wParam))), lParam);
+            record.wParam = reinterpret_cast<WPARAM>(FromHandle(reinterpret_cast<HWND>(wParam)));
+            return Deliver(record);
+        case WM_ACTIVATE:
+        case WM_ENTERIDLE:
+            record.lParam = reinterpret_cast<LPARAM>(FromHandle(reinterpret_cast<HWND>(lParam)));
+            return Deliver(record);
         case WM_ERASEBKGND: {
             // The system's context: the handler draws into it, the system frees it.
             CDC dc;
             afx::AttachDcPeer(dc, afx::backend::MakeBorrowedDcPeer(reinterpret_cast<HDC>(wParam)));
-            return Deliver(pWnd, message, reinterpret_cast<WPARAM>(&dc), lParam);
+            record.wParam = reinterpret_cast<WPARAM>(&dc);
+            return Deliver(record);
         }
         case WM_NCCREATE:
         case WM_CREATE: {
@@ -83,10 +89,11 @@ namespace {
                 narrow.lpszName = t_creatingParams->lpszName;
                 narrow.lpszClass = t_creatingParams->lpszClass;
             }
-            return Deliver(pWnd, message, wParam, reinterpret_cast<LPARAM>(&narrow));
+            record.lParam = reinterpret_cast<LPARAM>(&narrow);
+            return Deliver(record);
         }
         default:
-            return Deliver(pWnd, message, wParam, lParam);
+            return Deliver(record);
         }
     }
 
@@ -105,8 +112,6 @@ WNDPROC SuperProc(HWND hWnd)
     const auto it = Attachments().find(hWnd);
     return it != Attachments().end() ? it->second.super : DefWindowProcW;
 }
-
-const NativeMessage* CurrentMessage() { return t_messages.empty() ? nullptr : &t_messages.back(); }
 
 CreatingWindow::CreatingWindow(CWnd* pWnd, const CREATESTRUCT* narrow)
     : m_pWnd { pWnd }
@@ -152,10 +157,7 @@ LRESULT CALLBACK WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
     // Nothing of the object is touched after the handler unless the window is
     // still attached to it: a handler may destroy the window and delete its object.
-    t_messages.push_back(NativeMessage { hWnd, message, wParam, lParam });
-    BeforeFrameMessage(pWnd, message, wParam, lParam);
-    const LRESULT result = DeliverTranslated(pWnd, message, wParam, lParam);
-    t_messages.pop_back();
+    const LRESULT result = DeliverTranslated(pWnd, hWnd, message, wParam, lParam);
 
     // Default processing of WM_NCDESTROY lets the object go (its peer's);
     // a handler that kept it from there still leaves no bond to a dead window.

@@ -24,16 +24,6 @@ CWnd* FromHandle(HWND hWnd);
 // for the framework's classes, the class's own for a subclassed one.
 WNDPROC SuperProc(HWND hWnd);
 
-// The message the window procedure is handling on this thread, with the
-// system's parameters; null outside any.
-struct NativeMessage {
-    HWND hWnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-const NativeMessage* CurrentMessage();
-
 // While one lives, the next window created on this thread is attached to
 // pWnd (a WH_CBT hook, which sees the window before any message does). The
 // narrow creation parameters, if given, are what WM_CREATE's handler sees.

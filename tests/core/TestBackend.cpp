@@ -12,6 +12,7 @@
 
 #include "framework/WinApp.h"
 #include "framework/core/Backend.h"
+#include "framework/core/backend/Frame.h"
 
 std::vector<UINT> g_defaultMessages;
 
@@ -177,3 +178,10 @@ int afx::backend::ShowMessageBox(CWnd*, const std::string&, const std::string&, 
 // for the arrow.
 HCURSOR LoadCursor(HINSTANCE, int) { return nullptr; }
 #endif
+
+// No window system, so no menus: every menu handle names an empty one.
+UINT afx::backend::MenuItemCount(HMENU) { return 0; }
+UINT afx::backend::MenuItemID(HMENU, UINT) { return static_cast<UINT>(-1); }
+void afx::backend::EnableMenuItem(HMENU, UINT, bool) { }
+void afx::backend::CheckMenuItem(HMENU, UINT, bool) { }
+void afx::backend::SetMenuItemText(HMENU, UINT, const char*) { }

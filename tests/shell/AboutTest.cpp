@@ -111,8 +111,6 @@ TEST_F(ShellAboutBox, AltF4ClosesTheAboutBoxAsCancel)
 
 TEST_F(ShellAboutBox, AFloatingBarStaysInFrontOfItsFrameAfterTheAboutBox)
 {
-    if (shell::UnderWine())
-        GTEST_SKIP() << "Wine's desktop stacks an owner over its owned window after a modal box, telling neither";
     CRect r;
     frame->GetWindowRect(&r);
     frame->FloatControlBar(ToolBar(), CPoint { r.left + 200, r.top + 200 });

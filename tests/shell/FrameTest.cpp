@@ -170,6 +170,23 @@ TEST(ShellFrameCreation, AFrameOfAnUnknownWindowClassIsNotCreatedAndDeletesItsel
     EXPECT_EQ(shell::VisibleTopLevelCount(), 0);
 }
 
+// Deleting a frame object whose window lives takes the window along, its
+// children told as on any destruction, and the object is deleted once: its
+// PostNcDestroy, which deletes a frame, is not run from its own destructor.
+TEST(ShellFrameCreation, AFrameObjectDeletedWhileItsWindowLivesTakesTheWindowAlong)
+{
+    bool gone = false;
+    auto* probe = new ProbeFrame { &gone, ProbeFrame::Fault::None };
+    ASSERT_TRUE(probe->LoadFrame(IDR_FRAME));
+    probe->ShowWindow(SW_SHOW);
+    shell::RunUntil([] { return shell::WindowTitled("Tesselo"); });
+    delete probe;
+    EXPECT_TRUE(gone);
+    shell::RunUntil([] { return !shell::WindowTitled("Tesselo"); });
+    EXPECT_FALSE(shell::WindowTitled("Tesselo"));
+    EXPECT_EQ(shell::VisibleTopLevelCount(), 0);
+}
+
 // A window whose creator names no class gets the framework's plain one: it
 // paints its own background, so the class erases nothing under it.
 TEST(ShellWindowClass, AWindowOfNoNamedClassHasNoBackgroundBrush)

@@ -165,6 +165,31 @@ TEST_F(ShellMenus, TheKeyboardsPlaceInTheMenusIsHighlightedGreyedItemsIncluded)
     EXPECT_TRUE(seen.itemGreyed);
 }
 
+// A frame whose update handler renames a command's item, as a program does
+// whose command reads differently by state.
+class RenamingFrame : public CFrameWnd {
+protected:
+    afx_msg void OnUpdateAbout(CCmdUI* pCmdUI) { pCmdUI->SetText("情報を表示(&A)"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RenamingFrame, CFrameWnd)
+    ON_UPDATE_COMMAND_UI(ID_APP_ABOUT, OnUpdateAbout)
+END_MESSAGE_MAP();
+
+TEST(ShellMenuUpdates, AnUpdateHandlersTextRenamesItsItemWhenThePopupOpens)
+{
+    auto* renaming = new RenamingFrame;
+    ASSERT_TRUE(renaming->LoadFrame(IDR_FRAME));
+    EXPECT_EQ(shell::MenuItems(*renaming, 3), std::vector<std::string> { "バージョン情報 Tesselo(&A)..." });
+    shell::StateWhenOpened(*renaming, ID_APP_ABOUT);
+    EXPECT_EQ(shell::MenuItems(*renaming, 3), std::vector<std::string> { "情報を表示(&A)" });
+    // Renamed, the item keeps its command.
+    EXPECT_TRUE(shell::StateWhenOpened(*renaming, ID_APP_ABOUT).enabled);
+    renaming->DestroyWindow();
+    shell::RunFor(20);
+}
+
 TEST_F(ShellMenus, TheFrameBindsTheTenKeysOfItsAcceleratorTable)
 {
     std::vector<std::string> keys = shell::AcceleratorKeys(*frame);
