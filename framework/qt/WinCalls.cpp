@@ -68,14 +68,6 @@ COLORREF GetSysColor(int nIndex)
     return afx::ToColorRef(QApplication::palette().color(QPalette::Active, role));
 }
 
-std::unique_ptr<afx::DcState> afx::PaintContext(QPainter* painter, QSize clientSize)
-{
-    auto state = NewDcState(DcState::Surface::WindowPaint);
-    state->painter = painter;
-    state->clientSize = clientSize;
-    return state;
-}
-
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
     if (lpPaint == nullptr)

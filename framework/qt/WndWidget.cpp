@@ -231,14 +231,13 @@ void WndWidget::EraseBackground(QPainter& painter)
 {
     // The system's WM_ERASEBKGND carries the paint's own context; the handler
     // sees it as a CDC, which only borrows it.
-    const std::unique_ptr<DcState> context = PaintContext(&painter, ClientRect().size());
+    HDC__ context { &painter, ClientRect().size() };
     CDC dc;
-    dc.m_hDC = context.get();
+    AttachDcPeer(dc, backend::MakeBorrowedDcPeer(&context));
     Message record = MessageFor(m_owner, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
-    record.nativeWParam = reinterpret_cast<WPARAM>(context.get());
+    record.nativeWParam = reinterpret_cast<WPARAM>(&context);
     record.paintSurface = &painter;
     Deliver(record);
-    dc.m_hDC = nullptr;
 }
 
 void WndWidget::resizeEvent(QResizeEvent*)

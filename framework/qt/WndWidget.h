@@ -20,10 +20,6 @@ class WndWidget;
 // The widget a handle names (null for null).
 WndWidget* WidgetOf(HWND hWnd);
 
-// A window's context for painting through the painter of its paint event,
-// moved to the client area already; the size is the client area's.
-std::unique_ptr<DcState> PaintContext(QPainter* painter, QSize clientSize);
-
 // Gives a shown top-level window an empty caption, which Qt itself never
 // sets (it falls back to the application's name). Does nothing off X11.
 void ClearNativeTitle(QWidget* window);
