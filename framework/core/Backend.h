@@ -6,6 +6,7 @@
 // WindowProc overrides and the bookkeeping that Default() relies on.
 
 #include "framework/Wnd.h"
+#include "framework/core/backend/Bars.h"
 
 namespace afx {
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -38,6 +39,8 @@ namespace {
     // (a first press on the sunken edge is a non-client one).
     const WndWidget* s_lastPress { nullptr };
     bool s_lastPressInClient { false };
+
+    WndWidget* s_capture { nullptr };
 
     WPARAM KeyFlags(const QMouseEvent* event)
     {
@@ -83,6 +86,8 @@ WndWidget::~WndWidget()
 {
     if (s_lastPress == this)
         s_lastPress = nullptr;
+    if (s_capture == this)
+        s_capture = nullptr;
     // Deleted by the window system's side without DestroyWindow (its Qt parent
     // went first): the object learns that it has no window any more.
     if (m_owner != nullptr)
@@ -208,8 +213,31 @@ void WndWidget::moveEvent(QMoveEvent*)
     }
 }
 
+WndWidget* WndWidget::Capture() { return s_capture; }
+
+void WndWidget::SetCapture(WndWidget* widget)
+{
+    WndWidget* previous = s_capture;
+    s_capture = widget;
+    if (previous != nullptr && previous != widget)
+        previous->Send(WM_CAPTURECHANGED, 0, 0);
+}
+
+bool WndWidget::SendToCapture(QMouseEvent* event, UINT message)
+{
+    WndWidget* capture = s_capture;
+    if (capture == nullptr)
+        return false;
+    event->accept();
+    const QPoint c = capture->mapFromGlobal(event->globalPosition().toPoint()) - capture->ClientRect().topLeft();
+    capture->Send(message, KeyFlags(event), MAKELPARAM(c.x(), c.y()));
+    return true;
+}
+
 bool WndWidget::MouseMessage(QMouseEvent* event, UINT message)
 {
+    if (SendToCapture(event, message))
+        return true;
     event->accept();
     // The window system keeps sending a held button's moves and its release to
     // the widget it was pressed in, wherever the pointer goes. Windows that do
@@ -279,6 +307,15 @@ void WndWidget::mouseMoveEvent(QMouseEvent* event) { MouseMessage(event, WM_MOUS
 void WndWidget::focusInEvent(QFocusEvent*) { Send(WM_SETFOCUS, 0, 0); }
 
 void WndWidget::focusOutEvent(QFocusEvent*) { Send(WM_KILLFOCUS, 0, 0); }
+
+void WndWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the key the framework's own windows listen for (a bar's drag
+    // ends on it). The key goes on to the parent all the same, as before.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        Send(WM_KEYDOWN, VK_ESCAPE, 1);
+    QWidget::keyPressEvent(event);
+}
 
 void WndWidget::closeEvent(QCloseEvent* event)
 {

@@ -45,6 +45,14 @@ public:
     UINT_PTR StartTimer(UINT_PTR id, UINT elapse);
     bool StopTimer(UINT_PTR id);
 
+    // The window that holds the pointer (a bar's drag): it sees every mouse
+    // message, wherever the pointer is, and WM_CAPTURECHANGED when it loses it.
+    static WndWidget* Capture();
+    static void SetCapture(WndWidget* widget);
+    // Hands a mouse event of any widget to the capture as its message; false
+    // while no window holds the pointer.
+    static bool SendToCapture(QMouseEvent* event, UINT message);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +64,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void customEvent(QEvent* event) override;

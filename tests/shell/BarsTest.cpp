@@ -359,8 +359,6 @@ TEST_F(ShellBars, ClosingTheFrameWhileTheBarFloatsTakesItsSmallFrameAlong)
 
 TEST_F(ShellBars, AFloatingBarDestroyedOnItsOwnClosesItsSmallFrame)
 {
-    if (shell::OnQt())
-        GTEST_SKIP() << "the Qt backend keeps the small frame of a bar destroyed while floating (a fault, reported)";
     FloatByDrag();
     ASSERT_TRUE(ToolBar()->IsFloating());
     const shell::Window mini = shell::FloatingFrameOf(*ToolBar());
