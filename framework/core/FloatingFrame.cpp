@@ -39,8 +39,8 @@ FloatingFrame* FloatingFrame::Make(CFrameWnd& owner, CControlBar& bar, DWORD dwE
 {
     auto* frame = new FloatingFrame(owner, bar);
     Frames().push_back(frame);
-    LPCTSTR wndClass = AfxRegisterWndClass(
-        CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    LPCTSTR wndClass
+        = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A failed creation lets the object go as its window would have.
     const bool made = frame->CreateEx(dwExStyle, wndClass, nullptr, dwStyle & ~WS_VISIBLE, CRect {}, &owner, 0);
     return made ? frame : nullptr;

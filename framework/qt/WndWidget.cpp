@@ -86,8 +86,10 @@ WndWidget::~WndWidget()
 {
     if (s_lastPress == this)
         s_lastPress = nullptr;
-    if (s_capture == this)
+    if (s_capture == this) {
         s_capture = nullptr;
+        releaseKeyboard();
+    }
     // Deleted by the window system's side without DestroyWindow (its Qt parent
     // went first): the object learns that it has no window any more.
     if (m_owner != nullptr)
@@ -218,8 +220,17 @@ WndWidget* WndWidget::Capture() { return s_capture; }
 void WndWidget::SetCapture(WndWidget* widget)
 {
     WndWidget* previous = s_capture;
+    if (previous == widget)
+        return;
     s_capture = widget;
-    if (previous != nullptr && previous != widget)
+    // The keyboard goes with the pointer: the window system's focus may be in
+    // another window of the program's (a floating bar's small frame), where
+    // Windows keeps the keyboard with the frame whatever is clicked.
+    if (previous != nullptr && QWidget::keyboardGrabber() == previous)
+        previous->releaseKeyboard();
+    if (widget != nullptr)
+        widget->grabKeyboard();
+    if (previous != nullptr)
         previous->Send(WM_CAPTURECHANGED, 0, 0);
 }
 

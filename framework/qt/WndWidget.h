@@ -45,8 +45,9 @@ public:
     UINT_PTR StartTimer(UINT_PTR id, UINT elapse);
     bool StopTimer(UINT_PTR id);
 
-    // The window that holds the pointer (a bar's drag): it sees every mouse
-    // message, wherever the pointer is, and WM_CAPTURECHANGED when it loses it.
+    // The window that holds the pointer and the keyboard (a bar's drag): it
+    // sees every mouse message, wherever the pointer is, every key, and
+    // WM_CAPTURECHANGED when it loses them.
     static WndWidget* Capture();
     static void SetCapture(WndWidget* widget);
     // Hands a mouse event of any widget to the capture as its message; false
