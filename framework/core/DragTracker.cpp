@@ -40,22 +40,34 @@ void DragTracker::Begin(CControlBar& bar, CPoint screen)
     if (t_current != nullptr || frame == nullptr || frame->m_hWnd == nullptr || bar.m_hWnd == nullptr)
         return;
     auto* tracker = new DragTracker(bar, screen);
-    // An empty child of the frame: it shows nothing and takes the keyboard
-    // without taking the activation from the frame. Its class is the
-    // framework's plain one, which every backend has.
-    if (!tracker->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect { 0, 0, 0, 0 }, frame, 0))
+    // A hidden child of the frame: it can have the keyboard without taking
+    // the activation from the frame, and changes nothing on the screen (a
+    // shown one, even empty, left the tracking rectangle's earlier outlines
+    // behind under Wine). Its class is the framework's plain one, which
+    // every backend has.
+    if (!tracker->CreateEx(0, nullptr, nullptr, WS_CHILD, CRect { 0, 0, 0, 0 }, frame, 0))
         return;
     t_current = tracker;
     backend::SetCapture(*tracker);
-    // The keys go to the focus: Esc reaches the drag as WM_KEYDOWN.
-    tracker->SetFocus();
+    // The keys go to the focus: Esc reaches the drag as WM_KEYDOWN. Where the
+    // window system gave the activation to a floating bar's small frame on
+    // the press, the small frame keeps the keyboard, which moving the focus
+    // would take from it with the activation, and hands Esc on
+    // (FloatingFrame::OnKeyDown).
+    if (backend::IsActiveWindow(*frame)) {
+        tracker->m_tookKeyboard = true;
+        tracker->SetFocus();
+        backend::KeepFloatingFramesInFront(*frame);
+    }
     backend::SetDragCursor(true);
 }
 
-void DragTracker::CancelFor(const CControlBar& bar)
+bool DragTracker::CancelFor(const CControlBar& bar)
 {
-    if (t_current != nullptr && &t_current->m_bar == &bar)
-        t_current->Cancel();
+    if (t_current == nullptr || &t_current->m_bar != &bar)
+        return false;
+    t_current->Cancel();
+    return true;
 }
 
 void DragTracker::PostNcDestroy() { delete this; }
@@ -185,6 +197,7 @@ void DragTracker::Cancel()
 void DragTracker::Finish()
 {
     CFrameWnd* frame = m_bar.GetDockingFrame();
+    const bool tookKeyboard = m_tookKeyboard;
     m_ending = true;
     t_current = nullptr;
     backend::HideDragOutline();
@@ -193,8 +206,10 @@ void DragTracker::Finish()
         backend::ReleaseCapture();
     // The keyboard goes back to the frame, which hands it on as it does on
     // its activation.
-    if (frame != nullptr && frame->m_hWnd != nullptr)
+    if (tookKeyboard && frame != nullptr && frame->m_hWnd != nullptr) {
         frame->SetFocus();
+        backend::KeepFloatingFramesInFront(*frame);
+    }
     DestroyWindow();
 }
 

@@ -18,8 +18,8 @@ public:
     // Starts a drag of the bar from a press at a screen point; nothing while
     // another drag runs or for a bar of no frame.
     static void Begin(CControlBar& bar, CPoint screen);
-    // Ends the bar's drag where it began, if one runs.
-    static void CancelFor(const CControlBar& bar);
+    // Ends the bar's drag where it began; false if none runs.
+    static bool CancelFor(const CControlBar& bar);
 
 protected:
     void PostNcDestroy() override;
@@ -55,6 +55,7 @@ private:
     bool m_moved { false };
     CRect m_shown; // the outline on the screen; empty before the first move
     bool m_ending { false };
+    bool m_tookKeyboard { false }; // the focus moved here at the start
 };
 
 } // namespace afx

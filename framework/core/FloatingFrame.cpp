@@ -5,6 +5,7 @@
 #include "framework/ControlBar.h"
 #include "framework/FrameWnd.h"
 #include "framework/WndClass.h"
+#include "framework/core/DragTracker.h"
 #include "framework/core/backend/Bars.h"
 
 namespace afx {
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(FloatingFrame, CWnd)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
     ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
+    ON_MESSAGE(WM_KEYDOWN, OnKeyDown)
 END_MESSAGE_MAP();
 
 FloatingFrame::FloatingFrame(CFrameWnd& owner, CControlBar& bar)
@@ -115,6 +117,19 @@ LRESULT FloatingFrame::OnNcActivate(WPARAM, LPARAM)
     // program is, as the frame's does.
     backend::DrawCaption(*this, m_owner.m_hWnd != nullptr && backend::ProgramActive(m_owner));
     return TRUE;
+}
+
+} // namespace afx
+
+namespace afx {
+
+LRESULT FloatingFrame::OnKeyDown(WPARAM wParam, LPARAM)
+{
+    // The window system may give the small frame the keyboard when its
+    // caption is pressed: Esc still ends the bar's drag where it began.
+    if (wParam == VK_ESCAPE && m_holdsBar && DragTracker::CancelFor(m_bar))
+        return 0;
+    return Default();
 }
 
 } // namespace afx

@@ -38,6 +38,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

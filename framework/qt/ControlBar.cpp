@@ -105,6 +105,15 @@ CWnd* afx::backend::GetCapture()
     return capture != nullptr ? capture->Owner() : nullptr;
 }
 
+bool afx::backend::IsActiveWindow(const CWnd& wnd)
+{
+    const QWidget* widget = afx::WidgetOf(wnd.m_hWnd);
+    return widget != nullptr && QApplication::activeWindow() == widget;
+}
+
+// The small frame is a tool window of the frame's, which Qt keeps in front of it.
+void afx::backend::KeepFloatingFramesInFront(CFrameWnd&) { }
+
 // Any move of the pointer makes a press a drag: Qt tells of none smaller.
 CSize afx::backend::DragDistance() { return CSize { 0, 0 }; }
 

@@ -131,6 +131,18 @@ void afx::backend::ReleaseCapture() { ::ReleaseCapture(); }
 
 CWnd* afx::backend::GetCapture() { return afx::win32::FromHandle(::GetCapture()); }
 
+void afx::backend::KeepFloatingFramesInFront(CFrameWnd& frame)
+{
+    // An owned window stays above its owner on Windows anyway: this only puts
+    // back what Wine's desktop shows otherwise.
+    for (CControlBar* bar : afx::win32::FloatingBars(frame)) {
+        if (HWND mini = afx::win32::FloatingFrameOf(*bar); mini != nullptr)
+            SetWindowPos(mini, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+bool afx::backend::IsActiveWindow(const CWnd& wnd) { return wnd.m_hWnd != nullptr && GetActiveWindow() == wnd.m_hWnd; }
+
 CSize afx::backend::DragDistance() { return CSize { GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG) }; }
 
 void afx::backend::ShowDragOutline(CFrameWnd&, const CRect& screen, bool)

@@ -132,6 +132,13 @@ bool ProgramActive(const CFrameWnd& frame);
 void SetCapture(CWnd& wnd);
 void ReleaseCapture();
 CWnd* GetCapture();
+// Whether the window is the active top-level window: the keyboard can go to
+// a window inside it without moving the activation.
+bool IsActiveWindow(const CWnd& wnd);
+// Puts the small frames of the frame's floating bars back in front of it,
+// without activating them, after the focus moved inside the frame (Wine's
+// desktop then stacks the frame over them, telling no one).
+void KeepFloatingFramesInFront(CFrameWnd& frame);
 // How far the pointer may move from the press, each way, before a press is a drag.
 CSize DragDistance();
 // The outline of where a dragged bar would land, at a screen rectangle: thin
