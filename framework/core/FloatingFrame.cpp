@@ -40,12 +40,13 @@ FloatingFrame::FloatingFrame(CFrameWnd& owner, CControlBar& bar)
 FloatingFrame* FloatingFrame::Make(CFrameWnd& owner, CControlBar& bar, DWORD dwExStyle, DWORD dwStyle)
 {
     auto* frame = new FloatingFrame(owner, bar);
-    Frames().push_back(frame);
     LPCTSTR wndClass
         = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A failed creation lets the object go as its window would have.
-    const bool made = frame->CreateEx(dwExStyle, wndClass, nullptr, dwStyle & ~WS_VISIBLE, CRect {}, &owner, 0);
-    return made ? frame : nullptr;
+    if (!frame->CreateEx(dwExStyle, wndClass, nullptr, dwStyle & ~WS_VISIBLE, CRect {}, &owner, 0))
+        return nullptr;
+    Frames().push_back(frame);
+    return frame;
 }
 
 FloatingFrame* FloatingFrame::Of(const CControlBar& bar)

@@ -58,6 +58,8 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     if (!CreateBar(dwStyle, pParentWnd, nID, afx::backend::ToolBarClass(), extra))
         return FALSE;
     m_peer = afx::backend::MakeToolBarPeer(*this, dwCtrlStyle);
+    // The gripper's band joins the window's frame where it lies outside the client area.
+    Peer()->FrameChanged();
     if (m_pDockFrame != nullptr)
         m_pDockFrame->RecalcLayout();
     return TRUE;

@@ -29,8 +29,6 @@ public:
         : m_bar { bar }
     {
         SendMessageW(Hwnd(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        // The gripper's band joins the non-client area.
-        FrameChanged();
     }
 
     bool PaintsItself() const override { return true; }
