@@ -1,8 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/Wnd.h"
 
 class CFrameWnd;
+
+namespace afx {
+class ControlBarPeer;
+}
 
 // A bar along a side of a frame (or floating in a small frame of its own). The
 // CBRS_* part of its style is kept by the bar; the window gets the rest.
@@ -10,6 +16,9 @@ class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 
 public:
+    CControlBar();
+    ~CControlBar() override;
+
     DWORD GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     // The sides the bar may dock on, CBRS_ALIGN_* bits; none keeps it where it is.
@@ -41,10 +50,24 @@ public:
     CFrameWnd* GetDockingFrame() const;
 
 protected:
-    BOOL CreateBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID);
+    // Creates the bar's window of a class and with extra style bits of the
+    // backend's; the frame lays it out.
+    BOOL CreateBar(DWORD dwStyle, CWnd* pParentWnd, UINT nID, LPCTSTR lpszClass = nullptr, DWORD dwWindowStyle = 0);
 
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnDestroy();
+    // What the bar is dragged by: the gripper, in the client area or answering
+    // as a caption outside it, and a floating bar's small frame's caption.
+    afx_msg LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcLButtonDown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcLButtonDblClk(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    // The gripper in client coordinates (outside the client area where it is
+    // non-client); empty where the bar has none.
+    virtual CRect HandleRect() const { return CRect { 0, 0, 0, 0 }; }
     // Paints the bar's own parts over its face; the face and borders are done.
     virtual void DrawBar(CDC* pDC) { (void)pDC; }
 
@@ -54,4 +77,6 @@ protected:
     DWORD m_dwDockStyle { 0 };
     bool m_bFloating { false };
     CFrameWnd* m_pDockFrame { nullptr };
+    // The window system's side of the bar, made with its window.
+    std::unique_ptr<afx::ControlBarPeer> m_peer;
 };

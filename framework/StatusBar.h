@@ -5,6 +5,10 @@
 
 #include "framework/ControlBar.h"
 
+namespace afx {
+class StatusBarPeer;
+}
+
 // A bar of text panes along the bottom of a frame. Pane 0 with ID_SEPARATOR is
 // the message pane and stretches; an indicator pane takes the text and the
 // width of its id's string and shows the text only while the command routing
@@ -36,9 +40,17 @@ public:
 protected:
     void DrawBar(CDC* pDC) override;
 
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+
+    DECLARE_MESSAGE_MAP()
+
 private:
     // The backend shows pane nIndex's text as it is now.
     void ShowPaneText(int nIndex);
+    afx::StatusBarPeer* Peer() const;
+    // The panes' right edges in client coordinates: the indicators from the
+    // right at their texts' widths, the message pane over what they leave.
+    std::vector<int> PaneRights() const;
 
     struct Pane {
         UINT id { 0 };

@@ -6,7 +6,7 @@
 #include "framework/ControlBar.h"
 
 namespace afx {
-struct ToolBarAccess;
+class ToolBarPeer;
 }
 
 // A row of buttons, one per command of a toolbar resource, with the images of
@@ -40,13 +40,28 @@ public:
 
 protected:
     void DrawBar(CDC* pDC) override;
+    CRect HandleRect() const override { return GetGripperRect(); }
+
+    // The gripper outside the client area, the fly-by prompt and the tooltips' texts.
+    afx_msg LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcPaint(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
 
 private:
     void LayoutButtons();
     bool Horizontal() const;
+    afx::ToolBarPeer* Peer() const;
+    // Where each item starts in client coordinates, laid out as the bar lies now.
+    std::vector<CPoint> ItemOrigins() const;
+    // The prompt for the button under the pointer, or the idle one.
+    void ShowFlyBy(UINT id);
 
-    friend struct afx::ToolBarAccess;
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::vector<UINT> m_ids; // one per item, 0 for a separator
+    UINT m_flyBy { 0 }; // the command whose prompt the frame shows, or 0
     DWORD m_dwCtrlStyle { 0 };
 };

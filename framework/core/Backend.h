@@ -7,6 +7,7 @@
 
 #include "framework/Wnd.h"
 #include "framework/core/backend/App.h"
+#include "framework/core/backend/Bars.h"
 #include "framework/core/backend/Drawing.h"
 #include "framework/core/backend/Frame.h"
 #include "framework/core/backend/Message.h"

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
@@ -165,6 +166,18 @@ public:
     }
 
 protected:
+    // The caption tells the bar of a press and a double-click as the
+    // system's caption tells a window; the rest of a drag goes to the window
+    // that holds the pointer.
+    void mousePressEvent(QMouseEvent* event) override { Caption(event, WM_NCLBUTTONDOWN); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { Caption(event, WM_NCLBUTTONDBLCLK); }
+    void mouseMoveEvent(QMouseEvent* event) override { afx::WndWidget::SendToCapture(event, WM_MOUSEMOVE); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            afx::WndWidget::SendToCapture(event, WM_LBUTTONUP);
+    }
+
     void resizeEvent(QResizeEvent*) override
     {
         m_close->setGeometry(width() - kEdge - kCaption + 1, kEdge + 1, kCaption - 2, kCaption - 3);
@@ -186,6 +199,22 @@ protected:
     }
 
 private:
+    // The caption is the band above the bar, between the edges.
+    void Caption(QMouseEvent* event, UINT message)
+    {
+        afx::WndWidget* bar = nullptr;
+        for (QObject* child : children()) {
+            if (auto* widget = dynamic_cast<afx::WndWidget*>(child); widget != nullptr)
+                bar = widget;
+        }
+        const QPoint p = event->position().toPoint();
+        if (bar == nullptr || event->button() != Qt::LeftButton || p.y() >= BarOrigin().y() || p.x() < kEdge
+            || p.x() >= kEdge + bar->width())
+            return;
+        const QPoint global = event->globalPosition().toPoint();
+        afx::Deliver(bar->Owner(), message, HTCAPTION, MAKELPARAM(global.x(), global.y()));
+    }
+
     CloseBox* m_close;
 };
 

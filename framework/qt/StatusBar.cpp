@@ -1,11 +1,13 @@
+// The status bar on this backend is drawn by the core (CStatusBar::DrawBar);
+// the backend measures its texts and tells assistive technology of changes.
+
 #include "framework/StatusBar.h"
-#include "framework/Dc.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 
-#include "framework/FrameWnd.h"
-#include "framework/ResourceFile.h"
+#include "framework/WndClass.h"
+#include "framework/core/backend/Bars.h"
 #include "framework/qt/Accessible.h"
 #include "framework/qt/WndWidget.h"
 
@@ -19,86 +21,58 @@ QFontMetrics Metrics() { return QFontMetrics { QApplication::font() }; }
 
 int PaneHeight() { return Metrics().height() + 2 * kTextPad - 2; }
 
+class DrawnStatusBar final : public afx::StatusBarPeer {
+public:
+    explicit DrawnStatusBar(CStatusBar& bar)
+        : m_bar { bar }
+    {
+    }
+
+    bool PaintsItself() const override { return false; }
+
+    afx::StatusBarMetrics Metrics() const override { return afx::StatusBarMetrics { kGap, kGap, kTextPad }; }
+
+    int TextWidth(const std::string& text) const override
+    {
+        return ::Metrics().horizontalAdvance(QString::fromStdString(text));
+    }
+
+    CSize FixedSize() const override { return CSize { 32767, kTopBorder + PaneHeight() + 2 * kGap }; }
+
+    void SetParts(const std::vector<int>&) override { Update(); }
+
+    void ShowText(int index, const std::string&) override
+    {
+        Update();
+        afx::PaneTextChanged(m_bar, index);
+    }
+
+    CRect ItemRect(int index, const std::vector<int>& rights) const override
+    {
+        CRect client;
+        m_bar.GetClientRect(&client);
+        // Each pane starts a gap after the one before it; the first a gap in.
+        const int left = index == 0 ? kGap : rights[static_cast<std::size_t>(index) - 1] + kGap;
+        return CRect { left, kTopBorder + kGap, rights[static_cast<std::size_t>(index)], client.Height() - kGap };
+    }
+
+private:
+    void Update() const
+    {
+        if (afx::WndWidget* widget = afx::WidgetOf(m_bar.m_hWnd); widget != nullptr)
+            widget->update();
+    }
+
+    CStatusBar& m_bar;
+};
+
 } // namespace
 
-IMPLEMENT_DYNAMIC(CStatusBar, CControlBar);
+LPCTSTR afx::backend::StatusBarClass() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)); }
 
-CStatusBar::~CStatusBar() = default;
+DWORD afx::backend::StatusBarWindowStyle() { return 0; }
 
-BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return CreateBar(dwStyle, pParentWnd, nID); }
-
-BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
+std::unique_ptr<afx::StatusBarPeer> afx::backend::MakeStatusBarPeer(CStatusBar& bar)
 {
-    m_panes.clear();
-    BOOL result = TRUE;
-    for (int i = 0; i < nIDCount; ++i) {
-        Pane pane;
-        pane.id = lpIDArray[i];
-        if (pane.id != ID_SEPARATOR) {
-            const auto text = AfxLoadString(pane.id);
-            if (!text) {
-                result = FALSE;
-                break;
-            }
-            pane.text = *text;
-            pane.width = Metrics().horizontalAdvance(QString::fromStdString(*text));
-        }
-        m_panes.push_back(std::move(pane));
-    }
-    // The message pane starts with the idle prompt.
-    if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR)
-        m_panes[0].text = AfxLoadString(AFX_IDS_IDLEMESSAGE).value_or(std::string {});
-    if (afx::WidgetOf(m_hWnd) != nullptr)
-        afx::WidgetOf(m_hWnd)->update();
-    return result;
-}
-
-void CStatusBar::ShowPaneText(int nIndex)
-{
-    afx::WidgetOf(m_hWnd)->update();
-    afx::PaneTextChanged(*this, nIndex);
-}
-
-void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const
-{
-    *lpRect = RECT {};
-    if (nIndex < 0 || nIndex >= GetCount() || afx::WidgetOf(m_hWnd) == nullptr)
-        return;
-    CRect client;
-    GetClientRect(&client);
-    const int top = kTopBorder + kGap;
-    const int bottom = client.Height() - kGap;
-    // Indicators from the right; the first pane stretches over what is left.
-    int right = client.Width() - kGap;
-    for (int i = GetCount() - 1; i >= 0; --i) {
-        const Pane& pane = m_panes[static_cast<std::size_t>(i)];
-        const int width = i == 0 ? right - kGap : pane.width + 2 * kTextPad;
-        if (i == nIndex) {
-            *lpRect = RECT { right - width, top, right, bottom };
-            return;
-        }
-        right -= width + kGap;
-    }
-}
-
-CSize CStatusBar::CalcFixedLayout(BOOL, BOOL) { return CSize { 32767, kTopBorder + PaneHeight() + 2 * kGap }; }
-
-void CStatusBar::DrawBar(CDC* pDC)
-{
-    pDC->SelectStockObject(DEFAULT_GUI_FONT);
-    pDC->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-    pDC->SetBkMode(TRANSPARENT);
-    for (int i = 0; i < GetCount(); ++i) {
-        CRect r;
-        GetItemRect(i, &r);
-        // The message pane has no border of its own. The sunken frame leaves
-        // the pane's last row and column to the bar.
-        if (i != 0 || m_panes[0].id != ID_SEPARATOR)
-            pDC->Draw3dRect(r.left, r.top, r.Width() - 1, r.Height() - 1, GetSysColor(COLOR_BTNSHADOW),
-                GetSysColor(COLOR_BTNHIGHLIGHT));
-        const CRect text { static_cast<int>(r.left) + kTextPad, static_cast<int>(r.top),
-            static_cast<int>(r.right) - kTextPad, static_cast<int>(r.bottom) };
-        const std::string pane = GetPaneText(i);
-        pDC->DrawText(pane.c_str(), static_cast<int>(pane.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    }
+    return std::make_unique<DrawnStatusBar>(bar);
 }

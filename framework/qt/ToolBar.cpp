@@ -1,22 +1,19 @@
-#include "framework/qt/ToolBar.h"
-#include "framework/Dc.h"
+// The toolbar on this backend: a tool button per command on the bar's widget,
+// placed where the core lays the items out. What the buttons see of the
+// pointer reaches the bar as messages, as the buttons of a native toolbar
+// are seen by that toolbar's window.
 
-#include <QApplication>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include "framework/qt/ToolBar.h"
+
+#include <QEnterEvent>
 #include <QPointer>
 #include <QToolButton>
-#include <QWindow>
-#include <functional>
-#include <memory>
 
-#include "framework/CmdUI.h"
-#include "framework/qt/QtCmdUI.h"
 #include "framework/FrameWnd.h"
 #include "framework/ResourceFile.h"
+#include "framework/WndClass.h"
+#include "framework/core/backend/Bars.h"
 #include "framework/qt/ResourceImages.h"
-#include "framework/qt/WindowSystem.h"
 #include "framework/qt/WndWidget.h"
 
 namespace {
@@ -27,436 +24,207 @@ constexpr int kSeparator = 8;
 // A button is its image plus 7 pixels each way, as the classic toolbar has it.
 constexpr int kButtonPad = 7;
 
-// The outline that follows the pointer while a bar is dragged: where the bar
-// would go if dropped now. A mask leaves only the frame, so what lies below
-// shows through without a compositing window manager. Where no window can be
-// placed (Wayland) it is drawn inside the frame, over its children.
-class DragRect final : public QWidget {
+// A button of the bar. The pointer entering it is a move over the bar at the
+// button's place, and leaving it a leave of the bar's, as the bar's own
+// window would see them if the button were only drawn on it.
+class BarButton final : public QToolButton {
 public:
-    explicit DragRect(QWidget* frame)
-        : QWidget { afx::WindowsHaveScreenPositions() ? nullptr : frame,
-            afx::WindowsHaveScreenPositions() ? Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
-                                              : Qt::Widget }
+    BarButton(afx::WndWidget* bar, int index)
+        : QToolButton { bar }
+        , m_bar { bar }
+        , m_index { index }
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor { 128, 128, 128 });
-        setPalette(pal);
     }
-    // A thin frame where the bar would dock, a thick one where it would float.
-    void Track(const QRect& screen, bool docks)
-    {
-        const int thickness = docks ? 1 : 3;
-        setGeometry(isWindow() ? screen : QRect { parentWidget()->mapFromGlobal(screen.topLeft()), screen.size() });
-        const QRect inner = rect().adjusted(thickness, thickness, -thickness, -thickness);
-        setMask(QRegion { rect() }.subtracted(QRegion { inner }));
-        show();
-        raise();
-    }
-};
 
-// Esc ends a drag where it began. The keys go to the focus, which the drag
-// leaves where it is, so a filter of the application sees them on their way.
-class EscapeWatch final : public QObject {
-public:
-    explicit EscapeWatch(std::function<void()> cancel)
-        : m_cancel { std::move(cancel) }
-    {
-        qApp->installEventFilter(this);
-    }
-    ~EscapeWatch() override { qApp->removeEventFilter(this); }
+    int Index() const { return m_index; }
 
-    bool eventFilter(QObject*, QEvent* event) override
+protected:
+    void enterEvent(QEnterEvent* event) override
     {
-        const auto type = event->type();
-        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-            || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
-            return false;
-        if (type == QEvent::ShortcutOverride) {
-            // Taken here, it is no shortcut of anyone else's.
-            event->accept();
-            return true;
-        }
-        // Called last: the cancel deletes this filter.
-        const std::function<void()> cancel = m_cancel;
-        cancel();
-        return true;
+        QToolButton::enterEvent(event);
+        const QPoint centre = geometry().center();
+        if (m_bar)
+            afx::Deliver(m_bar->Owner(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x(), centre.y()));
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QToolButton::leaveEvent(event);
+        if (m_bar)
+            afx::Deliver(m_bar->Owner(), WM_MOUSELEAVE, 0, 0);
     }
 
 private:
-    std::function<void()> m_cancel;
+    QPointer<afx::WndWidget> m_bar;
+    int m_index;
+};
+
+class DrawnToolBar final : public afx::ToolBarPeer {
+public:
+    DrawnToolBar(CToolBar& bar, DWORD ctrlStyle)
+        : m_bar { bar }
+        , m_ctrlStyle { ctrlStyle }
+    {
+    }
+
+    bool PaintsItself() const override { return false; }
+
+    std::optional<std::vector<UINT>> LoadButtons(UINT nIDResource) override
+    {
+        const CResourceFile* res = AfxGetResourceFile();
+        afx::WndWidget* widget = afx::WidgetOf(m_bar.m_hWnd);
+        if (widget == nullptr || res == nullptr)
+            return std::nullopt;
+        const auto id = static_cast<std::uint16_t>(nIDResource);
+        const std::optional<ToolBarLayout> layout = res->LoadToolBar(id);
+        QImage bitmap = LoadBitmap(*res, id);
+        if (!layout || bitmap.isNull() || layout->width == 0 || layout->height == 0)
+            return std::nullopt;
+        // Light grey is the face colour in toolbar bitmaps: it shows the bar's face.
+        bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < bitmap.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
+            for (int x = 0; x < bitmap.width(); ++x) {
+                if ((row[x] & 0xFFFFFF) == 0xC0C0C0)
+                    row[x] = 0;
+            }
+        }
+        m_image = QSize { layout->width, layout->height };
+        std::vector<UINT> ids;
+        int imageIndex = 0;
+        for (const std::uint16_t command : layout->items) {
+            ids.push_back(command);
+            if (command == ID_SEPARATOR) {
+                m_buttons.emplace_back(nullptr);
+                continue;
+            }
+            const QRect cell { imageIndex * layout->width, 0, layout->width, layout->height };
+            if (!bitmap.rect().contains(cell))
+                return std::nullopt;
+            ++imageIndex;
+            auto* button = new BarButton(widget, static_cast<int>(m_buttons.size()));
+            button->setIcon(QIcon { QPixmap::fromImage(bitmap.copy(cell)) });
+            button->setIconSize(m_image);
+            button->setFixedSize(m_image + QSize { kButtonPad, kButtonPad });
+            button->setAutoRaise((m_ctrlStyle & TBSTYLE_FLAT) != 0);
+            button->setFocusPolicy(Qt::NoFocus);
+            // A screen reader names a button by its tooltip text, shown or not.
+            button->setAccessibleName(QString::fromStdString(AfxLoadTooltip(command)));
+            if (m_bar.GetBarStyle() & CBRS_TOOLTIPS)
+                button->setToolTip(button->accessibleName());
+            QPointer<afx::WndWidget> barWidget { widget };
+            QObject::connect(button, &QToolButton::clicked, button, [barWidget, command] {
+                // The bar may be gone by the time the click is delivered.
+                auto* bar = barWidget ? dynamic_cast<CToolBar*>(barWidget->Owner()) : nullptr;
+                if (bar != nullptr && bar->GetDockingFrame() != nullptr)
+                    afx::Deliver(bar->GetDockingFrame(), WM_COMMAND, command, 0);
+            });
+            button->show();
+            m_buttons.emplace_back(button);
+        }
+        return ids;
+    }
+
+    afx::ToolBarMetrics Metrics() const override
+    {
+        afx::ToolBarMetrics metrics;
+        metrics.border = kBorder;
+        metrics.gripper = kGripper;
+        metrics.separator = kSeparator;
+        metrics.button = CSize { m_image.width() + kButtonPad, m_image.height() + kButtonPad };
+        return metrics;
+    }
+
+    std::optional<CSize> LaidOutSize() const override { return std::nullopt; }
+
+    void Arrange(bool, const std::vector<CPoint>& origins) override
+    {
+        for (std::size_t i = 0; i < m_buttons.size() && i < origins.size(); ++i) {
+            if (m_buttons[i])
+                m_buttons[i]->move(origins[i].x, origins[i].y);
+        }
+        if (afx::WndWidget* widget = afx::WidgetOf(m_bar.m_hWnd); widget != nullptr)
+            widget->update();
+    }
+
+    int HitTest(CPoint client) const override
+    {
+        for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+            if (m_buttons[i] && m_buttons[i]->geometry().contains(QPoint { client.x, client.y }))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    bool IsEnabled(int index) const override
+    {
+        const QToolButton* button = Button(index);
+        return button != nullptr && button->isEnabled();
+    }
+
+    void Enable(int index, bool enabled) override
+    {
+        if (QToolButton* button = Button(index); button != nullptr)
+            button->setEnabled(enabled);
+    }
+
+    void Check(int index, bool checked) override
+    {
+        if (QToolButton* button = Button(index); button != nullptr) {
+            button->setCheckable(true);
+            button->setChecked(checked);
+        }
+    }
+
+    // The small frame the bar floats in is the frame's; its caption tells
+    // the bar of presses as the system's caption does.
+    void SetFloating(bool) override { }
+    void FrameChanged() override { }
+
+    // Qt tells each button of the pointer leaving it, tooltips or not.
+    bool PointerOver() const override { return true; }
+    void TrackLeave() override { }
+
+    // The gripper lies in the client area, drawn by the core.
+    void ReserveGripper(RECT&, bool) const override { }
+    void PaintGripper(bool) override { }
+
+    // The buttons show their tooltips themselves.
+    std::optional<UINT> TooltipRequest(LPARAM) const override { return std::nullopt; }
+    void AnswerTooltip(LPARAM, const std::string&) override { }
+
+private:
+    QToolButton* Button(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(m_buttons.size()))
+            return nullptr;
+        return m_buttons[static_cast<std::size_t>(index)].data();
+    }
+
+    CToolBar& m_bar;
+    DWORD m_ctrlStyle;
+    QSize m_image { 16, 15 };
+    std::vector<QPointer<QToolButton>> m_buttons; // null for a separator
 };
 
 } // namespace
 
-struct CToolBar::Impl final : QObject {
-    struct Item {
-        UINT id { 0 };
-        QToolButton* button { nullptr }; // null for a separator
-    };
-
-    explicit Impl(CToolBar& bar)
-        : m_bar { bar }
-    {
+QToolButton* AfxToolButtonOf(const CToolBar& bar, int nIndex)
+{
+    afx::WndWidget* widget = afx::WidgetOf(bar.m_hWnd);
+    if (widget == nullptr)
+        return nullptr;
+    for (auto* child : widget->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* button = dynamic_cast<BarButton*>(child); button != nullptr && button->Index() == nIndex)
+            return button;
     }
-    ~Impl() override { delete dragRect.data(); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // A mouse event on what the bar is dragged by: its gripper while docked,
-    // its small frame's caption while floating. `inBar` is the pointer in the
-    // bar's own coordinates (above the bar on the caption).
-    bool HandleEvent(QEvent* event, bool onHandle, QPoint inBar);
-
-    CToolBar& m_bar;
-    std::vector<Item> items;
-    QSize image { 16, 15 };
-    bool dragging { false };
-    bool moved { false };
-    QPoint pressGlobal;
-    QPoint pressOffset; // the press in the bar's own coordinates
-    // Inside the frame it goes with the frame's widget if that goes first.
-    QPointer<DragRect> dragRect;
-    std::unique_ptr<EscapeWatch> escape;
-    // The small frame the bar floats in, whose caption it is dragged by.
-    QPointer<QWidget> miniFrame;
-
-    // Where the bar's top-left corner goes for a pointer at `global`: the
-    // point it was held by stays under the pointer.
-    QPoint Origin(QPoint global) const { return global - pressOffset; }
-    void TrackDrag(CFrameWnd& frame, QPoint global);
-    void EndDrag();
-};
-
-bool CToolBar::Impl::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto type = event->type();
-    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
-        || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
-    if (watched == afx::WidgetOf(m_bar.m_hWnd)) {
-        if (!mouse)
-            return false;
-        const CRect grip = m_bar.GetGripperRect();
-        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        return HandleEvent(event, QRect(grip.left, grip.top, grip.Width(), grip.Height()).contains(p), p);
-    }
-    if (watched == miniFrame.data() && m_bar.IsFloating() && afx::WidgetOf(m_bar.m_hWnd) != nullptr) {
-        if (!mouse)
-            return false;
-        // The small frame's caption is the band above the bar, between its edges.
-        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const QPoint inBar = afx::WidgetOf(m_bar.m_hWnd)->mapFrom(afx::WidgetOf(m_bar.m_hWnd)->window(), p);
-        return HandleEvent(
-            event, inBar.y() < 0 && inBar.x() >= 0 && inBar.x() < afx::WidgetOf(m_bar.m_hWnd)->width(), inBar);
-    }
-    // Fly-by prompts: the button under the pointer names its command.
-    CFrameWnd* frame = m_bar.GetDockingFrame();
-    if (frame == nullptr || !(m_bar.m_dwStyle & CBRS_FLYBY))
-        return false;
-    for (const Item& item : items) {
-        if (item.button != watched)
-            continue;
-        if (event->type() == QEvent::Enter)
-            frame->SetMessageText(item.id);
-        else if (event->type() == QEvent::Leave)
-            frame->SetMessageText(static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
-    }
-    return false;
+    return nullptr;
 }
 
-void CToolBar::Impl::TrackDrag(CFrameWnd& frame, QPoint global)
+LPCTSTR afx::backend::ToolBarClass() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)); }
+
+DWORD afx::backend::ToolBarWindowStyle(DWORD, DWORD) { return 0; }
+
+std::unique_ptr<afx::ToolBarPeer> afx::backend::MakeToolBarPeer(CToolBar& bar, DWORD ctrlStyle)
 {
-    const DWORD side = frame.DockSideAt(CPoint { global.x(), global.y() }, &m_bar);
-    const bool horz = side == 0 || side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
-    const CSize size = m_bar.CalcFixedLayout(FALSE, horz);
-    if (!dragRect)
-        dragRect = new DragRect(afx::WidgetOf(frame.m_hWnd));
-    dragRect->Track(QRect { Origin(global), QSize { size.cx, size.cy } }, side != 0);
-}
-
-void CToolBar::Impl::EndDrag()
-{
-    escape.reset();
-    dragging = false;
-    delete dragRect.data();
-    afx::WidgetOf(m_bar.m_hWnd)->setCursor(Qt::ArrowCursor);
-}
-
-bool CToolBar::Impl::HandleEvent(QEvent* event, bool onHandle, QPoint inBar)
-{
-    CFrameWnd* frame = m_bar.GetDockingFrame();
-    if (frame == nullptr)
-        return false;
-    const auto type = event->type();
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint global = mouse->globalPosition().toPoint();
-    switch (type) {
-    case QEvent::MouseButtonDblClick:
-        if (onHandle && m_bar.IsFloating()) {
-            frame->OnFloatingCaptionDblClk(&m_bar);
-            return true;
-        }
-        return onHandle;
-    case QEvent::MouseButtonPress:
-        if (!onHandle || mouse->button() != Qt::LeftButton)
-            return false;
-        dragging = true;
-        moved = false;
-        escape = std::make_unique<EscapeWatch>([this] { EndDrag(); });
-        pressGlobal = global;
-        pressOffset = inBar;
-        afx::WidgetOf(m_bar.m_hWnd)->setCursor(Qt::SizeAllCursor);
-        return true;
-    case QEvent::MouseMove:
-        if (!dragging)
-            return false;
-        // A click is not a drag: the outline waits until the pointer moves.
-        if (!moved && (global - pressGlobal).manhattanLength() == 0)
-            return true;
-        moved = true;
-        // Wayland lets no client place a window: the compositor moves the
-        // small frame with the pointer itself, and ends the move.
-        if (m_bar.IsFloating() && !afx::WindowsHaveScreenPositions()) {
-            EndDrag();
-            if (QWindow* window = afx::WidgetOf(m_bar.m_hWnd)->window()->windowHandle(); window != nullptr)
-                window->startSystemMove();
-            return true;
-        }
-        TrackDrag(*frame, global);
-        return true;
-    default:
-        break;
-    }
-    if (!dragging)
-        return false;
-    EndDrag();
-    // A click that moved nothing leaves a floating bar where it is, so that the
-    // second click of a double-click lands on the caption again.
-    if (m_bar.IsFloating() && global == pressGlobal)
-        return true;
-    const DWORD side = frame->DockSideAt(CPoint { global.x(), global.y() }, &m_bar);
-    if (side != 0) {
-        frame->DockControlBar(&m_bar, side);
-    } else {
-        const QPoint origin = Origin(global);
-        frame->FloatControlBar(&m_bar, CPoint { origin.x(), origin.y() });
-    }
-    return true;
-}
-
-IMPLEMENT_DYNAMIC(CToolBar, CControlBar);
-
-CToolBar::CToolBar()
-    : m_impl { std::make_unique<Impl>(*this) }
-{
-}
-
-CToolBar::~CToolBar()
-{
-    // The buttons go with the window; the filter must not outlive this object.
-    if (afx::WidgetOf(m_hWnd) != nullptr)
-        DestroyWindow();
-}
-
-BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect, UINT nID)
-{
-    m_dwCtrlStyle = dwCtrlStyle;
-    if (!CreateBar(dwStyle, pParentWnd, nID))
-        return FALSE;
-    afx::WidgetOf(m_hWnd)->installEventFilter(m_impl.get());
-    return TRUE;
-}
-
-BOOL CToolBar::LoadToolBar(UINT nIDResource)
-{
-    const CResourceFile* res = AfxGetResourceFile();
-    if (afx::WidgetOf(m_hWnd) == nullptr || res == nullptr)
-        return FALSE;
-    const auto id = static_cast<std::uint16_t>(nIDResource);
-    const std::optional<ToolBarLayout> layout = res->LoadToolBar(id);
-    QImage bitmap = LoadBitmap(*res, id);
-    if (!layout || bitmap.isNull() || layout->width == 0 || layout->height == 0)
-        return FALSE;
-    // Light grey is the face colour in toolbar bitmaps: it shows the bar's face.
-    bitmap = bitmap.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x) {
-            if ((row[x] & 0xFFFFFF) == 0xC0C0C0)
-                row[x] = 0;
-        }
-    }
-    m_impl->image = QSize { layout->width, layout->height };
-    int imageIndex = 0;
-    for (const std::uint16_t command : layout->items) {
-        if (command == ID_SEPARATOR) {
-            m_impl->items.push_back({ 0, nullptr });
-            continue;
-        }
-        const QRect cell { imageIndex * layout->width, 0, layout->width, layout->height };
-        if (!bitmap.rect().contains(cell))
-            return FALSE;
-        ++imageIndex;
-        auto* button = new QToolButton(afx::WidgetOf(m_hWnd));
-        button->setIcon(QIcon { QPixmap::fromImage(bitmap.copy(cell)) });
-        button->setIconSize(m_impl->image);
-        button->setFixedSize(m_impl->image + QSize { kButtonPad, kButtonPad });
-        button->setAutoRaise((m_dwCtrlStyle & TBSTYLE_FLAT) != 0);
-        button->setFocusPolicy(Qt::NoFocus);
-        // A screen reader names a button by its tooltip text, shown or not.
-        button->setAccessibleName(QString::fromStdString(AfxLoadTooltip(command)));
-        if (m_dwStyle & CBRS_TOOLTIPS)
-            button->setToolTip(button->accessibleName());
-        button->installEventFilter(m_impl.get());
-        QPointer<afx::WndWidget> barWidget { afx::WidgetOf(m_hWnd) };
-        QObject::connect(button, &QToolButton::clicked, button, [barWidget, command] {
-            // The bar may be gone by the time the click is delivered.
-            auto* bar = barWidget ? dynamic_cast<CToolBar*>(barWidget->Owner()) : nullptr;
-            if (bar != nullptr && bar->GetDockingFrame() != nullptr)
-                afx::Deliver(bar->GetDockingFrame(), WM_COMMAND, command, 0);
-        });
-        button->show();
-        m_impl->items.push_back({ command, button });
-    }
-    LayoutButtons();
-    if (CFrameWnd* frame = GetDockingFrame(); frame != nullptr)
-        frame->RecalcLayout();
-    return TRUE;
-}
-
-int CToolBar::GetCount() const { return static_cast<int>(m_impl->items.size()); }
-
-UINT CToolBar::GetItemID(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= GetCount())
-        return 0;
-    return m_impl->items[static_cast<std::size_t>(nIndex)].id;
-}
-
-namespace afx {
-
-struct ToolBarAccess {
-    static QToolButton* Button(const CToolBar& bar, int nIndex)
-    {
-        if (nIndex < 0 || nIndex >= bar.GetCount())
-            return nullptr;
-        return bar.m_impl->items[static_cast<std::size_t>(nIndex)].button;
-    }
-};
-
-} // namespace afx
-
-QToolButton* AfxToolButtonOf(const CToolBar& bar, int nIndex) { return afx::ToolBarAccess::Button(bar, nIndex); }
-
-BOOL CToolBar::IsButtonEnabled(int nIndex) const
-{
-    const QToolButton* button = AfxToolButtonOf(*this, nIndex);
-    return button != nullptr && button->isEnabled();
-}
-
-bool CToolBar::Horizontal() const { return m_bFloating || (m_dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
-
-CRect CToolBar::GetGripperRect() const
-{
-    if (!ShowsGripper() || afx::WidgetOf(m_hWnd) == nullptr)
-        return CRect { 0, 0, 0, 0 };
-    CRect client;
-    GetClientRect(&client);
-    if (Horizontal())
-        return CRect { 0, 0, kBorder + kGripper, client.Height() };
-    return CRect { 0, 0, client.Width(), kBorder + kGripper };
-}
-
-CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz)
-{
-    const int grip = ShowsGripper() ? kGripper : 0;
-    const QSize button = m_impl->image + QSize { kButtonPad, kButtonPad };
-    int length = 2 * kBorder + grip;
-    for (const Impl::Item& item : m_impl->items)
-        length += item.button == nullptr ? kSeparator : (bHorz ? button.width() : button.height());
-    if (bHorz)
-        return CSize { length, button.height() + 2 * kBorder };
-    return CSize { button.width() + 2 * kBorder, length };
-}
-
-void CToolBar::LayoutButtons()
-{
-    const bool horz = Horizontal();
-    const int grip = ShowsGripper() ? kGripper : 0;
-    int at = kBorder + grip;
-    for (const Impl::Item& item : m_impl->items) {
-        if (item.button == nullptr) {
-            at += kSeparator;
-            continue;
-        }
-        if (horz) {
-            item.button->move(at, kBorder);
-            at += item.button->width();
-        } else {
-            item.button->move(kBorder, at);
-            at += item.button->height();
-        }
-    }
-    if (afx::WidgetOf(m_hWnd) != nullptr)
-        afx::WidgetOf(m_hWnd)->update();
-}
-
-void CToolBar::SetDockedSide(DWORD dwSide, bool floating)
-{
-    CControlBar::SetDockedSide(dwSide, floating);
-    // Floating, the bar is dragged and docked by its small frame's caption.
-    if (floating && afx::WidgetOf(m_hWnd) != nullptr && afx::WidgetOf(m_hWnd)->window() != afx::WidgetOf(m_hWnd)
-        && m_impl->miniFrame != afx::WidgetOf(m_hWnd)->window()) {
-        m_impl->miniFrame = afx::WidgetOf(m_hWnd)->window();
-        m_impl->miniFrame->installEventFilter(m_impl.get());
-    }
-    LayoutButtons();
-}
-
-void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
-{
-    for (std::size_t i = 0; i < m_impl->items.size(); ++i) {
-        const Impl::Item& item = m_impl->items[i];
-        if (item.button == nullptr)
-            continue;
-        afx::QtCmdUI<QToolButton> ui { item.button };
-        ui.m_nID = item.id;
-        ui.m_nIndex = static_cast<UINT>(i);
-        ui.DoUpdate(pTarget, bDisableIfNoHndler);
-    }
-}
-
-void CToolBar::DrawBar(CDC* pDC)
-{
-    const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    const bool horz = Horizontal();
-    if (ShowsGripper()) {
-        // Two raised ridges along the bar's short side.
-        CRect client;
-        GetClientRect(&client);
-        for (int k = 0; k < 2; ++k) {
-            const int offset = kBorder + 1 + 3 * k;
-            const QRect ridge = horz ? QRect { offset, kBorder, 3, client.Height() - 2 * kBorder - 1 }
-                                     : QRect { kBorder, offset, client.Width() - 2 * kBorder - 1, 3 };
-            pDC->Draw3dRect(ridge.x(), ridge.y(), ridge.width(), ridge.height(), light, dark);
-        }
-    }
-    // Separators of a flat bar are etched lines.
-    if (!(m_dwCtrlStyle & TBSTYLE_FLAT))
-        return;
-    const QSize button = m_impl->image + QSize { kButtonPad, kButtonPad };
-    int at = kBorder + (ShowsGripper() ? kGripper : 0);
-    for (const Impl::Item& item : m_impl->items) {
-        if (item.button != nullptr) {
-            at += horz ? button.width() : button.height();
-            continue;
-        }
-        const int mid = at + kSeparator / 2 - 1;
-        const QRect line
-            = horz ? QRect { mid, kBorder, 1, button.height() - 1 } : QRect { kBorder, mid, button.width() - 1, 1 };
-        pDC->Draw3dRect(line.x(), line.y(), line.width(), line.height(), dark, light);
-        at += kSeparator;
-    }
+    return std::make_unique<DrawnToolBar>(bar, ctrlStyle);
 }

@@ -43,6 +43,8 @@ namespace {
     const WndWidget* s_lastPress { nullptr };
     bool s_lastPressInClient { false };
 
+    WndWidget* s_capture { nullptr };
+
     WPARAM KeyFlags(const QMouseEvent* event)
     {
         WPARAM flags = 0;
@@ -87,6 +89,10 @@ WndWidget::~WndWidget()
 {
     if (s_lastPress == this)
         s_lastPress = nullptr;
+    if (s_capture == this) {
+        s_capture = nullptr;
+        releaseKeyboard();
+    }
     // Deleted by the window system's side without DestroyWindow (its Qt parent
     // went first): the object learns that it has no window any more.
     if (m_owner != nullptr)
@@ -173,15 +179,20 @@ bool WndWidget::event(QEvent* event)
 void WndWidget::keyPressEvent(QKeyEvent* event)
 {
     // The keys of the window menu, as the system turns them into its commands
-    // for the top-level window; a child passes every key on to its parent.
+    // for the top-level window.
     const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
     const bool f10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier;
-    if (!isWindow() || !(altF4 || f10)) {
-        event->ignore();
+    if (isWindow() && (altF4 || f10)) {
+        event->accept();
+        Send(WM_SYSCOMMAND, altF4 ? SC_CLOSE : SC_KEYMENU, 0);
         return;
     }
-    event->accept();
-    Send(WM_SYSCOMMAND, altF4 ? SC_CLOSE : SC_KEYMENU, 0);
+    // Esc is the key the framework's own windows listen for (a bar's drag
+    // ends on it). It goes on to the parent all the same, as every other key
+    // does from a child.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        Send(WM_KEYDOWN, VK_ESCAPE, 1);
+    event->ignore();
 }
 
 void WndWidget::DrawEdges(QPainter& painter) const
@@ -262,8 +273,40 @@ void WndWidget::moveEvent(QMoveEvent*)
     }
 }
 
+WndWidget* WndWidget::Capture() { return s_capture; }
+
+void WndWidget::SetCapture(WndWidget* widget)
+{
+    WndWidget* previous = s_capture;
+    if (previous == widget)
+        return;
+    s_capture = widget;
+    // The keyboard goes with the pointer: the window system's focus may be in
+    // another window of the program's (a floating bar's small frame), where
+    // Windows keeps the keyboard with the frame whatever is clicked.
+    if (previous != nullptr && QWidget::keyboardGrabber() == previous)
+        previous->releaseKeyboard();
+    if (widget != nullptr)
+        widget->grabKeyboard();
+    if (previous != nullptr)
+        previous->Send(WM_CAPTURECHANGED, 0, 0);
+}
+
+bool WndWidget::SendToCapture(QMouseEvent* event, UINT message)
+{
+    WndWidget* capture = s_capture;
+    if (capture == nullptr)
+        return false;
+    event->accept();
+    const QPoint c = capture->mapFromGlobal(event->globalPosition().toPoint()) - capture->ClientRect().topLeft();
+    capture->Send(message, KeyFlags(event), MAKELPARAM(c.x(), c.y()));
+    return true;
+}
+
 bool WndWidget::MouseMessage(QMouseEvent* event, UINT message)
 {
+    if (SendToCapture(event, message))
+        return true;
     event->accept();
     // The window system keeps sending a held button's moves and its release to
     // the widget it was pressed in, wherever the pointer goes. Windows that do

@@ -45,6 +45,15 @@ public:
     UINT_PTR StartTimer(UINT_PTR id, UINT elapse);
     bool StopTimer(UINT_PTR id);
 
+    // The window that holds the pointer and the keyboard (a bar's drag): it
+    // sees every mouse message, wherever the pointer is, every key, and
+    // WM_CAPTURECHANGED when it loses them.
+    static WndWidget* Capture();
+    static void SetCapture(WndWidget* widget);
+    // Hands a mouse event of any widget to the capture as its message; false
+    // while no window holds the pointer.
+    static bool SendToCapture(QMouseEvent* event, UINT message);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The system has no docking of its own. A bar that floats lives in a small
-// tool window its frame owns; a bar dragged by its gripper (or a floating one by
-// its caption) shows where it would land with a tracking rectangle, and lands
-// where the frame decides (CFrameWnd::DockSideAt).
+// tool window its frame owns (the core's afx::FloatingFrame, whose caption is
+// the system's); a dragged bar shows where it would land with a tracking
+// rectangle drawn on the screen.
 
 #include <vector>
 
@@ -31,17 +31,6 @@ void ShowFloatingFrame(const CControlBar& bar, bool show);
 // The bars now floating from a frame, for its routing and idle updates.
 std::vector<CControlBar*> FloatingBars(const CFrameWnd& frame);
 
-// A bar going away: its small frame and its drag go with it.
-void ForgetBar(const CControlBar& bar);
-
-// A drag of a bar, from a press on its gripper or its small frame's caption.
-// The window that has the capture feeds it the pointer's screen positions.
-void BeginBarDrag(CControlBar& bar, HWND captureWnd, POINT screen);
-// Whether a drag is running in this window: its mouse messages are the drag's.
-bool DraggingIn(HWND hWnd);
-void MoveBarDrag(POINT screen);
-void EndBarDrag(POINT screen);
-void CancelBarDrag();
 // The tracking rectangle on the screen now; empty while no drag has moved.
 CRect TrackingRect();
 

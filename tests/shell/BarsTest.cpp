@@ -359,8 +359,6 @@ TEST_F(ShellBars, ClosingTheFrameWhileTheBarFloatsTakesItsSmallFrameAlong)
 
 TEST_F(ShellBars, AFloatingBarDestroyedOnItsOwnClosesItsSmallFrame)
 {
-    if (shell::OnQt())
-        GTEST_SKIP() << "the Qt backend keeps the small frame of a bar destroyed while floating (a fault, reported)";
     FloatByDrag();
     ASSERT_TRUE(ToolBar()->IsFloating());
     const shell::Window mini = shell::FloatingFrameOf(*ToolBar());
@@ -377,6 +375,7 @@ TEST_F(ShellBars, AFloatingBarDestroyedOnItsOwnClosesItsSmallFrame)
 
 TEST_F(ShellBars, EscapeEndsADragWhereItBegan)
 {
+    const CWnd* keyboard = CWnd::GetFocus();
     const CRect before = InFrame(*ToolBar());
     const CPoint left = OnScreen(4, Client().bottom / 2);
     ASSERT_TRUE(shell::HoldAndMoveTo(GripperCentre(), left)) << "no outline on the way";
@@ -387,10 +386,47 @@ TEST_F(ShellBars, EscapeEndsADragWhereItBegan)
     EXPECT_FALSE(ToolBar()->IsFloating());
     EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
     EXPECT_EQ(InFrame(*ToolBar()), before);
+    EXPECT_EQ(CWnd::GetFocus(), keyboard) << "the keyboard is not back where it was before the drag";
     // The next drag is a drag again.
     DragBarTo(CPoint { 4, Client().bottom / 2 });
     shell::RunUntil([&] { return ToolBar()->GetDockedSide() == CBRS_ALIGN_LEFT; });
     EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_LEFT });
+    EXPECT_EQ(CWnd::GetFocus(), keyboard) << "the keyboard is not back where it was before the drop";
+}
+
+TEST_F(ShellBars, EscapeEndsADragOfAFloatingBarByItsCaptionWhereItBegan)
+{
+    CToolBar& bar = *ToolBar();
+    frame->FloatControlBar(&bar, CPoint { 300, 300 });
+    ASSERT_TRUE(shell::RunUntil([&] { return shell::IsShown(shell::FloatingFrameOf(bar)); }));
+    shell::RunFor(100);
+    CRect before;
+    bar.GetWindowRect(&before);
+    const CPoint left = OnScreen(4, Client().bottom / 2);
+    ASSERT_TRUE(shell::HoldAndMoveTo(shell::CaptionCentre(bar), left)) << "no outline on the way";
+    shell::PressKeys({ shell::key::kEscape });
+    EXPECT_TRUE(shell::RunUntil([] { return !shell::DragUnderWay(); })) << "the drag goes on after Esc";
+    shell::ReleaseAt(left);
+    shell::RunFor(200);
+    CRect after;
+    bar.GetWindowRect(&after);
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ShellBars, ADragEndsWhereItBeganWhenAnotherWindowTakesThePointer)
+{
+    const CRect before = InFrame(*ToolBar());
+    const CPoint left = OnScreen(4, Client().bottom / 2);
+    ASSERT_TRUE(shell::HoldAndMoveTo(GripperCentre(), left)) << "no outline on the way";
+    shell::TakePointer(View());
+    EXPECT_TRUE(shell::RunUntil([] { return !shell::OutlineShown(); })) << "the drag goes on without the pointer";
+    shell::TakePointer(nullptr);
+    shell::ReleaseAt(left);
+    shell::RunFor(200);
+    EXPECT_FALSE(ToolBar()->IsFloating());
+    EXPECT_EQ(ToolBar()->GetDockedSide(), DWORD { CBRS_ALIGN_TOP });
+    EXPECT_EQ(InFrame(*ToolBar()), before);
 }
 
 TEST_F(ShellBars, ABarDownASideDrawsItsSeparatorsAcrossIt)

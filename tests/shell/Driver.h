@@ -145,6 +145,9 @@ bool OutlineShown();
 bool HoldAndMoveTo(CPoint from, CPoint to);
 void ReleaseAt(CPoint at);
 bool DragUnderWay();
+// Gives the pointer to a window of the program, as a window that captures it
+// does; null lets it go again.
+void TakePointer(const CWnd* wnd);
 
 // The toolbar's parts.
 CRect ButtonRect(const CToolBar& bar, int index);

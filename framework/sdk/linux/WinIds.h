@@ -14,6 +14,17 @@
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_ERASEBKGND 0x0014
+#define WM_CANCELMODE 0x001F
+#define WM_SETCURSOR 0x0020
+#define WM_MOUSEACTIVATE 0x0021
+#define WM_NOTIFY 0x004E
+#define WM_NCCALCSIZE 0x0083
+#define WM_NCHITTEST 0x0084
+#define WM_NCPAINT 0x0085
+#define WM_NCACTIVATE 0x0086
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_KEYDOWN 0x0100
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_TIMER 0x0113
@@ -24,6 +35,13 @@
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_RBUTTONDBLCLK 0x0206
+#define WM_CAPTURECHANGED 0x0215
+#define WM_MOUSELEAVE 0x02A3
+
+/* Hit-test codes, mouse activation */
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define MA_NOACTIVATE 3
 
 /* Showing, activation, the window menu, menus and their loop */
 #define WM_ACTIVATE 0x0006
@@ -117,6 +135,7 @@
 #define FCONTROL 0x08
 #define FALT 0x10
 #define VK_BACK 0x08
+#define VK_ESCAPE 0x1B
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F6 0x75

@@ -515,6 +515,8 @@ void ReleaseAt(CPoint at)
 // The outline shows from the drag's first move until it ends.
 bool DragUnderWay() { return OutlineShown(); }
 
+void TakePointer(const CWnd* wnd) { afx::WndWidget::SetCapture(wnd != nullptr ? afx::WidgetOf(wnd->m_hWnd) : nullptr); }
+
 CRect ButtonRect(const CToolBar& bar, int index)
 {
     const QToolButton* button = AfxToolButtonOf(bar, index);

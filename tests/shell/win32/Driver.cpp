@@ -662,6 +662,14 @@ void ReleaseAt(CPoint at) { ButtonsAt(ToPoint(at), { MOUSEEVENTF_LEFTUP }); }
 
 bool DragUnderWay() { return GetCapture() != nullptr; }
 
+void TakePointer(const CWnd* wnd)
+{
+    if (wnd != nullptr)
+        SetCapture(wnd->m_hWnd);
+    else
+        ReleaseCapture();
+}
+
 CRect ButtonRect(const CToolBar& bar, int index)
 {
     RECT r {};
