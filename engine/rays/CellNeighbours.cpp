@@ -62,10 +62,11 @@ namespace {
         // triangulation unusable, for a point equal to one inserted before.
         bool Insert(Point p)
         {
-            std::int32_t t = Locate(p);
+            std::int64_t sides[3];
+            std::int32_t t = Locate(p, sides);
             int on = -1, zeros = 0;
             for (int i = 0; i < 3; ++i) {
-                if (Orient(P(t, i + 1), P(t, i + 2), p) == 0) {
+                if (sides[i] == 0) {
                     on = i;
                     ++zeros;
                 }
@@ -86,18 +87,19 @@ namespace {
             return true;
         }
 
-        // Each neighbour of each point once: every edge is counter-clockwise in
-        // exactly one of its two triangles.
-        void Neighbours(std::size_t points, CutLists<std::int32_t>& of) const
+        // Each neighbour of each point once, named by `names` (point k is
+        // names[k]): every edge is counter-clockwise in exactly one of its two
+        // triangles.
+        void Neighbours(const std::vector<std::int32_t>& names, CutLists<std::int32_t>& of) const
         {
-            of.Reset(points);
+            of.Reset(names.size());
             auto each = [&](auto&& f) {
-                for (std::size_t t = 0; t < m_v.size() / 3; ++t) {
-                    for (int i = 0; i < 3; ++i) {
-                        std::int32_t a = m_v[3 * t + std::size_t(i)];
-                        std::int32_t b = m_v[3 * t + std::size_t((i + 1) % 3)];
+                for (std::size_t k = 0; k < m_v.size(); k += 3) {
+                    for (std::size_t i = 0; i < 3; ++i) {
+                        std::int32_t a = m_v[k + i];
+                        std::int32_t b = m_v[k + (i + 1) % 3];
                         if (a >= 3 && b >= 3)
-                            f(a - 3, b - 3);
+                            f(names[std::size_t(a - 3)], names[std::size_t(b - 3)]);
                     }
                 }
             };
@@ -107,16 +109,24 @@ namespace {
         }
 
     private:
-        Point P(std::int32_t t, int i) const { return m_p[std::size_t(m_v[std::size_t(3 * t + i % 3)])]; }
-        std::int32_t& V(std::int32_t t, int i) { return m_v[std::size_t(3 * t + i % 3)]; }
-        std::int32_t& N(std::int32_t t, int i) { return m_n[std::size_t(3 * t + i % 3)]; }
+        // Corner i of a triangle, i up to 5, without a division.
+        static std::size_t Slot(std::int32_t t, int i)
+        {
+            static constexpr int kMod3[6] = { 0, 1, 2, 0, 1, 2 };
+            return std::size_t(3 * t + kMod3[i]);
+        }
+        Point P(std::int32_t t, int i) const { return m_p[std::size_t(m_v[Slot(t, i)])]; }
+        std::int32_t& V(std::int32_t t, int i) { return m_v[Slot(t, i)]; }
+        std::int32_t& N(std::int32_t t, int i) { return m_n[Slot(t, i)]; }
 
-        std::int32_t Add(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na, std::int32_t nb,
-            std::int32_t nc)
+        std::int32_t Add(
+            std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na, std::int32_t nb, std::int32_t nc)
         {
             std::int32_t t = std::int32_t(m_v.size() / 3);
-            m_v.insert(m_v.end(), { a, b, c });
-            m_n.insert(m_n.end(), { na, nb, nc });
+            for (std::int32_t v : { a, b, c })
+                m_v.push_back(v);
+            for (std::int32_t n : { na, nb, nc })
+                m_n.push_back(n);
             return t;
         }
         void Set(std::int32_t t, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t na, std::int32_t nb,
@@ -138,13 +148,15 @@ namespace {
 
         // The triangle that holds p, inside or on an edge: a walk toward it from
         // the last triangle made, which ends in a Delaunay triangulation.
-        std::int32_t Locate(Point p)
+        // sides[i] is p's orientation against the edge opposite vertex i.
+        std::int32_t Locate(Point p, std::int64_t sides[3])
         {
             std::int32_t t = m_last;
             for (;;) {
                 int i = 0;
                 for (; i < 3; ++i) {
-                    if (Orient(P(t, i + 1), P(t, i + 2), p) < 0)
+                    sides[i] = Orient(P(t, i + 1), P(t, i + 2), p);
+                    if (sides[i] < 0)
                         break;
                 }
                 if (i == 3)
@@ -267,18 +279,7 @@ CellNeighbours::CellNeighbours(const SiteGrid& g)
         if (!tri.Insert({ std::int64_t(g.xs[std::size_t(p)]), std::int64_t(g.ys[std::size_t(p)]) }))
             return;
     }
-    CutLists<std::int32_t> byInsertion;
-    tri.Neighbours(groups, byInsertion);
-    m_of.Reset(groups);
-    for (std::size_t k = 0; k < groups; ++k) {
-        for (std::int32_t n = byInsertion.Size(std::int32_t(k)); n > 0; --n)
-            m_of.Count(order[k]);
-    }
-    m_of.Close();
-    for (std::size_t k = 0; k < groups; ++k) {
-        for (std::int32_t v : byInsertion.Of(std::int32_t(k)))
-            m_of.Place(order[k], order[std::size_t(v)]);
-    }
+    tri.Neighbours(order, m_of);
     m_exact = true;
 }
 

@@ -87,8 +87,8 @@ TEST(CellNeighbours, APointIsInACellExactlyWhenNoNeighbourIsNearer)
                 bool noNeighbourNearer = true;
                 for (std::int32_t v : cells.Of(u))
                     noNeighbourNearer = noNeighbourNearer && d[std::size_t(v)] >= d[std::size_t(u)];
-                ASSERT_EQ(inCell, noNeighbourNearer) << input.name << ": group " << u << " at probe (" << px / 4.0
-                                                     << ", " << py / 4.0 << ")";
+                ASSERT_EQ(inCell, noNeighbourNearer)
+                    << input.name << ": group " << u << " at probe (" << px / 4.0 << ", " << py / 4.0 << ")";
             }
         }
     }
