@@ -34,9 +34,12 @@ namespace {
                 v[e] = x;
             return v;
         }
-        // An unaligned load of W doubles.
-        typedef V Unaligned __attribute__((aligned(8)));
-        [[gnu::always_inline]] static V Load(const double* p) { return *reinterpret_cast<const Unaligned*>(p); }
+        [[gnu::always_inline]] static V Load(const double* p)
+        {
+            V v;
+            __builtin_memcpy(&v, p, sizeof v);
+            return v;
+        }
         // Without AVX the compiler would turn the bitwise select into a
         // conditional move per lane through the general registers; the empty asm
         // keeps the mask a vector, so the select stays three bitwise operations.
@@ -71,10 +74,10 @@ namespace {
             V q2 = 2.0 * (x2 * x + y2 * y);
             clash |= ~((q1 < limit) & (q2 < limit)) & (id != vw) & (d2 <= reach);
         }
-        long long any = 0;
-        for (int e = 0; e < W; ++e)
-            any |= clash[e];
-        return any == 0;
+        if constexpr (W == 4)
+            return (clash[0] | clash[1] | clash[2] | clash[3]) == 0;
+        else
+            return (clash[0] | clash[1]) == 0;
     }
 
     template <int W>
@@ -114,18 +117,16 @@ namespace {
                 by[h] = L::Select(take, id, by[h]);
             }
         }
-        double t[kLanes], who[kLanes];
-        for (int j = 0; j < kLanes; ++j) {
-            t[j] = num[j / W][j % W] / den[j / W][j % W];
-            who[j] = by[j / W][j % W];
-        }
+        V t[kParts];
+        for (int h = 0; h < kParts; ++h)
+            t[h] = num[h] / den[h];
         int best = 0;
-        for (int k = 1; k < kLanes; ++k) {
-            if (up ? t[k] < t[best] : t[k] > t[best])
-                best = k;
+        for (int j = 1; j < kLanes; ++j) {
+            if (up ? t[j / W][j % W] < t[best / W][best % W] : t[j / W][j % W] > t[best / W][best % W])
+                best = j;
         }
-        next = std::int32_t(who[best]);
-        return t[best];
+        next = std::int32_t(by[best / W][best % W]);
+        return t[best / W][best % W];
     }
 
     [[gnu::always_inline]] inline void TraceRaysLanes(const Vec2* s, int count, Turn step, double* xs, double* ys)

@@ -61,6 +61,12 @@ bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
     double reach2 = RunReach2(p1x, p1y, p2x, p2y);
     if (!near.CoversReach(reach2))
         return ClearOfGrid(g, u, s, w, p1x, p1y, p2x, p2y, blocker);
+    return ClearOfList(near, w, p1x, p1y, p2x, p2y, reach2);
+}
+
+bool ClearOfList(
+    const Neighbourhood& near, std::int32_t w, double p1x, double p1y, double p2x, double p2y, double reach2)
+{
     return ClearOfAll(p1x, p1y, p2x, p2y, double(w), reach2, near.Xs(), near.Ys(), near.D2s(), near.Limits(),
         near.Ids(), near.ColumnsWithin(reach2));
 }

@@ -77,6 +77,13 @@ inline double RunReach2(double p1x, double p1y, double p2x, double p2y)
     return reach * reach * (1.0 + kMargin);
 }
 
+// ClearRun's two ways, for its reach2: the listed sites, when the list covers
+// the reach, or the grid's.
+bool ClearOfList(
+    const Neighbourhood& near, std::int32_t w, double p1x, double p1y, double p2x, double p2y, double reach2);
+bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x, double p1y, double p2x,
+    double p2y, std::int32_t& blocker);
+
 // A guess, for speed only, of the last ray after ray k that still picks c: the
 // point Q where c's crossing leaves the part of c that ClearRun would pass, then
 // the last ray turned less far than Q. ClearRun checks the guess. When ray k

@@ -124,7 +124,7 @@ namespace {
                 int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, w, m_picker.Near(), m_xs, m_ys, m_ray, m_px,
                     m_py, m_taker, beyondList);
                 if (beyondList && Cells() != nullptr)
-                    guess = Witnesses(w).GuessRunEnd(m_picker.HeldCandidate(), m_s, m_xs, m_ys, m_ray, m_taker);
+                    guess = GuessFromWitnesses(w);
                 int stride = std::max(guess - m_ray, 0);
                 if (stride == 0)
                     return RunEnd::Settled;
@@ -331,10 +331,13 @@ namespace {
             if (!m_cells) {
                 if (++m_beyondLists <= 2 * m_walked + 64)
                     return nullptr;
-                m_cells.emplace(m_grid);
+                MakeCells();
             }
             return m_cells->Exact() ? &*m_cells : nullptr;
         }
+        // Out of line, as are the witnesses' uses below: the walk's steps are
+        // inlined into its loop, and these seldom run on most inputs.
+        [[gnu::noinline]] void MakeCells() { m_cells.emplace(m_grid); }
 
         // The witnesses of the run's candidate with group w, made once per candidate.
         const CellWitnesses& Witnesses(std::int32_t w)
@@ -343,17 +346,28 @@ namespace {
                 m_witnesses.Build(*Cells(), m_grid, m_group, w, m_s);
             return m_witnesses;
         }
+        [[gnu::noinline]] bool ClearOfWitnesses(std::int32_t w, double p1x, double p1y, double p2x, double p2y)
+        {
+            m_blocker = -1;
+            return Witnesses(w).Clear(p1x, p1y, p2x, p2y);
+        }
+        [[gnu::noinline]] int GuessFromWitnesses(std::int32_t w)
+        {
+            return Witnesses(w).GuessRunEnd(m_picker.HeldCandidate(), m_s, m_xs, m_ys, m_ray, m_taker);
+        }
 
         // ClearRun for the candidate with group w. Where the neighbour list does not
         // reach, the witnesses stand in for the grid's sites when the cells are
         // exact (CellWitnesses, Bounds.h).
         bool Clear(std::int32_t w, double p1x, double p1y, double p2x, double p2y)
         {
-            if (!m_picker.Near().CoversReach(RunReach2(p1x, p1y, p2x, p2y)) && Cells() != nullptr) {
-                m_blocker = -1;
-                return Witnesses(w).Clear(p1x, p1y, p2x, p2y);
-            }
-            return ClearRun(m_picker.Near(), m_grid, m_group, m_s, w, p1x, p1y, p2x, p2y, m_blocker);
+            m_blocker = -1;
+            double reach2 = RunReach2(p1x, p1y, p2x, p2y);
+            if (m_picker.Near().CoversReach(reach2))
+                return ClearOfList(m_picker.Near(), w, p1x, p1y, p2x, p2y, reach2);
+            if (Cells() != nullptr)
+                return ClearOfWitnesses(w, p1x, p1y, p2x, p2y);
+            return ClearOfGrid(m_grid, m_group, m_s, w, p1x, p1y, p2x, p2y, m_blocker);
         }
 
         const std::vector<Vec2>& m_sites;
