@@ -14,50 +14,108 @@ namespace {
     typedef double Lanes __attribute__((vector_size(32)));
     typedef long long Masks __attribute__((vector_size(32)));
 
-    // The bodies, inlined into one copy per instruction set below.
+    // The bodies of the AVX2 copies below, four lanes to a vector.
 
-    // The four lanes as kLanes / W vectors of W doubles: W is 4 with AVX2 and 2
-    // on the baseline, whose compiler would otherwise split the four-wide
-    // selects into scalar moves. Lane j is element j % W of vector j / W, so
-    // both widths keep the same entries in the same lanes and reduce them alike.
+    [[gnu::always_inline]] inline bool ClearOfAllLanes(double p1x, double p1y, double p2x, double p2y, double w,
+        double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
+        std::size_t count)
+    {
+        Lanes x1 = { p1x, p1x, p1x, p1x };
+        Lanes y1 = { p1y, p1y, p1y, p1y };
+        Lanes x2 = { p2x, p2x, p2x, p2x };
+        Lanes y2 = { p2y, p2y, p2y, p2y };
+        Lanes vw = { w, w, w, w };
+        Lanes reach = { reach2, reach2, reach2, reach2 };
+        Masks clash = { 0, 0, 0, 0 };
+        for (std::size_t k = 0; k < count; k += kLanes) {
+            Lanes x, y, d2, limit, id;
+            __builtin_memcpy(&x, xs + k, sizeof x);
+            __builtin_memcpy(&y, ys + k, sizeof y);
+            __builtin_memcpy(&d2, d2s + k, sizeof d2);
+            __builtin_memcpy(&limit, limits + k, sizeof limit);
+            __builtin_memcpy(&id, ids + k, sizeof id);
+            Lanes q1 = 2.0 * (x1 * x + y1 * y);
+            Lanes q2 = 2.0 * (x2 * x + y2 * y);
+            clash |= ~((q1 < limit) & (q2 < limit)) & (id != vw) & (d2 <= reach);
+        }
+        return (clash[0] | clash[1] | clash[2] | clash[3]) == 0;
+    }
+
+    [[gnu::always_inline]] inline double ClearUntilLanes(bool up, double ax, double ay, double dx, double dy, double w,
+        const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count,
+        std::int32_t& next)
+    {
+        // Each lane keeps its best t as a fraction num / den with den > 0, compared by
+        // cross-multiplying: no division in the loop. Moving down, t = (a - limit) / -b.
+        double start = up ? 1.0 - kRunParamMargin : kRunParamMargin;
+        double sign = up ? 1.0 : -1.0;
+        Lanes num = { start, start, start, start };
+        Lanes den = { 1.0, 1.0, 1.0, 1.0 };
+        Lanes vs = { sign, sign, sign, sign };
+        Lanes vax = { ax, ax, ax, ax };
+        Lanes vay = { ay, ay, ay, ay };
+        Lanes vdx = { dx, dx, dx, dx };
+        Lanes vdy = { dy, dy, dy, dy };
+        Lanes vw = { w, w, w, w };
+        Lanes zero = { 0.0, 0.0, 0.0, 0.0 };
+        Lanes by = { -1.0, -1.0, -1.0, -1.0 };
+        for (std::size_t k = 0; k < count; k += kLanes) {
+            Lanes x, y, limit, id;
+            __builtin_memcpy(&x, xs + k, sizeof x);
+            __builtin_memcpy(&y, ys + k, sizeof y);
+            __builtin_memcpy(&limit, limits + k, sizeof limit);
+            __builtin_memcpy(&id, ids + k, sizeof id);
+            Lanes a = 2.0 * (vax * x + vay * y);
+            Lanes b = 2.0 * (vdx * x + vdy * y);
+            Lanes n = vs * (limit - a);
+            Lanes d = vs * b;
+            // Nearer in the direction of travel: n / d below num / den, times sign.
+            Masks take = (d > zero) & (vs * (n * den) < vs * (num * d)) & (id != vw);
+            num = (Lanes)(((Masks)n & take) | ((Masks)num & ~take));
+            den = (Lanes)(((Masks)d & take) | ((Masks)den & ~take));
+            by = (Lanes)(((Masks)id & take) | ((Masks)by & ~take));
+        }
+        Lanes t = num / den;
+        int best = 0;
+        for (int k = 1; k < kLanes; ++k) {
+            if (up ? t[k] < t[best] : t[k] > t[best])
+                best = k;
+        }
+        next = std::int32_t(by[best]);
+        return t[best];
+    }
+
+    // The same loops for the baseline copies, each step's four lanes as
+    // kLanes / W vectors of W = 2 doubles: without AVX the compiler would split
+    // the four-wide selects into scalar compares and conditional moves through
+    // the stack. Lane j is element j % W of vector j / W, so both copies hold the
+    // same entries in the same lanes and reduce them in the same order.
     typedef double Lanes2 __attribute__((vector_size(16)));
     typedef long long Masks2 __attribute__((vector_size(16)));
 
-    template <class VT, class MT, int W> struct WideOf {
-        using V = VT;
-        using M = MT;
-        static constexpr int kParts = kLanes / W;
-        [[gnu::always_inline]] static V All(double x)
-        {
-            V v;
-            for (int e = 0; e < W; ++e)
-                v[e] = x;
-            return v;
-        }
+    template <int W> struct Wide;
+    template <> struct Wide<2> {
+        using V = Lanes2;
+        using M = Masks2;
+        static constexpr int kParts = kLanes / 2;
+        [[gnu::always_inline]] static V All(double x) { return V { x, x }; }
         [[gnu::always_inline]] static V Load(const double* p)
         {
             V v;
             __builtin_memcpy(&v, p, sizeof v);
             return v;
         }
-        // Without AVX the compiler would turn the bitwise select into a
-        // conditional move per lane through the general registers; the empty asm
-        // keeps the mask a vector, so the select stays three bitwise operations.
+        // The empty asm keeps the mask a vector, so the select stays three
+        // bitwise operations instead of a conditional move per lane.
         [[gnu::always_inline]] static V Select(M take, V yes, V no)
         {
-            if constexpr (W == 2)
-                __asm__("" : "+x"(take));
+            __asm__("" : "+x"(take));
             return (V)(((M)yes & take) | ((M)no & ~take));
         }
     };
-    template <int W> struct Wide;
-    template <> struct Wide<4> : WideOf<Lanes, Masks, 4> {
-    };
-    template <> struct Wide<2> : WideOf<Lanes2, Masks2, 2> {
-    };
 
     template <int W>
-    [[gnu::always_inline]] inline bool ClearOfAllLanes(double p1x, double p1y, double p2x, double p2y, double w,
+    [[gnu::always_inline]] inline bool ClearOfAllWide(double p1x, double p1y, double p2x, double p2y, double w,
         double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
         std::size_t count)
     {
@@ -74,14 +132,11 @@ namespace {
             V q2 = 2.0 * (x2 * x + y2 * y);
             clash |= ~((q1 < limit) & (q2 < limit)) & (id != vw) & (d2 <= reach);
         }
-        if constexpr (W == 4)
-            return (clash[0] | clash[1] | clash[2] | clash[3]) == 0;
-        else
-            return (clash[0] | clash[1]) == 0;
+        return (clash[0] | clash[1]) == 0;
     }
 
     template <int W>
-    [[gnu::always_inline]] inline double ClearUntilLanes(bool up, double ax, double ay, double dx, double dy, double w,
+    [[gnu::always_inline]] inline double ClearUntilWide(bool up, double ax, double ay, double dx, double dy, double w,
         const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count,
         std::int32_t& next)
     {
@@ -162,25 +217,25 @@ __attribute__((target("avx2"))) bool ClearOfAllAvx2(double p1x, double p1y, doub
     double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
     std::size_t count)
 {
-    return ClearOfAllLanes<4>(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
+    return ClearOfAllLanes(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
 }
 
 bool ClearOfAllBaseline(double p1x, double p1y, double p2x, double p2y, double w, double reach2, const double* xs,
     const double* ys, const double* d2s, const double* limits, const double* ids, std::size_t count)
 {
-    return ClearOfAllLanes<2>(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
+    return ClearOfAllWide<2>(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
 }
 
 __attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double ay, double dx, double dy, double w,
     const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next)
 {
-    return ClearUntilLanes<4>(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
+    return ClearUntilLanes(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
 }
 
 double ClearUntilBaseline(bool up, double ax, double ay, double dx, double dy, double w, const double* xs,
     const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next)
 {
-    return ClearUntilLanes<2>(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
+    return ClearUntilWide<2>(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
 }
 
 __attribute__((target("avx2"))) void TraceRaysAvx2(const Vec2* s, int count, Turn step, double* xs, double* ys)
