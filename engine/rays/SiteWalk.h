@@ -320,12 +320,12 @@ namespace {
 
         // The exact cells, or null when the sites do not allow them
         // (CellTriangulation) or while too few proofs have reached beyond the
-        // neighbour lists to repay making them. They cost about two searches of
-        // the grid per group: on sites spread over the canvas, whose proofs
-        // leave the lists only at its rim (about one per group), the grid
-        // serves at less cost; on clusters and curves (three to nine per group)
-        // the cells do. The rate so far decides, with room for a start that
-        // happens to lie at the rim.
+        // neighbour lists to repay making them. On sites spread over the canvas
+        // the proofs leave the lists only at its rim, about once a group, and
+        // the grid serves those for less than the triangulation costs (about a
+        // tenth of Compute there); on clusters and curves they leave three to
+        // nine times a group, and the cells repay. The rate so far decides,
+        // with room for a start that happens to lie at the rim.
         const CellNeighbours* Cells()
         {
             if (!m_cells) {
