@@ -337,7 +337,7 @@ namespace {
         }
         // Out of line, as are the witnesses' uses below: the walk's steps are
         // inlined into its loop, and these seldom run on most inputs.
-        [[gnu::noinline]] void MakeCells() { m_cells.emplace(m_grid); }
+        [[gnu::noinline, gnu::cold]] void MakeCells() { m_cells.emplace(m_grid); }
 
         // The witnesses of the run's candidate with group w, made once per candidate.
         const CellWitnesses& Witnesses(std::int32_t w)
@@ -346,12 +346,13 @@ namespace {
                 m_witnesses.Build(*Cells(), m_grid, m_group, w, m_s);
             return m_witnesses;
         }
-        [[gnu::noinline]] bool ClearOfWitnesses(std::int32_t w, double p1x, double p1y, double p2x, double p2y)
+        [[gnu::noinline, gnu::cold]] bool ClearOfWitnesses(
+            std::int32_t w, double p1x, double p1y, double p2x, double p2y)
         {
             m_blocker = -1;
             return Witnesses(w).Clear(p1x, p1y, p2x, p2y);
         }
-        [[gnu::noinline]] int GuessFromWitnesses(std::int32_t w)
+        [[gnu::noinline, gnu::cold]] int GuessFromWitnesses(std::int32_t w)
         {
             return Witnesses(w).GuessRunEnd(m_picker.HeldCandidate(), m_s, m_xs, m_ys, m_ray, m_taker);
         }
