@@ -180,6 +180,43 @@ static_assert(
     2.0 * kRunMargin * kMinSeparation > kRunTestError, "RunRounding: the margin outgrows the test's rounding");
 static_assert(2.0 * kMaxCoord * 1.41422 < 23171.0, "RunRounding: the differences of sites within kMaxCoord");
 
+// Proving runs against the sites that bound the cells, not every site in reach.
+//
+// CellTriangulation. For groups with integer coordinates (all within kMaxCoord,
+//    GridRange) inside the frame triangle (-kFrameCoord, -kFrameCoord / 2),
+//    (kFrameCoord, -kFrameCoord / 2), (0, kFrameCoord), every difference of two
+//    points is at most 2^18 in each coordinate, so an orientation (products up
+//    to 2^36) is exact in 64 bits, and an in-circle test's lifts and crosses
+//    (up to 2^37) in 64 bits and their three products (up to 2^74) in 128.
+//    Among groups alone the differences are at most 2 kMaxCoord = 2^14, the
+//    lifts and crosses at most 2^29, and the in-circle sum below 2^60, exact in
+//    64 bits. Lawson's flips with exact tests leave a Delaunay triangulation of
+//    the groups and the frame's corners.
+// CellWitnesses. The cell of S among the groups in range and the frame is the
+//    intersection of the sides of the bisectors with its neighbours N(u). Take
+//    away w, the candidate's other group: the triangles without w stay Delaunay
+//    and the hole is retriangulated among N(w), so S's cell without w is the
+//    intersection over N(u) and N(w) but u and w. If P lies more than m inside
+//    every one of these sides, the disk about P of radius m lies in that cell,
+//    and so inside the side of every other group's bisector too: every site
+//    other than u's and w's groups passes ClearRun's test for P in exact terms,
+//    with the least margin the tested ones had (RunRounding). The frame's
+//    corners are left untested: they lie more than kFrameReach from every site
+//    in range, so their bisectors are beyond kFrameReach / 2 from S, and a run's
+//    points are within kPickReach of it. Near twins cannot occur (integer
+//    groups are at least 1 apart, kMinSeparation), nor far sites in the
+//    triangulation (GridRange), whose candidates Finish offers on every ray.
+constexpr double kFrameCoord = 131072.0;
+constexpr double kFrameReach = kFrameCoord / 2.0 - kMaxCoord * 1.41422;
+static_assert(2.0 * kFrameCoord <= 0x1p18 && 1.5 * kFrameCoord + kMaxCoord <= 0x1p18,
+    "CellTriangulation: differences within the frame at most 2^18");
+static_assert(0x1p18 * 0x1p18 * 2.0 <= 0x1p37 && 3.0 * 0x1p37 * 0x1p37 < 0x1p126,
+    "CellTriangulation: lifts and crosses in 64 bits, the in-circle sum in 128");
+static_assert(2.0 * kMaxCoord <= 0x1p14 && 3.0 * (2.0 * 0x1p28) * (2.0 * 0x1p28) < 0x1p60,
+    "CellTriangulation: an in-circle test among groups in 64 bits");
+static_assert(kFrameReach / 2.0 > kPickReach + kRunMargin, "CellWitnesses: the frame's bisectors are out of reach");
+static_assert(1.0 >= kMinSeparation, "CellWitnesses: integer groups are never near twins");
+
 // The far bounds, for the candidates of far sites (GridRange). For a candidate
 // c with finite ends a, b, let e = b - a and q = S - a as CrossLines computes
 // them (the same bits), cross = |q x e| and len = |e| as computed,

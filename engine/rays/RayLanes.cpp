@@ -14,7 +14,7 @@ namespace {
     typedef double Lanes __attribute__((vector_size(32)));
     typedef long long Masks __attribute__((vector_size(32)));
 
-    // The bodies, inlined into one copy per instruction set below.
+    // The bodies of the AVX2 copies below, four lanes to a vector.
 
     [[gnu::always_inline]] inline bool ClearOfAllLanes(double p1x, double p1y, double p2x, double p2y, double w,
         double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
@@ -85,6 +85,105 @@ namespace {
         return t[best];
     }
 
+    // The same loops for the baseline copies, each step's four lanes as
+    // kLanes / W vectors of W = 2 doubles: without AVX the compiler would split
+    // the four-wide selects into scalar compares and conditional moves through
+    // the stack. Lane j is element j % W of vector j / W, so both copies hold the
+    // same entries in the same lanes and reduce them in the same order.
+    typedef double Lanes2 __attribute__((vector_size(16)));
+    typedef long long Masks2 __attribute__((vector_size(16)));
+
+    template <int W> struct Wide;
+    template <> struct Wide<2> {
+        using V = Lanes2;
+        using M = Masks2;
+        static constexpr int kParts = kLanes / 2;
+        [[gnu::always_inline]] static V All(double x) { return V { x, x }; }
+        [[gnu::always_inline]] static V Load(const double* p)
+        {
+            V v;
+            __builtin_memcpy(&v, p, sizeof v);
+            return v;
+        }
+        // The empty asm keeps the mask a vector, so the select stays three
+        // bitwise operations instead of a conditional move per lane.
+        [[gnu::always_inline]] static V Select(M take, V yes, V no)
+        {
+            __asm__("" : "+x"(take));
+            return (V)(((M)yes & take) | ((M)no & ~take));
+        }
+    };
+
+    template <int W>
+    [[gnu::always_inline]] inline bool ClearOfAllWide(double p1x, double p1y, double p2x, double p2y, double w,
+        double reach2, const double* xs, const double* ys, const double* d2s, const double* limits, const double* ids,
+        std::size_t count)
+    {
+        using L = Wide<W>;
+        using V = typename L::V;
+        using M = typename L::M;
+        V x1 = L::All(p1x), y1 = L::All(p1y), x2 = L::All(p2x), y2 = L::All(p2y);
+        V vw = L::All(w), reach = L::All(reach2);
+        M clash = {};
+        for (std::size_t k = 0; k < count; k += W) {
+            V x = L::Load(xs + k), y = L::Load(ys + k), d2 = L::Load(d2s + k);
+            V limit = L::Load(limits + k), id = L::Load(ids + k);
+            V q1 = 2.0 * (x1 * x + y1 * y);
+            V q2 = 2.0 * (x2 * x + y2 * y);
+            clash |= ~((q1 < limit) & (q2 < limit)) & (id != vw) & (d2 <= reach);
+        }
+        return (clash[0] | clash[1]) == 0;
+    }
+
+    template <int W>
+    [[gnu::always_inline]] inline double ClearUntilWide(bool up, double ax, double ay, double dx, double dy, double w,
+        const double* xs, const double* ys, const double* limits, const double* ids, std::size_t count,
+        std::int32_t& next)
+    {
+        using L = Wide<W>;
+        using V = typename L::V;
+        using M = typename L::M;
+        constexpr int kParts = L::kParts;
+        // Each lane keeps its best t as a fraction num / den with den > 0, compared by
+        // cross-multiplying: no division in the loop. Moving down, t = (a - limit) / -b.
+        double start = up ? 1.0 - kRunParamMargin : kRunParamMargin;
+        double sign = up ? 1.0 : -1.0;
+        V num[kParts], den[kParts], by[kParts];
+        for (int h = 0; h < kParts; ++h) {
+            num[h] = L::All(start);
+            den[h] = L::All(1.0);
+            by[h] = L::All(-1.0);
+        }
+        V vs = L::All(sign), vax = L::All(ax), vay = L::All(ay), vdx = L::All(dx), vdy = L::All(dy);
+        V vw = L::All(w), zero = L::All(0.0);
+        for (std::size_t k = 0; k < count; k += kLanes) {
+#pragma GCC unroll 4
+            for (int h = 0; h < kParts; ++h) {
+                std::size_t at = k + std::size_t(h * W);
+                V x = L::Load(xs + at), y = L::Load(ys + at), limit = L::Load(limits + at), id = L::Load(ids + at);
+                V a = 2.0 * (vax * x + vay * y);
+                V b = 2.0 * (vdx * x + vdy * y);
+                V n = vs * (limit - a);
+                V d = vs * b;
+                // Nearer in the direction of travel: n / d below num / den, times sign.
+                M take = (d > zero) & (vs * (n * den[h]) < vs * (num[h] * d)) & (id != vw);
+                num[h] = L::Select(take, n, num[h]);
+                den[h] = L::Select(take, d, den[h]);
+                by[h] = L::Select(take, id, by[h]);
+            }
+        }
+        V t[kParts];
+        for (int h = 0; h < kParts; ++h)
+            t[h] = num[h] / den[h];
+        int best = 0;
+        for (int j = 1; j < kLanes; ++j) {
+            if (up ? t[j / W][j % W] < t[best / W][best % W] : t[j / W][j % W] > t[best / W][best % W])
+                best = j;
+        }
+        next = std::int32_t(by[best / W][best % W]);
+        return t[best / W][best % W];
+    }
+
     [[gnu::always_inline]] inline void TraceRaysLanes(const Vec2* s, int count, Turn step, double* xs, double* ys)
     {
         constexpr int kVectors = kGroup / kLanes;
@@ -124,7 +223,7 @@ __attribute__((target("avx2"))) bool ClearOfAllAvx2(double p1x, double p1y, doub
 bool ClearOfAllBaseline(double p1x, double p1y, double p2x, double p2y, double w, double reach2, const double* xs,
     const double* ys, const double* d2s, const double* limits, const double* ids, std::size_t count)
 {
-    return ClearOfAllLanes(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
+    return ClearOfAllWide<2>(p1x, p1y, p2x, p2y, w, reach2, xs, ys, d2s, limits, ids, count);
 }
 
 __attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double ay, double dx, double dy, double w,
@@ -136,7 +235,7 @@ __attribute__((target("avx2"))) double ClearUntilAvx2(bool up, double ax, double
 double ClearUntilBaseline(bool up, double ax, double ay, double dx, double dy, double w, const double* xs,
     const double* ys, const double* limits, const double* ids, std::size_t count, std::int32_t& next)
 {
-    return ClearUntilLanes(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
+    return ClearUntilWide<2>(up, ax, ay, dx, dy, w, xs, ys, limits, ids, count, next);
 }
 
 __attribute__((target("avx2"))) void TraceRaysAvx2(const Vec2* s, int count, Turn step, double* xs, double* ys)

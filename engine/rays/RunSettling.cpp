@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rays {
 
@@ -57,19 +58,83 @@ bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
     double p1y, double p2x, double p2y, std::int32_t& blocker)
 {
     blocker = -1;
-    double far2 = std::max(p1x * p1x + p1y * p1y, p2x * p2x + p2y * p2y);
-    double reach = 2.0 * (std::sqrt(far2) + kRunMargin) + kCellMargin;
-    double reach2 = reach * reach * (1.0 + kMargin);
+    double reach2 = RunReach2(p1x, p1y, p2x, p2y);
     if (!near.CoversReach(reach2))
         return ClearOfGrid(g, u, s, w, p1x, p1y, p2x, p2y, blocker);
+    return ClearOfList(near, w, p1x, p1y, p2x, p2y, reach2);
+}
+
+bool ClearOfList(
+    const Neighbourhood& near, std::int32_t w, double p1x, double p1y, double p2x, double p2y, double reach2)
+{
     return ClearOfAll(p1x, p1y, p2x, p2y, double(w), reach2, near.Xs(), near.Ys(), near.D2s(), near.Limits(),
         near.Ids(), near.ColumnsWithin(reach2));
 }
 
-int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs, const double* ys,
-    int k, double px, double py, std::int32_t& next)
+void CellWitnesses::Add(const SiteGrid& g, std::int32_t v, Vec2 s)
+{
+    double dx = g.xs[std::size_t(v)] - s.x;
+    double dy = g.ys[std::size_t(v)] - s.y;
+    double d2 = dx * dx + dy * dy;
+    m_xs.push_back(dx);
+    m_ys.push_back(dy);
+    m_d2s.push_back(d2);
+    m_limits.push_back(d2 - 2.0 * kRunMargin * std::sqrt(d2));
+    m_ids.push_back(double(v));
+}
+
+void CellWitnesses::Build(const CellNeighbours& cells, const SiteGrid& g, std::int32_t u, std::int32_t w, Vec2 s)
+{
+    m_w = w;
+    m_xs.clear();
+    m_ys.clear();
+    m_d2s.clear();
+    m_limits.clear();
+    m_ids.clear();
+    for (std::int32_t v : cells.Of(u)) {
+        if (v != w)
+            Add(g, v, s);
+    }
+    // Shared neighbours come twice; a test repeated changes nothing.
+    for (std::int32_t v : cells.Of(w)) {
+        if (v != u)
+            Add(g, v, s);
+    }
+    while (m_xs.size() % kLanes != 0) {
+        m_xs.push_back(0.0);
+        m_ys.push_back(0.0);
+        m_d2s.push_back(std::numeric_limits<double>::infinity());
+        m_limits.push_back(std::numeric_limits<double>::infinity());
+        m_ids.push_back(-1.0);
+    }
+}
+
+bool CellWitnesses::Clear(double p1x, double p1y, double p2x, double p2y) const
+{
+    // Every witness is tested, however far: the reach only ever leaves out more.
+    return ClearOfAll(p1x, p1y, p2x, p2y, double(m_w), std::numeric_limits<double>::max(), m_xs.data(), m_ys.data(),
+        m_d2s.data(), m_limits.data(), m_ids.data(), m_xs.size());
+}
+
+int CellWitnesses::GuessRunEnd(
+    const EdgeRec& c, Vec2 s, const double* xs, const double* ys, int k, std::int32_t& next) const
 {
     next = -1;
+    double ax = c.a.x - s.x;
+    double ay = c.a.y - s.y;
+    double dx = c.b.x - c.a.x;
+    double dy = c.b.y - c.a.y;
+    bool up = ax * dy - ay * dx > 0.0;
+    double t = ClearUntil(
+        up, ax, ay, dx, dy, double(m_w), m_xs.data(), m_ys.data(), m_limits.data(), m_ids.data(), m_xs.size(), next);
+    return LastRayBefore(ax + t * dx, ay + t * dy, xs, ys, k);
+}
+
+int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs, const double* ys,
+    int k, double px, double py, std::int32_t& next, bool& beyondList)
+{
+    next = -1;
+    beyondList = !near.Reaches(px, py);
     double ax = c.a.x - s.x;
     double ay = c.a.y - s.y;
     double dx = c.b.x - c.a.x;
@@ -92,6 +157,7 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
         if (up ? root < t : root > t) {
             t = root;
             next = -1;
+            beyondList = true;
         }
     }
     return LastRayBefore(ax + t * dx, ay + t * dy, xs, ys, k);

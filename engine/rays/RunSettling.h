@@ -4,10 +4,14 @@
 
 #include "engine/Kernels.h"
 #include "engine/rays/Bounds.h"
+#include "engine/rays/CellNeighbours.h"
 #include "engine/rays/Neighbourhood.h"
 #include "engine/rays/SiteGrid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace rays {
 
@@ -37,14 +41,59 @@ inline bool DeepCrossing(const EdgeRec& c, Vec2 s, double rdx, double rdy, doubl
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
     double p1y, double p2x, double p2y, std::int32_t& blocker);
 
+// The sites a run of the candidate of groups u and w is proved against when the
+// cells are known exactly: the neighbours of both cells but u and w
+// (CellWitnesses, Bounds.h), relative to the site, in columns padded to whole
+// lanes as Neighbourhood's.
+class CellWitnesses {
+public:
+    void Build(const CellNeighbours& cells, const SiteGrid& g, std::int32_t u, std::int32_t w, Vec2 s);
+
+    // ClearRun for points P1 and P2 against the witnesses alone.
+    bool Clear(double p1x, double p1y, double p2x, double p2y) const;
+    // GuessRunEnd's clear part of c, from the witnesses alone.
+    int GuessRunEnd(const EdgeRec& c, Vec2 s, const double* xs, const double* ys, int k, std::int32_t& next) const;
+
+    std::int32_t For() const { return m_w; }
+    void Forget() { m_w = -1; }
+
+private:
+    void Add(const SiteGrid& g, std::int32_t v, Vec2 s);
+
+    std::int32_t m_w { -1 };
+    std::vector<double> m_xs;
+    std::vector<double> m_ys;
+    std::vector<double> m_d2s;
+    std::vector<double> m_limits;
+    std::vector<double> m_ids;
+};
+
+// The square of the distance from S within which ClearRun tests the sites for
+// points P1 and P2 (RunReach).
+inline double RunReach2(double p1x, double p1y, double p2x, double p2y)
+{
+    double far2 = std::max(p1x * p1x + p1y * p1y, p2x * p2x + p2y * p2y);
+    double reach = 2.0 * (std::sqrt(far2) + kRunMargin) + kCellMargin;
+    return reach * reach * (1.0 + kMargin);
+}
+
+// ClearRun's two ways, for its reach2: the listed sites, when the list covers
+// the reach, or the grid's.
+bool ClearOfList(
+    const Neighbourhood& near, std::int32_t w, double p1x, double p1y, double p2x, double p2y, double reach2);
+bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x, double p1y, double p2x,
+    double p2y, std::int32_t& blocker);
+
 // A guess, for speed only, of the last ray after ray k that still picks c: the
 // point Q where c's crossing leaves the part of c that ClearRun would pass, then
 // the last ray turned less far than Q. ClearRun checks the guess. When ray k
 // crosses c near enough for the list alone to check, the guess stays so. next is
 // the site whose bisector ends the clear part, the likely pick of the ray after
 // the run, or -1.
+// beyondList is set when the guess stops where the list's reach does, or when ray
+// k's crossing is beyond it: then sites the list lacks may end the run first.
 int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& near, const double* xs, const double* ys,
-    int k, double px, double py, std::int32_t& next);
+    int k, double px, double py, std::int32_t& next, bool& beyondList);
 
 // A guess, for speed only, like GuessRunEnd's, of the last ray after ray k whose
 // crossing with c stays clear of the blocker (a slot in the grid) that failed a

@@ -4,6 +4,7 @@
 // pick the next ray in full, noting each ray's pick; then Finish marks the pairs.
 
 #include "engine/Kernels.h"
+#include "engine/rays/CellNeighbours.h"
 #include "engine/rays/FarSites.h"
 #include "engine/rays/RayLanes.h"
 #include "engine/rays/RayPick.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace rays {
@@ -62,6 +64,8 @@ namespace {
             m_xs = xs;
             m_ys = ys;
             m_picker.StartSite(u);
+            m_witnesses.Forget();
+            ++m_walked;
             m_spans.clear();
             m_ray = 0;
             Picked(m_picker.Pick(Rdx(0), Rdy(0)));
@@ -115,8 +119,12 @@ namespace {
             if (!m_anchored)
                 return RunEnd::None;
             while (RaysLeft()) {
-                int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, m_grid.groupOf[m_held], m_picker.Near(), m_xs,
-                    m_ys, m_ray, m_px, m_py, m_taker);
+                std::int32_t w = m_grid.groupOf[m_held];
+                bool beyondList = false;
+                int guess = GuessRunEnd(m_picker.HeldCandidate(), m_s, w, m_picker.Near(), m_xs, m_ys, m_ray, m_px,
+                    m_py, m_taker, beyondList);
+                if (beyondList && Cells() != nullptr)
+                    guess = GuessFromWitnesses(w);
                 int stride = std::max(guess - m_ray, 0);
                 if (stride == 0)
                     return RunEnd::Settled;
@@ -174,8 +182,7 @@ namespace {
             EdgeRec taker = CandidateOf(m_sites, m_u, v, m_quarter);
             m_blocker = -1;
             double qx = 0.0, qy = 0.0;
-            if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy)
-                || !ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_taker, qx, qy, qx, qy, m_blocker))
+            if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy) || !Clear(m_taker, qx, qy, qx, qy))
                 return false;
             Proved(m_ray + 1, v);
             m_held = v;
@@ -303,7 +310,7 @@ namespace {
             // point is tested; it alone also sets the reach of the test.
             double px = m_anchorClear ? qx : m_px;
             double py = m_anchorClear ? qy : m_py;
-            if (!ClearRun(m_picker.Near(), m_grid, m_group, m_s, m_grid.groupOf[m_held], px, py, qx, qy, m_blocker))
+            if (!Clear(m_grid.groupOf[m_held], px, py, qx, qy))
                 return false;
             m_px = qx;
             m_py = qy;
@@ -311,8 +318,66 @@ namespace {
             return true;
         }
 
+        // The exact cells, or null when the sites do not allow them
+        // (CellTriangulation) or while too few proofs have reached beyond the
+        // neighbour lists to repay making them. On sites spread over the canvas
+        // the proofs leave the lists only at its rim, about once a group, and
+        // the grid serves those for less than the triangulation costs (about a
+        // tenth of Compute there); on clusters and curves they leave three to
+        // nine times a group, and the cells repay. The rate so far decides,
+        // with room for a start that happens to lie at the rim.
+        const CellNeighbours* Cells()
+        {
+            if (!m_cells) {
+                if (++m_beyondLists <= 2 * m_walked + 64)
+                    return nullptr;
+                MakeCells();
+            }
+            return m_cells->Exact() ? &*m_cells : nullptr;
+        }
+        // Out of line, as are the witnesses' uses below: the walk's steps are
+        // inlined into its loop, and these seldom run on most inputs.
+        [[gnu::noinline, gnu::cold]] void MakeCells() { m_cells.emplace(m_grid); }
+
+        // The witnesses of the run's candidate with group w, made once per candidate.
+        const CellWitnesses& Witnesses(std::int32_t w)
+        {
+            if (m_witnesses.For() != w)
+                m_witnesses.Build(*Cells(), m_grid, m_group, w, m_s);
+            return m_witnesses;
+        }
+        [[gnu::noinline, gnu::cold]] bool ClearOfWitnesses(
+            std::int32_t w, double p1x, double p1y, double p2x, double p2y)
+        {
+            m_blocker = -1;
+            return Witnesses(w).Clear(p1x, p1y, p2x, p2y);
+        }
+        [[gnu::noinline, gnu::cold]] int GuessFromWitnesses(std::int32_t w)
+        {
+            return Witnesses(w).GuessRunEnd(m_picker.HeldCandidate(), m_s, m_xs, m_ys, m_ray, m_taker);
+        }
+
+        // ClearRun for the candidate with group w. Where the neighbour list does not
+        // reach, the witnesses stand in for the grid's sites when the cells are
+        // exact (CellWitnesses, Bounds.h).
+        bool Clear(std::int32_t w, double p1x, double p1y, double p2x, double p2y)
+        {
+            m_blocker = -1;
+            double reach2 = RunReach2(p1x, p1y, p2x, p2y);
+            if (m_picker.Near().CoversReach(reach2))
+                return ClearOfList(m_picker.Near(), w, p1x, p1y, p2x, p2y, reach2);
+            if (Cells() != nullptr)
+                return ClearOfWitnesses(w, p1x, p1y, p2x, p2y);
+            return ClearOfGrid(m_grid, m_group, m_s, w, p1x, p1y, p2x, p2y, m_blocker);
+        }
+
         const std::vector<Vec2>& m_sites;
         const SiteGrid& m_grid;
+        std::optional<CellNeighbours> m_cells;
+        // Proofs and guesses so far that the neighbour lists did not reach, and
+        // the sites walked.
+        std::size_t m_beyondLists { 0 };
+        std::size_t m_walked { 0 };
         Turn m_quarter;
         RayPicker& m_picker;
         std::vector<std::uint64_t>& m_keys;
@@ -333,6 +398,7 @@ namespace {
         std::int32_t m_taker { -1 };
         // The slot in the grid of the site that failed the last proof, when not listed.
         std::int32_t m_blocker { -1 };
+        CellWitnesses m_witnesses;
         std::vector<Span> m_spans;
         std::vector<unsigned char> m_marked;
         std::vector<std::int32_t> m_markedList;
