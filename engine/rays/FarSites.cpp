@@ -1,8 +1,11 @@
 #include "engine/rays/FarSites.h"
 
+#include "engine/rays/RaySelection.h"
+#include "engine/rays/RunSettling.h"
 #include "engine/rays/SiteGrid.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace rays {
 
@@ -108,6 +111,423 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
             Take(u, v, rayBound, quarter, out);
     }
     std::sort(out.begin(), out.end(), [](const FarCandidate& l, const FarCandidate& r) { return l.floor < r.floor; });
+}
+
+} // namespace rays
+
+namespace rays {
+
+namespace {
+
+    void MarkPair(std::vector<std::uint64_t>& keys, std::int32_t u, std::int32_t v)
+    {
+        keys.push_back(PairKey(std::min(u, v), std::max(u, v)));
+    }
+
+    bool SameBits(Vec2 p, Vec2 q)
+    {
+        return std::bit_cast<std::uint64_t>(p.x) == std::bit_cast<std::uint64_t>(q.x)
+            && std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y);
+    }
+
+    // A site of the walk ring by ring, and once made, its candidate with what the
+    // run proofs test of it: q = S - a, e = b - a and n2 = q x e as CrossLines
+    // computes them, and S's side of its line, sign(n2), folded into ge and
+    // gn2 = |n2|. Until made, floor is FarRing's by the sites' distance; after,
+    // the larger of that and FarFloor's, or infinite when no ray can pick it.
+    struct FarEntry {
+        EdgeRec c;
+        double floor;
+        bool made;
+        bool runLine;
+        double qx, qy;
+        double ex, ey;
+        double n2;
+        double gex, gey, gn2;
+        std::int32_t v;
+    };
+
+    // The rays of a far site walked ring by ring of cells about it (FarRing), with
+    // the runs between rays picked in full proved whole (FarRun).
+    class FarWalk {
+    public:
+        FarWalk(const std::vector<Vec2>& sites, const FarIndex::Cells& g, std::int32_t u, Turn quarter,
+            const double* rdx, const double* rdy, double longest, double shortest)
+            : m_sites(sites)
+            , m_g(g)
+            , m_u(u)
+            , m_s(sites[u])
+            , m_quarter(quarter)
+            , m_rdx(rdx)
+            , m_rdy(rdy)
+            , m_longest(longest)
+        {
+            m_half = kFarBox * (longest + 16.0);
+            // Every site of the box has coordinates within |S| + half, and every
+            // end of their candidates within 1000 more (FarRing's U), which
+            // rounds up to the binary exponent's next power.
+            double sMax = std::max(std::fabs(m_s.x), std::fabs(m_s.y));
+            double magnitude = sMax + m_half + 1000.0;
+            m_ulp = std::ldexp(1.0, std::ilogb(magnitude) + 1) * kUlp;
+            m_cx = CellOf(m_s.x, g.x0, g.inverse, g.nx);
+            m_cy = CellOf(m_s.y, g.y0, g.inverse, g.ny);
+            m_margin = kFarRunMargin + kFarRunUlps * m_ulp;
+            // FarRun's checks of the rays themselves.
+            double turnError = 2.0 * kUlp * (6.0 * longest + sMax) / shortest;
+            m_runs = m_margin <= kFarRunMaxMargin && longest <= kFarRunRay
+                && longest <= shortest * (1.0 + kFarLengthSpread) && turnError * kLongestRun <= kFarTurnSlack;
+        }
+
+        // A ray's pick: the site, or -1, and its entry in the list.
+        struct Pick {
+            std::int32_t v { -1 };
+            std::int32_t entry { -1 };
+        };
+
+        void Walk(std::vector<std::uint64_t>& keys)
+        {
+            Pick at = PickRay(0, -1);
+            if (at.v != -1)
+                MarkPair(keys, m_u, at.v);
+            int k = 0;
+            while (k < kRaysPerSite - 1) {
+                int l = std::min(std::max(GuessRunEnd(k, at), k + 1), kRaysPerSite - 1);
+                for (;;) {
+                    Pick next = Picked(l, at.entry);
+                    if (l > k + 1 && next.v == at.v && ProveRun(k, l, at)) {
+                        k = l;
+                        break;
+                    }
+                    if (l > k + 1) {
+                        l = k + (l - k) / 2;
+                        continue;
+                    }
+                    k = l;
+                    if (next.v != at.v && next.v != -1)
+                        MarkPair(keys, m_u, next.v);
+                    at = next;
+                    break;
+                }
+            }
+        }
+
+    private:
+        // A guess, for speed only, of the last ray after ray k that picks what ray
+        // k picks: where the held candidate's crossing, moving along it as the
+        // rays turn, first meets the line of another listed candidate, or leaves
+        // its end; a fixed stride for a run of rays that pick nothing.
+        int GuessRunEnd(int k, Pick at) const
+        {
+            if (at.v == -1)
+                return k + kEmptyStride;
+            const FarEntry& h = m_list[std::size_t(at.entry)];
+            // Crossing points relative to S along the candidate: t e - q.
+            double tk = 0.0;
+            {
+                LineCrossing x;
+                if (!CrossLines(m_s, m_rdx[k], m_rdy[k], h.c, x))
+                    return k;
+                tk = x.tc;
+            }
+            // Rays turn counter-clockwise; along the candidate that is increasing
+            // t when (a - S) x e > 0, that is when n2 < 0.
+            bool up = h.n2 < 0.0;
+            double end = up ? 1.0 : 0.0;
+            // The lines that end the run are those of candidates that can win near
+            // it, listed already.
+            double px = tk * h.ex - h.qx, py = tk * h.ey - h.qy;
+            double near = 2.0 * std::sqrt(px * px + py * py) + m_g.size;
+            for (const FarEntry& f : m_list) {
+                if (f.v == h.v || !f.made || f.floor > near)
+                    continue;
+                // The other line's side of t e - q: cross(t e - q + q_f, e_f).
+                double across = h.ex * f.ey - h.ey * f.ex;
+                double at0 = (f.qx - h.qx) * f.ey - (f.qy - h.qy) * f.ex;
+                double t = -at0 / across;
+                if (up ? (t > tk && t < end) : (t < tk && t > end))
+                    end = t;
+            }
+            double qx = end * h.ex - h.qx, qy = end * h.ey - h.qy;
+            int j = k;
+            while (j + 1 < kRaysPerSite && j - k < kLongestRun) {
+                double rx = m_rdx[j + 1], ry = m_rdy[j + 1];
+                if (!(rx * qy - ry * qx > 0.0))
+                    break;
+                ++j;
+            }
+            return j;
+        }
+
+        // A guess, for speed only, of how long a run of rays that pick nothing is.
+        static constexpr int kEmptyStride = 32;
+
+        // The pick of ray `ray`, found in full once.
+        Pick Picked(int ray, std::int32_t hint)
+        {
+            if (!m_known[ray]) {
+                m_picks[ray] = PickRay(ray, hint);
+                m_known[ray] = true;
+            }
+            return m_picks[ray];
+        }
+
+        // The ray's pick among every candidate that can win: the hint (the last
+        // pick) first, then ring by ring those whose floor (FarFloor) is not above
+        // the best, adding rings one at a time until the next one's floor
+        // (FarRing) is above it.
+        Pick PickRay(int ray, std::int32_t hint)
+        {
+            double rdx = m_rdx[ray], rdy = m_rdy[ray];
+            RayChoice choice;
+            Pick pick;
+            if (hint != -1 && choice.Offer(RayCrossing(m_s, rdx, rdy, m_list[hint].c), m_list[hint].v))
+                pick.entry = hint;
+            std::size_t ring = 0;
+            for (;;) {
+                for (; ring < m_ringStart.size(); ++ring) {
+                    if (m_ringFloor[ring] > choice.best)
+                        break;
+                    std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_list.size();
+                    for (std::size_t k = m_ringStart[ring]; k < end; ++k) {
+                        FarEntry& f = m_list[k];
+                        if (std::int32_t(k) == hint || !Ready(f, choice.best))
+                            continue;
+                        if (choice.Offer(RayCrossing(m_s, rdx, rdy, f.c), f.v))
+                            pick.entry = std::int32_t(k);
+                    }
+                }
+                if (Covers(choice.best))
+                    break;
+                AddRing();
+            }
+            pick.v = choice.other;
+            if (pick.v == -1)
+                pick.entry = -1;
+            return pick;
+        }
+
+        bool ProveRun(int k, int l, Pick at) { return at.v == -1 ? ProveEmpty(k, l) : ProveHeld(k, l, at.entry); }
+
+        // FarRun for rays k < l that both pick the entry's site.
+        bool ProveHeld(int k, int l, std::int32_t entry)
+        {
+            const FarEntry& h = m_list[std::size_t(entry)];
+            if (!m_runs || !h.runLine)
+                return false;
+            double pkx = 0.0, pky = 0.0, plx = 0.0, ply = 0.0;
+            if (!DeepCrossing(h.c, m_s, m_rdx[k], m_rdy[k], pkx, pky)
+                || !DeepCrossing(h.c, m_s, m_rdx[l], m_rdy[l], plx, ply))
+                return false;
+            // FarRunReach: only candidates that may compute a dist within this are tested.
+            double reach = std::sqrt(std::max(pkx * pkx + pky * pky, plx * plx + ply * ply)) * (1.0 + 1e-12) + m_margin;
+            Cover(reach);
+            Vec2 held = m_sites[h.v];
+            for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > reach); ++ring) {
+                std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_list.size();
+                for (std::size_t q = m_ringStart[ring]; q < end; ++q) {
+                    FarEntry& f = m_list[q];
+                    if (f.v == h.v || !Ready(f, reach))
+                        continue;
+                    // FarRunMargin.
+                    if (!f.runLine || SameBits(m_sites[f.v], held))
+                        return false;
+                    double limit = m_margin * (std::fabs(f.ex) + std::fabs(f.ey));
+                    if (!((pkx * f.gey - pky * f.gex) + f.gn2 > limit && (plx * f.gey - ply * f.gex) + f.gn2 > limit))
+                        return false;
+                }
+            }
+            return true;
+        }
+
+        // FarEmptyRun for rays k < l that both pick nothing.
+        bool ProveEmpty(int k, int l)
+        {
+            if (!m_runs)
+                return false;
+            Cover(kNoCrossingYet);
+            if (!m_complete)
+                return false;
+            double scale = kFarSignUlps * kUlp * m_longest;
+            for (FarEntry& f : m_list) {
+                // Never picked: the start value is below every dist it computes.
+                if (!Ready(f, kNoCrossingYet))
+                    continue;
+                double q1 = std::fabs(f.qx) + std::fabs(f.qy);
+                double e1 = std::fabs(f.ex) + std::fabs(f.ey);
+                double n1k = m_rdy[k] * f.qx - m_rdx[k] * f.qy;
+                double n1l = m_rdy[l] * f.qx - m_rdx[l] * f.qy;
+                double dk = m_rdy[k] * f.ex - m_rdx[k] * f.ey;
+                double dl = m_rdy[l] * f.ex - m_rdx[l] * f.ey;
+                double bk = n1k - dk, bl = n1l - dl;
+                double sides = scale * (q1 + e1);
+                bool oneSide = (std::fabs(n1k) > sides && std::fabs(n1l) > sides && std::fabs(bk) > sides
+                                   && std::fabs(bl) > sides)
+                    && ((n1k > 0.0 && n1l > 0.0 && bk > 0.0 && bl > 0.0)
+                        || (n1k < 0.0 && n1l < 0.0 && bk < 0.0 && bl < 0.0));
+                if (oneSide)
+                    continue;
+                double dens = scale * e1;
+                bool behind = std::fabs(dk) > dens && std::fabs(dl) > dens && (dk > 0.0) == (dl > 0.0)
+                    && std::fabs(f.n2) > 8.0 * kUlp * q1 * e1 && q1 >= kFarSmallest && (f.n2 > 0.0) != (dk > 0.0);
+                if (!behind)
+                    return false;
+            }
+            return true;
+        }
+
+        // True when no candidate left out can compute a dist at or below bound.
+        bool Covers(double bound) const { return m_complete || m_nextFloor > bound; }
+        void Cover(double bound)
+        {
+            while (!Covers(bound))
+                AddRing();
+        }
+
+        // Ring `m_ring` of cells about u, nearest first; the walk is complete when
+        // no later ring holds a site whose candidate a ray can pick.
+        void AddRing()
+        {
+            const FarIndex::Cells& g = m_g;
+            int ring = m_ring++;
+            // A site of a later ring is in a cell at least ring + 1 columns or rows
+            // away, so at least ring cells off in x or y, less the rounding of cell
+            // numbers (Cells::ulp) and of the cell size.
+            double beyond = double(ring) * g.size * (1.0 - 1e-9) - 16.0 * g.ulp;
+            // FarBox: cells wholly beyond the box hold no site a ray can pick.
+            if (beyond - g.size > m_half
+                || (m_cx - ring < 0 && m_cy - ring < 0 && m_cx + ring >= g.nx && m_cy + ring >= g.ny)) {
+                m_complete = true;
+                return;
+            }
+            m_ringStart.push_back(m_list.size());
+            m_ringFloor.push_back(m_nextFloor);
+            for (int y = std::max(m_cy - ring, 0); y <= std::min(m_cy + ring, g.ny - 1); ++y) {
+                bool edgeRow = y == m_cy - ring || y == m_cy + ring;
+                for (int x = std::max(m_cx - ring, 0); x <= std::min(m_cx + ring, g.nx - 1); ++x) {
+                    if (!edgeRow && x != m_cx - ring && x != m_cx + ring)
+                        continue;
+                    for (std::int32_t v : g.sites.Of(y * g.nx + x)) {
+                        Vec2 p = m_sites[v];
+                        if (v == m_u || std::fabs(p.x - m_s.x) > m_half || std::fabs(p.y - m_s.y) > m_half)
+                            continue;
+                        Add(v, p);
+                    }
+                }
+            }
+            m_nextFloor = kFarRingSlope * beyond - kFarRingUlps * m_ulp;
+            // FarAccept: FarRing's floor is under the line's distance too, so past
+            // the longest ray no later site's candidate is accepted at all.
+            if (m_nextFloor > m_longest * (1.0 + kFarSlack))
+                m_complete = true;
+        }
+
+        // Site v, its candidate made only when a ray or a proof needs it: FarRing,
+        // with the sites' distance computed to a relative 1e-12, bounds its dists.
+        void Add(std::int32_t v, Vec2 p)
+        {
+            FarEntry f;
+            f.v = v;
+            f.made = false;
+            double dx = p.x - m_s.x, dy = p.y - m_s.y;
+            f.floor = kFarRingSlope * (std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp;
+            m_list.push_back(f);
+        }
+
+        // Whether the entry's candidate may compute a dist at or below bound,
+        // made first if it may.
+        bool Ready(FarEntry& f, double bound)
+        {
+            if (f.floor > bound)
+                return false;
+            if (!f.made)
+                Make(f);
+            return !(f.floor > bound);
+        }
+
+        void Make(FarEntry& f)
+        {
+            f.made = true;
+            f.c = CandidateOf(m_sites, m_u, f.v, m_quarter);
+            double floor = 0.0;
+            if (!MayPick(m_s, f.c, m_longest, floor)) {
+                f.floor = std::numeric_limits<double>::infinity();
+                return;
+            }
+            f.floor = std::max(f.floor, floor);
+            // The same differences and products as CrossLines and MayPick.
+            f.ex = f.c.b.x - f.c.a.x;
+            f.ey = f.c.b.y - f.c.a.y;
+            f.qx = m_s.x - f.c.a.x;
+            f.qy = m_s.y - f.c.a.y;
+            f.n2 = f.qx * f.ey - f.qy * f.ex;
+            // line = |n2| / |e| at least kFarRunLine, with room for the rounding.
+            f.runLine = f.n2 * f.n2 > kFarRunLine * kFarRunLine * (f.ex * f.ex + f.ey * f.ey) * (1.0 + 1e-9);
+            double side = f.n2 < 0.0 ? -1.0 : 1.0;
+            f.gex = side * f.ex;
+            f.gey = side * f.ey;
+            f.gn2 = std::fabs(f.n2);
+        }
+
+        const std::vector<Vec2>& m_sites;
+        const FarIndex::Cells& m_g;
+        std::int32_t m_u;
+        Vec2 m_s;
+        Turn m_quarter;
+        const double* m_rdx;
+        const double* m_rdy;
+        double m_longest;
+        double m_half { 0.0 };
+        double m_ulp { 0.0 };
+        double m_margin { 0.0 };
+        bool m_runs { false };
+        int m_cx { 0 };
+        int m_cy { 0 };
+        int m_ring { 0 };
+        bool m_complete { false };
+        // No candidate of a ring not yet listed computes a dist at or below this.
+        double m_nextFloor { -std::numeric_limits<double>::infinity() };
+        std::vector<FarEntry> m_list;
+        // Where each ring's entries begin in the list, and the floor under them.
+        std::vector<std::size_t> m_ringStart;
+        std::vector<double> m_ringFloor;
+        Pick m_picks[kRaysPerSite];
+        bool m_known[kRaysPerSite] {};
+    };
+
+} // namespace
+
+void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32_t u, Turn step, Turn quarter,
+    std::vector<FarCandidate>& far, std::vector<std::uint64_t>& keys)
+{
+    Vec2 s = sites[u];
+    Vec2 e { s.x, s.y + kRayLength };
+    double rdx[kRaysPerSite], rdy[kRaysPerSite];
+    double longest = 0.0;
+    double shortest = std::numeric_limits<double>::infinity();
+    for (int ray = 0; ray < kRaysPerSite; ++ray) {
+        rdx[ray] = e.x - s.x;
+        rdy[ray] = e.y - s.y;
+        // Not below |R|, and not above it: the root and its sum round by less
+        // than kFarSlack; NaN rays (a site not finite) accept nothing, and leave
+        // shortest alone, which then allows no run.
+        double length = std::sqrt(rdx[ray] * rdx[ray] + rdy[ray] * rdy[ray]);
+        longest = std::max(longest, length * (1.0 + kFarSlack));
+        shortest = std::min(shortest, length * (1.0 - kFarSlack));
+        e.x = (rdx[ray] * step.c - rdy[ray] * step.s) + s.x;
+        e.y = (rdx[ray] * step.s + rdy[ray] * step.c) + s.y;
+    }
+    if (!index.Boxable(u)) {
+        index.Gather(u, true, longest, quarter, far);
+        for (int ray = 0; ray < kRaysPerSite; ++ray) {
+            RayChoice choice;
+            OfferFar(choice, s, rdx[ray], rdy[ray], far);
+            if (choice.other != -1)
+                MarkPair(keys, u, choice.other);
+        }
+        return;
+    }
+    FarWalk walk(sites, index.Grid(), u, quarter, rdx, rdy, longest, shortest);
+    walk.Walk(keys);
 }
 
 } // namespace rays
