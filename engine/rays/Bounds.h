@@ -295,6 +295,27 @@ static_assert(kFarRingUlps >= 16.0 + 54.0 + 1.0, "FarRing's units cover the line
 //    has one sign opposite to n2's and exceeds kFarSignUlps u |R| |e|_1, with
 //    |n2| > 8 u |q|_1 |e|_1 and |q|_1 >= kFarSmallest: the computed tr is below
 //    0, not a zero (the quotient is at least 4 u |q|_1 / |R|).
+// FarDisk. Where a far site's rays may find a candidate at all, by position alone,
+//    for a site V at d = V - S with |d| / 2 (1 - kFarTilt) - 16 U >= kFarRunLine,
+//    so that FarConditioning holds for its candidate (FarRing's line bound):
+//    a ray R that accepts it at a computed dist D meets its line at X with tr
+//    at most 1 + kFarParamError and at least -kFarParamError, and tc as close to
+//    [0, 1]; so X lies within kFarParamError (|e| + |R|) of a point of the
+//    candidate ahead of S on the ray, at t <= min(D + the point error,
+//    |R| (1 + kFarParamError)) <= T from S, T = min(D, longest) + kFarDiskGrow
+//    + kFarDiskGrowUlps U. Every point of the candidate is within 16 U (FarRing:
+//    its ends 8 U off the exactly turned segment) and 4.4e-5 (the quarter
+//    turn's tilt, 500 out) of as far from V as from S. So V lies in the disk
+//    about S + t r of radius t + eps, r = R / |R|, eps = kFarDiskSlack +
+//    kFarDiskUlps U, and these disks grow with t (PickDisk): in the one for T,
+//    2 T d.r >= |d|^2 - 2 T eps - eps^2. Over rays k .. l turning under half a
+//    turn, d.r is a cosine of the ray's angle, largest at d's own direction if
+//    that lies between R_k and R_l, else at one of them. The tests widen every
+//    side by a relative 1e-12, far above their rounding.
+constexpr double kFarDiskGrow = 1e-6;
+constexpr double kFarDiskGrowUlps = 8.0;
+constexpr double kFarDiskSlack = 1e-4;
+constexpr double kFarDiskUlps = 32.0;
 constexpr double kFarRunRay = 1000.001;
 constexpr double kFarLengthSpread = 1e-9;
 constexpr double kFarTurnSlack = 0.1;
@@ -325,5 +346,9 @@ static_assert(kFarRunLine > 1.5 * kFarRunMaxMargin, "FarRunMargin: S clear of ev
 static_assert((kFarSignUlps - 3.0) * (1.0 - kFarLengthSpread) > 6.0, "FarEmptyRun (i): both ends on one side");
 static_assert((kFarSignUlps - 3.0) * (1.0 - kFarLengthSpread) > 3.0, "FarEmptyRun (ii): den keeps its sign");
 static_assert(kFarSmallest * 4.0 * kUlp / kFarRunRay > 0x1p-1022, "FarEmptyRun (ii): tr is no zero");
+static_assert(kFarDiskGrow > kFarPointError + kFarParamError * kFarRunRay && kFarDiskGrowUlps > kFarPointUlps,
+    "FarDisk: T covers the dist's error and the ray's overshoot");
+static_assert(kFarDiskSlack > 4.4e-5 + 2.0 * kFarParamError * (kFarE1 + kFarRunRay) && kFarDiskUlps > 16.0,
+    "FarDisk: the disk's slack covers the candidate's offset and the crossing's");
 
 } // namespace rays

@@ -133,11 +133,11 @@ namespace {
     // A site of the walk ring by ring, and once made, its candidate with what the
     // run proofs test of it: q = S - a, e = b - a and n2 = q x e as CrossLines
     // computes them, and S's side of its line, sign(n2), folded into ge and
-    // gn2 = |n2|. Until made, floor is FarRing's by the sites' distance; after,
-    // the larger of that and FarFloor's, or infinite when no ray can pick it.
+    // gn2 = |n2|. Its floor, kept apart, is until made FarRing's by the sites'
+    // distance; after, the larger of that and FarFloor's, or infinite when no ray
+    // can pick it.
     struct FarEntry {
         EdgeRec c;
-        double floor;
         bool made;
         bool runLine;
         double qx, qy;
@@ -172,6 +172,11 @@ namespace {
             m_cx = CellOf(m_s.x, g.x0, g.inverse, g.nx);
             m_cy = CellOf(m_s.y, g.y0, g.inverse, g.ny);
             m_margin = kFarRunMargin + kFarRunUlps * m_ulp;
+            m_shortest = shortest;
+            m_eps = kFarDiskSlack + kFarDiskUlps * m_ulp;
+            // FarDisk holds for sites at least this far off, squared.
+            double near = (kFarRunLine + 16.0 * m_ulp) / (0.5 * (1.0 - kFarTilt)) * (1.0 + 1e-12);
+            m_diskNear2 = near * near;
             // FarRun's checks of the rays themselves.
             double turnError = 2.0 * kUlp * (6.0 * longest + sMax) / shortest;
             m_runs = m_margin <= kFarRunMaxMargin && longest <= kFarRunRay
@@ -237,8 +242,9 @@ namespace {
             // it, listed already.
             double px = tk * h.ex - h.qx, py = tk * h.ey - h.qy;
             double near = 2.0 * std::sqrt(px * px + py * py) + m_g.size;
-            for (const FarEntry& f : m_list) {
-                if (f.v == h.v || !f.made || f.floor > near)
+            for (std::size_t q : m_made) {
+                const FarEntry& f = m_list[q];
+                if (f.v == h.v || m_floor[q] > near)
                     continue;
                 // The other line's side of t e - q: cross(t e - q + q_f, e_f).
                 double across = h.ex * f.ey - h.ey * f.ex;
@@ -283,15 +289,22 @@ namespace {
             if (hint != -1 && choice.Offer(RayCrossing(m_s, rdx, rdy, m_list[hint].c), m_list[hint].v))
                 pick.entry = hint;
             std::size_t ring = 0;
+            double diskFor = -1.0, reach = 0.0;
             for (;;) {
                 for (; ring < m_ringStart.size(); ++ring) {
                     if (m_ringFloor[ring] > choice.best)
                         break;
                     std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_list.size();
                     for (std::size_t k = m_ringStart[ring]; k < end; ++k) {
-                        FarEntry& f = m_list[k];
-                        if (std::int32_t(k) == hint || !Ready(f, choice.best))
+                        if (std::int32_t(k) == hint || m_floor[k] > choice.best)
                             continue;
+                        if (choice.best != diskFor) {
+                            diskFor = choice.best;
+                            reach = DiskReach(diskFor);
+                        }
+                        if (DotUp(k, rdx, rdy) < DiskFloor(k, reach) || !Ready(k, choice.best))
+                            continue;
+                        const FarEntry& f = m_list[k];
                         if (choice.Offer(RayCrossing(m_s, rdx, rdy, f.c), f.v))
                             pick.entry = std::int32_t(k);
                     }
@@ -321,13 +334,15 @@ namespace {
             // FarRunReach: only candidates that may compute a dist within this are tested.
             double reach = std::sqrt(std::max(pkx * pkx + pky * pky, plx * plx + ply * ply)) * (1.0 + 1e-12) + m_margin;
             Cover(reach);
+            double disk = DiskReach(reach);
             Vec2 held = m_sites[h.v];
             for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > reach); ++ring) {
                 std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_list.size();
                 for (std::size_t q = m_ringStart[ring]; q < end; ++q) {
-                    FarEntry& f = m_list[q];
-                    if (f.v == h.v || !Ready(f, reach))
+                    // Not ahead of these rays within the reach (FarDisk): no better pick.
+                    if (m_floor[q] > reach || OutOfDisks(q, k, l, disk) || !Ready(q, reach) || m_list[q].v == h.v)
                         continue;
+                    const FarEntry& f = m_list[q];
                     // FarRunMargin.
                     if (!f.runLine || SameBits(m_sites[f.v], held))
                         return false;
@@ -348,10 +363,13 @@ namespace {
             if (!m_complete)
                 return false;
             double scale = kFarSignUlps * kUlp * m_longest;
-            for (FarEntry& f : m_list) {
-                // Never picked: the start value is below every dist it computes.
-                if (!Ready(f, kNoCrossingYet))
+            double reach = DiskReach(kNoCrossingYet);
+            for (std::size_t q = 0; q < m_list.size(); ++q) {
+                // Never picked: the start value is below every dist it computes;
+                // or never met by these rays (FarDisk).
+                if (m_floor[q] > kNoCrossingYet || OutOfDisks(q, k, l, reach) || !Ready(q, kNoCrossingYet))
                     continue;
+                const FarEntry& f = m_list[q];
                 double q1 = std::fabs(f.qx) + std::fabs(f.qy);
                 double e1 = std::fabs(f.ex) + std::fabs(f.ey);
                 double n1k = m_rdy[k] * f.qx - m_rdx[k] * f.qy;
@@ -429,31 +447,74 @@ namespace {
             f.v = v;
             f.made = false;
             double dx = p.x - m_s.x, dy = p.y - m_s.y;
-            f.floor = kFarRingSlope * (std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp;
+            double d2 = dx * dx + dy * dy;
+            m_floor.push_back(kFarRingSlope * (std::sqrt(d2) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp);
+            // Sites too near for FarDisk are never ruled out by it.
+            m_at.push_back({ dx, dy, d2 >= m_diskNear2 ? d2 : -1.0 });
             m_list.push_back(f);
         }
 
         // Whether the entry's candidate may compute a dist at or below bound,
         // made first if it may.
-        bool Ready(FarEntry& f, double bound)
+        // FarDisk's bound on the part of the ray where a pick at dist at most
+        // bound meets its candidate.
+        double DiskReach(double bound) const
         {
-            if (f.floor > bound)
+            return std::min(bound, m_longest) + kFarDiskGrow + kFarDiskGrowUlps * m_ulp;
+        }
+        // FarDisk's least d.r for a site in the disk of reach t, times the
+        // shortest ray, so that d.R below it rules the site out; -infinity for
+        // a site FarDisk does not hold for, or where the disk takes in S.
+        double DiskFloor(std::size_t k, double t) const
+        {
+            double d2 = m_at[k].d2;
+            double spare = d2 * (1.0 - 1e-12) - (2.0 * t * m_eps + m_eps * m_eps) * (1.0 + 1e-12);
+            if (!(d2 >= 0.0 && spare > 0.0))
+                return -std::numeric_limits<double>::infinity();
+            return spare / (2.0 * t) * (1.0 - 1e-12) * m_shortest;
+        }
+        // d.R as computed, raised by far more than its rounding.
+        double DotUp(std::size_t k, double rdx, double rdy) const
+        {
+            const At& a = m_at[k];
+            return (a.dx * rdx + a.dy * rdy) + 1e-12 * (std::fabs(a.dx) + std::fabs(a.dy)) * m_longest;
+        }
+        // FarDisk: no ray between k and l meets site k's candidate within t.
+        bool OutOfDisks(std::size_t q, int k, int l, double t) const
+        {
+            double floor = DiskFloor(q, t);
+            if (!(DotUp(q, m_rdx[k], m_rdy[k]) < floor && DotUp(q, m_rdx[l], m_rdy[l]) < floor))
                 return false;
-            if (!f.made)
-                Make(f);
-            return !(f.floor > bound);
+            // Both ends are below: so is every ray between, unless d's direction
+            // lies between them (or too near either to tell).
+            const At& a = m_at[q];
+            double err = 1e-12 * (std::fabs(a.dx) + std::fabs(a.dy)) * m_longest;
+            double afterK = m_rdx[k] * a.dy - m_rdy[k] * a.dx;
+            double beforeL = a.dx * m_rdy[l] - a.dy * m_rdx[l];
+            return afterK < -err || beforeL < -err;
         }
 
-        void Make(FarEntry& f)
+        bool Ready(std::size_t k, double bound)
         {
+            if (m_floor[k] > bound)
+                return false;
+            if (!m_list[k].made)
+                Make(k);
+            return !(m_floor[k] > bound);
+        }
+
+        void Make(std::size_t k)
+        {
+            FarEntry& f = m_list[k];
             f.made = true;
+            m_made.push_back(k);
             f.c = CandidateOf(m_sites, m_u, f.v, m_quarter);
             double floor = 0.0;
             if (!MayPick(m_s, f.c, m_longest, floor)) {
-                f.floor = std::numeric_limits<double>::infinity();
+                m_floor[k] = std::numeric_limits<double>::infinity();
                 return;
             }
-            f.floor = std::max(f.floor, floor);
+            m_floor[k] = std::max(m_floor[k], floor);
             // The same differences and products as CrossLines and MayPick.
             f.ex = f.c.b.x - f.c.a.x;
             f.ey = f.c.b.y - f.c.a.y;
@@ -487,6 +548,18 @@ namespace {
         // No candidate of a ring not yet listed computes a dist at or below this.
         double m_nextFloor { -std::numeric_limits<double>::infinity() };
         std::vector<FarEntry> m_list;
+        // The entries' floors and sites relative to S (with |d|^2, or -1 where
+        // FarDisk does not hold), apart for the scans.
+        std::vector<double> m_floor;
+        struct At {
+            double dx, dy, d2;
+        };
+        std::vector<At> m_at;
+        // The entries made, in the order they were.
+        std::vector<std::size_t> m_made;
+        double m_shortest { 0.0 };
+        double m_eps { 0.0 };
+        double m_diskNear2 { 0.0 };
         // Where each ring's entries begin in the list, and the floor under them.
         std::vector<std::size_t> m_ringStart;
         std::vector<double> m_ringFloor;
@@ -510,12 +583,15 @@ void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32
         // Not below |R|, and not above it: the root and its sum round by less
         // than kFarSlack; NaN rays (a site not finite) accept nothing, and leave
         // shortest alone, which then allows no run.
-        double length = std::sqrt(rdx[ray] * rdx[ray] + rdy[ray] * rdy[ray]);
-        longest = std::max(longest, length * (1.0 + kFarSlack));
-        shortest = std::min(shortest, length * (1.0 - kFarSlack));
+        double length2 = rdx[ray] * rdx[ray] + rdy[ray] * rdy[ray];
+        longest = std::max(longest, length2);
+        shortest = std::min(shortest, length2);
         e.x = (rdx[ray] * step.c - rdy[ray] * step.s) + s.x;
         e.y = (rdx[ray] * step.s + rdy[ray] * step.c) + s.y;
     }
+    // The root of the largest and least square, as that of every one is ordered alike.
+    longest = std::sqrt(longest) * (1.0 + kFarSlack);
+    shortest = std::sqrt(shortest) * (1.0 - kFarSlack);
     if (!index.Boxable(u)) {
         index.Gather(u, true, longest, quarter, far);
         for (int ray = 0; ray < kRaysPerSite; ++ray) {
