@@ -138,7 +138,6 @@ namespace {
     // can pick it.
     struct FarEntry {
         EdgeRec c;
-        bool made;
         bool runLine;
         double qx, qy;
         double ex, ey;
@@ -225,7 +224,7 @@ namespace {
         {
             if (at.v == -1)
                 return k + kEmptyStride;
-            const FarEntry& h = m_list[std::size_t(at.entry)];
+            const FarEntry& h = Entry(std::size_t(at.entry));
             // Crossing points relative to S along the candidate: t e - q.
             double tk = 0.0;
             {
@@ -238,20 +237,24 @@ namespace {
             // t when (a - S) x e > 0, that is when n2 < 0.
             bool up = h.n2 < 0.0;
             double end = up ? 1.0 : 0.0;
-            // The lines that end the run are those of candidates that can win near
-            // it, listed already.
+            // The lines that end the run are near the bisectors of the sites that
+            // can win near it, listed already: where 2 P(t).d = |d|^2.
             double px = tk * h.ex - h.qx, py = tk * h.ey - h.qy;
             double near = 2.0 * std::sqrt(px * px + py * py) + m_g.size;
-            for (std::size_t q : m_made) {
-                const FarEntry& f = m_list[q];
-                if (f.v == h.v || m_floor[q] > near)
-                    continue;
-                // The other line's side of t e - q: cross(t e - q + q_f, e_f).
-                double across = h.ex * f.ey - h.ey * f.ex;
-                double at0 = (f.qx - h.qx) * f.ey - (f.qy - h.qy) * f.ex;
-                double t = -at0 / across;
-                if (up ? (t > tk && t < end) : (t < tk && t > end))
-                    end = t;
+            for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > near); ++ring) {
+                std::size_t last = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
+                for (std::size_t q = m_ringStart[ring]; q < last; ++q) {
+                    const At& a = m_at[q];
+                    if (m_v[q] == h.v || m_floor[q] > near)
+                        continue;
+                    // t = reach / along, compared without dividing.
+                    double along = 2.0 * (h.ex * a.dx + h.ey * a.dy);
+                    double reach = (a.dx * a.dx + a.dy * a.dy) + 2.0 * (h.qx * a.dx + h.qy * a.dy);
+                    double sign = along < 0.0 ? -1.0 : 1.0;
+                    double r = sign * reach, lo = sign * along * tk, hi = sign * along * end;
+                    if (up ? (r > lo && r < hi) : (r < lo && r > hi))
+                        end = reach / along;
+                }
             }
             double qx = end * h.ex - h.qx, qy = end * h.ey - h.qy;
             int j = k;
@@ -286,7 +289,7 @@ namespace {
             double rdx = m_rdx[ray], rdy = m_rdy[ray];
             RayChoice choice;
             Pick pick;
-            if (hint != -1 && choice.Offer(RayCrossing(m_s, rdx, rdy, m_list[hint].c), m_list[hint].v))
+            if (hint != -1 && choice.Offer(RayCrossing(m_s, rdx, rdy, Entry(std::size_t(hint)).c), m_v[hint]))
                 pick.entry = hint;
             std::size_t ring = 0;
             double diskFor = -1.0, reach = 0.0;
@@ -294,7 +297,7 @@ namespace {
                 for (; ring < m_ringStart.size(); ++ring) {
                     if (m_ringFloor[ring] > choice.best)
                         break;
-                    std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_list.size();
+                    std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
                     for (std::size_t k = m_ringStart[ring]; k < end; ++k) {
                         if (std::int32_t(k) == hint || m_floor[k] > choice.best)
                             continue;
@@ -304,7 +307,7 @@ namespace {
                         }
                         if (DotUp(k, rdx, rdy) < DiskFloor(k, reach) || !Ready(k, choice.best))
                             continue;
-                        const FarEntry& f = m_list[k];
+                        const FarEntry& f = Entry(k);
                         if (choice.Offer(RayCrossing(m_s, rdx, rdy, f.c), f.v))
                             pick.entry = std::int32_t(k);
                     }
@@ -324,7 +327,7 @@ namespace {
         // FarRun for rays k < l that both pick the entry's site.
         bool ProveHeld(int k, int l, std::int32_t entry)
         {
-            const FarEntry& h = m_list[std::size_t(entry)];
+            const FarEntry& h = Entry(std::size_t(entry));
             if (!m_runs || !h.runLine)
                 return false;
             double pkx = 0.0, pky = 0.0, plx = 0.0, ply = 0.0;
@@ -335,14 +338,16 @@ namespace {
             double reach = std::sqrt(std::max(pkx * pkx + pky * pky, plx * plx + ply * ply)) * (1.0 + 1e-12) + m_margin;
             Cover(reach);
             double disk = DiskReach(reach);
-            Vec2 held = m_sites[h.v];
+            // Making candidates below may move h.
+            std::int32_t heldV = h.v;
+            Vec2 held = m_sites[heldV];
             for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > reach); ++ring) {
-                std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_list.size();
+                std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
                 for (std::size_t q = m_ringStart[ring]; q < end; ++q) {
                     // Not ahead of these rays within the reach (FarDisk): no better pick.
-                    if (m_floor[q] > reach || OutOfDisks(q, k, l, disk) || !Ready(q, reach) || m_list[q].v == h.v)
+                    if (m_floor[q] > reach || OutOfDisks(q, k, l, disk) || m_v[q] == heldV || !Ready(q, reach))
                         continue;
-                    const FarEntry& f = m_list[q];
+                    const FarEntry& f = Entry(q);
                     // FarRunMargin.
                     if (!f.runLine || SameBits(m_sites[f.v], held))
                         return false;
@@ -364,12 +369,12 @@ namespace {
                 return false;
             double scale = kFarSignUlps * kUlp * m_longest;
             double reach = DiskReach(kNoCrossingYet);
-            for (std::size_t q = 0; q < m_list.size(); ++q) {
+            for (std::size_t q = 0; q < m_v.size(); ++q) {
                 // Never picked: the start value is below every dist it computes;
                 // or never met by these rays (FarDisk).
                 if (m_floor[q] > kNoCrossingYet || OutOfDisks(q, k, l, reach) || !Ready(q, kNoCrossingYet))
                     continue;
-                const FarEntry& f = m_list[q];
+                const FarEntry& f = Entry(q);
                 double q1 = std::fabs(f.qx) + std::fabs(f.qy);
                 double e1 = std::fabs(f.ex) + std::fabs(f.ey);
                 double n1k = m_rdy[k] * f.qx - m_rdx[k] * f.qy;
@@ -417,7 +422,7 @@ namespace {
                 m_complete = true;
                 return;
             }
-            m_ringStart.push_back(m_list.size());
+            m_ringStart.push_back(m_v.size());
             m_ringFloor.push_back(m_nextFloor);
             for (int y = std::max(m_cy - ring, 0); y <= std::min(m_cy + ring, g.ny - 1); ++y) {
                 bool edgeRow = y == m_cy - ring || y == m_cy + ring;
@@ -443,19 +448,15 @@ namespace {
         // with the sites' distance computed to a relative 1e-12, bounds its dists.
         void Add(std::int32_t v, Vec2 p)
         {
-            FarEntry f;
-            f.v = v;
-            f.made = false;
+            m_v.push_back(v);
+            m_slot.push_back(-1);
             double dx = p.x - m_s.x, dy = p.y - m_s.y;
             double d2 = dx * dx + dy * dy;
             m_floor.push_back(kFarRingSlope * (std::sqrt(d2) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp);
             // Sites too near for FarDisk are never ruled out by it.
             m_at.push_back({ dx, dy, d2 >= m_diskNear2 ? d2 : -1.0 });
-            m_list.push_back(f);
         }
 
-        // Whether the entry's candidate may compute a dist at or below bound,
-        // made first if it may.
         // FarDisk's bound on the part of the ray where a pick at dist at most
         // bound meets its candidate.
         double DiskReach(double bound) const
@@ -494,20 +495,24 @@ namespace {
             return afterK < -err || beforeL < -err;
         }
 
+        // Whether the entry's candidate may compute a dist at or below bound,
+        // made first if it may.
         bool Ready(std::size_t k, double bound)
         {
             if (m_floor[k] > bound)
                 return false;
-            if (!m_list[k].made)
+            if (m_slot[k] == -1)
                 Make(k);
             return !(m_floor[k] > bound);
         }
 
+        const FarEntry& Entry(std::size_t k) const { return m_made[std::size_t(m_slot[k])]; }
+
         void Make(std::size_t k)
         {
-            FarEntry& f = m_list[k];
-            f.made = true;
-            m_made.push_back(k);
+            m_slot[k] = std::int32_t(m_made.size());
+            FarEntry& f = m_made.emplace_back();
+            f.v = m_v[k];
             f.c = CandidateOf(m_sites, m_u, f.v, m_quarter);
             double floor = 0.0;
             if (!MayPick(m_s, f.c, m_longest, floor)) {
@@ -547,16 +552,17 @@ namespace {
         bool m_complete { false };
         // No candidate of a ring not yet listed computes a dist at or below this.
         double m_nextFloor { -std::numeric_limits<double>::infinity() };
-        std::vector<FarEntry> m_list;
-        // The entries' floors and sites relative to S (with |d|^2, or -1 where
-        // FarDisk does not hold), apart for the scans.
+        // The sites listed ring by ring, their floors, their places relative to S
+        // (with |d|^2, or -1 where FarDisk does not hold), and where their
+        // candidate is among those made, or -1.
+        std::vector<std::int32_t> m_v;
         std::vector<double> m_floor;
         struct At {
             double dx, dy, d2;
         };
         std::vector<At> m_at;
-        // The entries made, in the order they were.
-        std::vector<std::size_t> m_made;
+        std::vector<std::int32_t> m_slot;
+        std::vector<FarEntry> m_made;
         double m_shortest { 0.0 };
         double m_eps { 0.0 };
         double m_diskNear2 { 0.0 };
