@@ -1,5 +1,6 @@
 #include "engine/rays/FarSites.h"
 
+#include "engine/rays/RayLanes.h"
 #include "engine/rays/RaySelection.h"
 #include "engine/rays/RunSettling.h"
 #include "engine/rays/SiteGrid.h"
@@ -144,6 +145,8 @@ namespace {
         double n2;
         double gex, gey, gn2;
         std::int32_t v;
+        // Its place in the list.
+        std::size_t listed;
     };
 
     // The rays of a far site walked ring by ring of cells about it (FarRing), with
@@ -182,6 +185,11 @@ namespace {
                 && longest <= shortest * (1.0 + kFarLengthSpread) && turnError * kLongestRun <= kFarTurnSlack;
         }
 
+        // A listed site relative to S, with |d|^2, or -1 where FarDisk does not hold.
+        struct At {
+            double dx, dy, d2;
+        };
+
         // A ray's pick: the site, or -1, and its entry in the list.
         struct Pick {
             std::int32_t v { -1 };
@@ -203,7 +211,9 @@ namespace {
                         break;
                     }
                     if (l > k + 1) {
-                        l = k + (l - k) / 2;
+                        // Short of the site that took over, or halfway.
+                        int before = next.entry != -1 && next.v != at.v ? RayBefore(k, at, next.entry) : l;
+                        l = before > k && before < l ? before : k + (l - k) / 2;
                         continue;
                     }
                     k = l;
@@ -216,59 +226,99 @@ namespace {
         }
 
     private:
-        // A guess, for speed only, of the last ray after ray k that picks what ray
-        // k picks: where the held candidate's crossing, moving along it as the
-        // rays turn, first meets the line of another listed candidate, or leaves
-        // its end; a fixed stride for a run of rays that pick nothing.
+        double Rdx(int ray) const { return m_rdx[std::size_t(ray) * kGroup]; }
+        double Rdy(int ray) const { return m_rdy[std::size_t(ray) * kGroup]; }
+
+        // Guesses, for speed only, of where a run of rays ends. The held
+        // candidate's crossing points relative to S are t e - q, moving with t
+        // up when n2 < 0 ((a - S) x e > 0) as the rays turn counter-clockwise; a
+        // listed site at d takes over near where that meets its bisector,
+        // 2 (t e - q).d = |d|^2.
+        struct Along {
+            double tk;
+            bool up;
+        };
+        bool AlongHeld(int k, const FarEntry& h, Along& along) const
+        {
+            LineCrossing x;
+            if (!CrossLines(m_s, Rdx(k), Rdy(k), h.c, x))
+                return false;
+            along = { x.tc, h.n2 < 0.0 };
+            return true;
+        }
+        // The bisector's t and whether it lies ahead of tk and before end.
+        static bool Meets(const FarEntry& h, const At& a, Along along, double end, double& t)
+        {
+            double toward = 2.0 * (h.ex * a.dx + h.ey * a.dy);
+            double reach = (a.dx * a.dx + a.dy * a.dy) + 2.0 * (h.qx * a.dx + h.qy * a.dy);
+            // Compared without dividing.
+            double sign = toward < 0.0 ? -1.0 : 1.0;
+            double r = sign * reach, lo = sign * toward * along.tk, hi = sign * toward * end;
+            if (!(along.up ? (r > lo && r < hi) : (r < lo && r > hi)))
+                return false;
+            t = reach / toward;
+            return true;
+        }
+        // The last ray after k with the point of the held candidate at t still
+        // ahead, counter-clockwise: within a run's turn, under half a turn, the
+        // rays before it all have it ahead and those after none.
+        int LastRayBefore(int k, const FarEntry& h, double t) const
+        {
+            double qx = t * h.ex - h.qx, qy = t * h.ey - h.qy;
+            int lo = k, hi = std::min(k + kLongestRun, kRaysPerSite - 1) + 1;
+            while (hi - lo > 1) {
+                int mid = (lo + hi) / 2;
+                if (Rdx(mid) * qy - Rdy(mid) * qx > 0.0)
+                    lo = mid;
+                else
+                    hi = mid;
+            }
+            return lo;
+        }
+
+        // The last ray after k that likely picks what ray k picks: short of the
+        // first bisector of a site the rays met, or of the candidate's end; a
+        // fixed stride for a run of rays that pick nothing.
         int GuessRunEnd(int k, Pick at) const
         {
             if (at.v == -1)
-                return k + kEmptyStride;
+                return k + (m_complete ? kEmptyStride : 1);
+            // A pick found by its own disk search is not listed, and starts no run.
+            if (at.entry == -1)
+                return k;
             const FarEntry& h = Entry(std::size_t(at.entry));
-            // Crossing points relative to S along the candidate: t e - q.
-            double tk = 0.0;
-            {
-                LineCrossing x;
-                if (!CrossLines(m_s, m_rdx[k], m_rdy[k], h.c, x))
-                    return k;
-                tk = x.tc;
-            }
-            // Rays turn counter-clockwise; along the candidate that is increasing
-            // t when (a - S) x e > 0, that is when n2 < 0.
-            bool up = h.n2 < 0.0;
-            double end = up ? 1.0 : 0.0;
-            // The lines that end the run are near the bisectors of the sites that
-            // can win near it, listed already: where 2 P(t).d = |d|^2.
-            double px = tk * h.ex - h.qx, py = tk * h.ey - h.qy;
+            Along along;
+            if (!AlongHeld(k, h, along))
+                return k;
+            double end = along.up ? 1.0 : 0.0;
+            double px = along.tk * h.ex - h.qx, py = along.tk * h.ey - h.qy;
             double near = 2.0 * std::sqrt(px * px + py * py) + m_g.size;
-            for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > near); ++ring) {
-                std::size_t last = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
-                for (std::size_t q = m_ringStart[ring]; q < last; ++q) {
-                    const At& a = m_at[q];
-                    if (m_v[q] == h.v || m_floor[q] > near)
-                        continue;
-                    // t = reach / along, compared without dividing.
-                    double along = 2.0 * (h.ex * a.dx + h.ey * a.dy);
-                    double reach = (a.dx * a.dx + a.dy * a.dy) + 2.0 * (h.qx * a.dx + h.qy * a.dy);
-                    double sign = along < 0.0 ? -1.0 : 1.0;
-                    double r = sign * reach, lo = sign * along * tk, hi = sign * along * end;
-                    if (up ? (r > lo && r < hi) : (r < lo && r > hi))
-                        end = reach / along;
-                }
+            for (const FarEntry& f : m_made) {
+                double t = 0.0;
+                if (f.v != h.v && !(m_floor[f.listed] > near) && Meets(h, m_at[f.listed], along, end, t))
+                    end = t;
             }
-            double qx = end * h.ex - h.qx, qy = end * h.ey - h.qy;
-            int j = k;
-            while (j + 1 < kRaysPerSite && j - k < kLongestRun) {
-                double rx = m_rdx[j + 1], ry = m_rdy[j + 1];
-                if (!(rx * qy - ry * qx > 0.0))
-                    break;
-                ++j;
-            }
-            return j;
+            return LastRayBefore(k, h, end);
+        }
+
+        // The last ray after k short of the bisector of the listed site that a
+        // later ray picked instead.
+        int RayBefore(int k, Pick at, std::int32_t taker) const
+        {
+            const FarEntry& h = Entry(std::size_t(at.entry));
+            Along along;
+            double t = 0.0;
+            if (!AlongHeld(k, h, along) || !Meets(h, m_at[std::size_t(taker)], along, along.up ? 2.0 : -1.0, t))
+                return k;
+            return LastRayBefore(k, h, t);
         }
 
         // A guess, for speed only, of how long a run of rays that pick nothing is.
         static constexpr int kEmptyStride = 32;
+        // For speed only: the rings listed for all of a site's rays before a
+        // pick searches its own disk, and those a proof may list.
+        static constexpr int kPickRings = 4;
+        static constexpr int kProofRings = 8;
 
         // The pick of ray `ray`, found in full once.
         Pick Picked(int ray, std::int32_t hint)
@@ -286,7 +336,7 @@ namespace {
         // (FarRing) is above it.
         Pick PickRay(int ray, std::int32_t hint)
         {
-            double rdx = m_rdx[ray], rdy = m_rdy[ray];
+            double rdx = Rdx(ray), rdy = Rdy(ray);
             RayChoice choice;
             Pick pick;
             if (hint != -1 && choice.Offer(RayCrossing(m_s, rdx, rdy, Entry(std::size_t(hint)).c), m_v[hint]))
@@ -314,6 +364,10 @@ namespace {
                 }
                 if (Covers(choice.best))
                     break;
+                if (m_ring >= kPickRings) {
+                    SearchDisk(ray, choice, pick);
+                    break;
+                }
                 AddRing();
             }
             pick.v = choice.other;
@@ -322,7 +376,68 @@ namespace {
             return pick;
         }
 
-        bool ProveRun(int k, int l, Pick at) { return at.v == -1 ? ProveEmpty(k, l) : ProveHeld(k, l, at.entry); }
+        // Sites of the rings not listed that lie in the ray's disk (FarDisk), for a
+        // pick that the listed rings leave open: rows of cells that meet the disk,
+        // and in each row the columns that can, the disk shrinking as the best
+        // does (a smaller one lies inside). Cell numbers put a site at most 16 of
+        // the grid's units in the last place beyond its cell (Cells::ulp); every
+        // bound is widened by twice that and a relative 1e-9.
+        void SearchDisk(int ray, RayChoice& choice, Pick& pick)
+        {
+            const FarIndex::Cells& g = m_g;
+            double rdx = Rdx(ray), rdy = Rdy(ray);
+            double length = std::sqrt(rdx * rdx + rdy * rdy);
+            double t = 0.0, cx = 0.0, cy = 0.0, rho = 0.0;
+            auto disk = [&] {
+                t = DiskReach(choice.best);
+                cx = m_s.x + rdx * (t / length);
+                cy = m_s.y + rdy * (t / length);
+                rho = (t + m_eps) * (1.0 + 1e-9) + 32.0 * g.ulp + 4.0 * m_ulp;
+            };
+            disk();
+            double slack = 32.0 * g.ulp + g.size * 1e-9;
+            int rowHi = CellOf(cy + rho, g.y0, g.inverse, g.ny);
+            for (int row = CellOf(cy - rho, g.y0, g.inverse, g.ny); row <= rowHi; ++row) {
+                double bandLo = g.y0 + double(row) * g.size - slack;
+                double bandHi = g.y0 + double(row + 1) * g.size + slack;
+                double dy = std::max({ 0.0, bandLo - cy, cy - bandHi });
+                if (dy > rho)
+                    continue;
+                double half = std::sqrt(rho * rho - dy * dy) * (1.0 + 1e-9) + slack;
+                int colHi = CellOf(cx + half, g.x0, g.inverse, g.nx);
+                for (int col = CellOf(cx - half, g.x0, g.inverse, g.nx); col <= colHi; ++col) {
+                    // The listed rings were offered already.
+                    if (std::max(std::abs(col - m_cx), std::abs(row - m_cy)) < m_ring)
+                        continue;
+                    for (std::int32_t v : g.sites.Of(row * g.nx + col)) {
+                        Vec2 p = m_sites[v];
+                        double dx = p.x - m_s.x, dyv = p.y - m_s.y;
+                        if (v == m_u || std::fabs(dx) > m_half || std::fabs(dyv) > m_half)
+                            continue;
+                        double d2 = dx * dx + dyv * dyv;
+                        if (kFarRingSlope * (std::sqrt(d2) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp > choice.best)
+                            continue;
+                        if (d2 >= m_diskNear2 && DotUpAt(dx, dyv, rdx, rdy) < DiskFloorAt(d2, t))
+                            continue;
+                        EdgeRec c = CandidateOf(m_sites, m_u, v, m_quarter);
+                        double floor = 0.0;
+                        if (!MayPick(m_s, c, m_longest, floor) || floor > choice.best)
+                            continue;
+                        if (choice.Offer(RayCrossing(m_s, rdx, rdy, c), v)) {
+                            pick.entry = -1;
+                            disk();
+                        }
+                    }
+                }
+            }
+        }
+
+        bool ProveRun(int k, int l, Pick at)
+        {
+            if (at.v == -1)
+                return ProveEmpty(k, l);
+            return at.entry != -1 && ProveHeld(k, l, at.entry);
+        }
 
         // FarRun for rays k < l that both pick the entry's site.
         bool ProveHeld(int k, int l, std::int32_t entry)
@@ -331,12 +446,14 @@ namespace {
             if (!m_runs || !h.runLine)
                 return false;
             double pkx = 0.0, pky = 0.0, plx = 0.0, ply = 0.0;
-            if (!DeepCrossing(h.c, m_s, m_rdx[k], m_rdy[k], pkx, pky)
-                || !DeepCrossing(h.c, m_s, m_rdx[l], m_rdy[l], plx, ply))
+            if (!DeepCrossing(h.c, m_s, Rdx(k), Rdy(k), pkx, pky) || !DeepCrossing(h.c, m_s, Rdx(l), Rdy(l), plx, ply))
                 return false;
             // FarRunReach: only candidates that may compute a dist within this are tested.
             double reach = std::sqrt(std::max(pkx * pkx + pky * pky, plx * plx + ply * ply)) * (1.0 + 1e-12) + m_margin;
-            Cover(reach);
+            while (!Covers(reach) && m_ring < kProofRings)
+                AddRing();
+            if (!Covers(reach))
+                return false;
             double disk = DiskReach(reach);
             // Making candidates below may move h.
             std::int32_t heldV = h.v;
@@ -362,10 +479,7 @@ namespace {
         // FarEmptyRun for rays k < l that both pick nothing.
         bool ProveEmpty(int k, int l)
         {
-            if (!m_runs)
-                return false;
-            Cover(kNoCrossingYet);
-            if (!m_complete)
+            if (!m_runs || !m_complete)
                 return false;
             double scale = kFarSignUlps * kUlp * m_longest;
             double reach = DiskReach(kNoCrossingYet);
@@ -377,10 +491,10 @@ namespace {
                 const FarEntry& f = Entry(q);
                 double q1 = std::fabs(f.qx) + std::fabs(f.qy);
                 double e1 = std::fabs(f.ex) + std::fabs(f.ey);
-                double n1k = m_rdy[k] * f.qx - m_rdx[k] * f.qy;
-                double n1l = m_rdy[l] * f.qx - m_rdx[l] * f.qy;
-                double dk = m_rdy[k] * f.ex - m_rdx[k] * f.ey;
-                double dl = m_rdy[l] * f.ex - m_rdx[l] * f.ey;
+                double n1k = Rdy(k) * f.qx - Rdx(k) * f.qy;
+                double n1l = Rdy(l) * f.qx - Rdx(l) * f.qy;
+                double dk = Rdy(k) * f.ex - Rdx(k) * f.ey;
+                double dl = Rdy(l) * f.ex - Rdx(l) * f.ey;
                 double bk = n1k - dk, bl = n1l - dl;
                 double sides = scale * (q1 + e1);
                 bool oneSide = (std::fabs(n1k) > sides && std::fabs(n1l) > sides && std::fabs(bk) > sides
@@ -466,32 +580,32 @@ namespace {
         // FarDisk's least d.r for a site in the disk of reach t, times the
         // shortest ray, so that d.R below it rules the site out; -infinity for
         // a site FarDisk does not hold for, or where the disk takes in S.
-        double DiskFloor(std::size_t k, double t) const
+        double DiskFloor(std::size_t k, double t) const { return DiskFloorAt(m_at[k].d2, t); }
+        double DiskFloorAt(double d2, double t) const
         {
-            double d2 = m_at[k].d2;
             double spare = d2 * (1.0 - 1e-12) - (2.0 * t * m_eps + m_eps * m_eps) * (1.0 + 1e-12);
             if (!(d2 >= 0.0 && spare > 0.0))
                 return -std::numeric_limits<double>::infinity();
             return spare / (2.0 * t) * (1.0 - 1e-12) * m_shortest;
         }
         // d.R as computed, raised by far more than its rounding.
-        double DotUp(std::size_t k, double rdx, double rdy) const
+        double DotUp(std::size_t k, double rdx, double rdy) const { return DotUpAt(m_at[k].dx, m_at[k].dy, rdx, rdy); }
+        double DotUpAt(double dx, double dy, double rdx, double rdy) const
         {
-            const At& a = m_at[k];
-            return (a.dx * rdx + a.dy * rdy) + 1e-12 * (std::fabs(a.dx) + std::fabs(a.dy)) * m_longest;
+            return (dx * rdx + dy * rdy) + 1e-12 * (std::fabs(dx) + std::fabs(dy)) * m_longest;
         }
         // FarDisk: no ray between k and l meets site k's candidate within t.
         bool OutOfDisks(std::size_t q, int k, int l, double t) const
         {
             double floor = DiskFloor(q, t);
-            if (!(DotUp(q, m_rdx[k], m_rdy[k]) < floor && DotUp(q, m_rdx[l], m_rdy[l]) < floor))
+            if (!(DotUp(q, Rdx(k), Rdy(k)) < floor && DotUp(q, Rdx(l), Rdy(l)) < floor))
                 return false;
             // Both ends are below: so is every ray between, unless d's direction
             // lies between them (or too near either to tell).
             const At& a = m_at[q];
             double err = 1e-12 * (std::fabs(a.dx) + std::fabs(a.dy)) * m_longest;
-            double afterK = m_rdx[k] * a.dy - m_rdy[k] * a.dx;
-            double beforeL = a.dx * m_rdy[l] - a.dy * m_rdx[l];
+            double afterK = Rdx(k) * a.dy - Rdy(k) * a.dx;
+            double beforeL = a.dx * Rdy(l) - a.dy * Rdx(l);
             return afterK < -err || beforeL < -err;
         }
 
@@ -513,6 +627,7 @@ namespace {
             m_slot[k] = std::int32_t(m_made.size());
             FarEntry& f = m_made.emplace_back();
             f.v = m_v[k];
+            f.listed = k;
             f.c = CandidateOf(m_sites, m_u, f.v, m_quarter);
             double floor = 0.0;
             if (!MayPick(m_s, f.c, m_longest, floor)) {
@@ -539,6 +654,7 @@ namespace {
         std::int32_t m_u;
         Vec2 m_s;
         Turn m_quarter;
+        // Ray directions, kGroup apart (TraceRays).
         const double* m_rdx;
         const double* m_rdy;
         double m_longest;
@@ -557,9 +673,6 @@ namespace {
         // candidate is among those made, or -1.
         std::vector<std::int32_t> m_v;
         std::vector<double> m_floor;
-        struct At {
-            double dx, dy, d2;
-        };
         std::vector<At> m_at;
         std::vector<std::int32_t> m_slot;
         std::vector<FarEntry> m_made;
@@ -575,41 +688,48 @@ namespace {
 
 } // namespace
 
-void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32_t u, Turn step, Turn quarter,
-    std::vector<FarCandidate>& far, std::vector<std::uint64_t>& keys)
+void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, const std::vector<std::int32_t>& outside,
+    Turn step, Turn quarter, std::vector<std::uint64_t>& keys)
 {
-    Vec2 s = sites[u];
-    Vec2 e { s.x, s.y + kRayLength };
-    double rdx[kRaysPerSite], rdy[kRaysPerSite];
-    double longest = 0.0;
-    double shortest = std::numeric_limits<double>::infinity();
-    for (int ray = 0; ray < kRaysPerSite; ++ray) {
-        rdx[ray] = e.x - s.x;
-        rdy[ray] = e.y - s.y;
-        // Not below |R|, and not above it: the root and its sum round by less
-        // than kFarSlack; NaN rays (a site not finite) accept nothing, and leave
-        // shortest alone, which then allows no run.
-        double length2 = rdx[ray] * rdx[ray] + rdy[ray] * rdy[ray];
-        longest = std::max(longest, length2);
-        shortest = std::min(shortest, length2);
-        e.x = (rdx[ray] * step.c - rdy[ray] * step.s) + s.x;
-        e.y = (rdx[ray] * step.s + rdy[ray] * step.c) + s.y;
-    }
-    // The root of the largest and least square, as that of every one is ordered alike.
-    longest = std::sqrt(longest) * (1.0 + kFarSlack);
-    shortest = std::sqrt(shortest) * (1.0 - kFarSlack);
-    if (!index.Boxable(u)) {
-        index.Gather(u, true, longest, quarter, far);
-        for (int ray = 0; ray < kRaysPerSite; ++ray) {
-            RayChoice choice;
-            OfferFar(choice, s, rdx[ray], rdy[ray], far);
-            if (choice.other != -1)
-                MarkPair(keys, u, choice.other);
+    std::vector<FarCandidate> far;
+    std::vector<double> xs(std::size_t(kRaysPerSite) * kGroup), ys(xs.size());
+    Vec2 at[kGroup];
+    for (std::size_t first = 0; first < outside.size(); first += kGroup) {
+        int lanes = int(std::min<std::size_t>(kGroup, outside.size() - first));
+        for (int lane = 0; lane < lanes; ++lane)
+            at[lane] = sites[outside[first + std::size_t(lane)]];
+        TraceRays(at, lanes, step, xs.data(), ys.data());
+        for (int lane = 0; lane < lanes; ++lane) {
+            std::int32_t u = outside[first + std::size_t(lane)];
+            const double* rdx = xs.data() + lane;
+            const double* rdy = ys.data() + lane;
+            double longest = 0.0;
+            double shortest = std::numeric_limits<double>::infinity();
+            for (int ray = 0; ray < kRaysPerSite; ++ray) {
+                double x = rdx[std::size_t(ray) * kGroup], y = rdy[std::size_t(ray) * kGroup];
+                double length2 = x * x + y * y;
+                longest = std::max(longest, length2);
+                shortest = std::min(shortest, length2);
+            }
+            // Not below |R|, and not above it, for every ray: the root of the
+            // largest and least square, as those of all are ordered alike, round
+            // by less than kFarSlack. NaN rays (a site not finite) accept nothing.
+            longest = std::sqrt(longest) * (1.0 + kFarSlack);
+            shortest = std::sqrt(shortest) * (1.0 - kFarSlack);
+            if (!index.Boxable(u)) {
+                index.Gather(u, true, longest, quarter, far);
+                for (int ray = 0; ray < kRaysPerSite; ++ray) {
+                    RayChoice choice;
+                    OfferFar(choice, sites[u], rdx[std::size_t(ray) * kGroup], rdy[std::size_t(ray) * kGroup], far);
+                    if (choice.other != -1)
+                        MarkPair(keys, u, choice.other);
+                }
+                continue;
+            }
+            FarWalk walk(sites, index.Grid(), u, quarter, rdx, rdy, longest, shortest);
+            walk.Walk(keys);
         }
-        return;
     }
-    FarWalk walk(sites, index.Grid(), u, quarter, rdx, rdy, longest, shortest);
-    walk.Walk(keys);
 }
 
 } // namespace rays

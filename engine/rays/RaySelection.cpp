@@ -131,9 +131,7 @@ std::vector<std::uint64_t> SelectByRays(const std::vector<Vec2>& sites)
     } else {
         FarIndex farIndex(sites, grid.outside);
         SelectPruned(sites, grid, &farIndex, step, quarter, keys);
-        std::vector<FarCandidate> far;
-        for (std::int32_t u : grid.outside)
-            SelectFar(sites, farIndex, u, step, quarter, far, keys);
+        SelectFar(sites, farIndex, grid.outside, step, quarter, keys);
     }
     SortKeys(keys, sites.size());
     return keys;
