@@ -206,6 +206,9 @@ private:
     // later ray picked instead.
     int RayBefore(int k, Pick at, std::int32_t taker) const
     {
+        // No listed candidate is held: nothing to measure along.
+        if (at.entry == -1)
+            return k;
         const FarEntry& h = Entry(std::size_t(at.entry));
         Along along;
         double t = 0.0;
