@@ -50,8 +50,8 @@ struct FarEntry {
 // the runs between rays picked in full proved whole (FarRun).
 class FarWalk {
 public:
-    FarWalk(const std::vector<Vec2>& sites, const FarIndex::Cells& g, std::int32_t u, Turn quarter,
-        const double* rdx, const double* rdy, double longest, double shortest)
+    FarWalk(const std::vector<Vec2>& sites, const FarIndex::Cells& g, std::int32_t u, Turn quarter, const double* rdx,
+        const double* rdy, double longest, double shortest)
         : m_sites(sites)
         , m_g(g)
         , m_u(u)
@@ -78,8 +78,8 @@ public:
         m_diskNear2 = near * near;
         // FarRun's checks of the rays themselves.
         double turnError = 2.0 * kUlp * (6.0 * longest + sMax) / shortest;
-        m_runs = m_margin <= kFarRunMaxMargin && longest <= kFarRunRay
-            && longest <= shortest * (1.0 + kFarLengthSpread) && turnError * kLongestRun <= kFarTurnSlack;
+        m_runs = m_margin <= kFarRunMaxMargin && longest <= kFarRunRay && longest <= shortest * (1.0 + kFarLengthSpread)
+            && turnError * kLongestRun <= kFarTurnSlack;
     }
 
     // A listed site relative to S, with |d|^2, or -1 where FarDisk does not hold.
@@ -401,8 +401,8 @@ private:
             double dl = Rdy(l) * f.ex - Rdx(l) * f.ey;
             double bk = n1k - dk, bl = n1l - dl;
             double sides = scale * (q1 + e1);
-            bool oneSide = (std::fabs(n1k) > sides && std::fabs(n1l) > sides && std::fabs(bk) > sides
-                               && std::fabs(bl) > sides)
+            bool oneSide
+                = (std::fabs(n1k) > sides && std::fabs(n1l) > sides && std::fabs(bk) > sides && std::fabs(bl) > sides)
                 && ((n1k > 0.0 && n1l > 0.0 && bk > 0.0 && bl > 0.0)
                     || (n1k < 0.0 && n1l < 0.0 && bk < 0.0 && bl < 0.0));
             if (oneSide)

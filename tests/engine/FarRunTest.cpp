@@ -93,7 +93,8 @@ TEST_P(FarRun, EitherCrossingPointWithinTheMarginOfALineEndsTheRun)
         // The fixture is what it says.
         double margin = FarWalkProbe::Margin(walk);
         for (int ray : { 0, 10 }) {
-            Side side = ray == 0 ? SideOf(sites, quarter, p0x, p0y, margin) : SideOf(sites, quarter, p10x, p10y, margin);
+            Side side
+                = ray == 0 ? SideOf(sites, quarter, p0x, p0y, margin) : SideOf(sites, quarter, p10x, p10y, margin);
             ASSERT_GT(side.inside, 0.0) << c.name << ": ray " << ray << "'s point beyond V's line";
             EXPECT_EQ(side.inside > side.limit, ray != c.blocked) << c.name << ": ray " << ray;
         }
