@@ -1,6 +1,7 @@
 #include "engine/Diagram.h"
 
 #include "engine/CutLists.h"
+#include "engine/EdgeCopies.h"
 #include "engine/Kernels.h"
 #include "engine/rays/RaySelection.h"
 
@@ -96,12 +97,14 @@ void Trim(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges, std
     // next[s] walks site s's list as i grows.
     std::vector<std::int32_t> next(incident.start.begin(), incident.start.end() - 1);
     const std::vector<std::int32_t>& list = incident.items;
+    std::vector<std::int32_t> copiesEnd = edgecopies::CopyRunEnds(incident, edges);
     for (std::int32_t i = 0; i < m; ++i) {
         std::int32_t a = edges[i].siteA;
         std::int32_t b = edges[i].siteB;
-        // Edge i is the next entry of both its sites' lists; the partners follow it.
-        std::int32_t pa = ++next[a];
-        std::int32_t pb = ++next[b];
+        // Edge i is the next entry of both its sites' lists; the partners follow
+        // it, but for the copies of it right after it, whose pairs change nothing.
+        std::int32_t pa = copiesEnd[std::size_t(next[a]++)];
+        std::int32_t pb = copiesEnd[std::size_t(next[b]++)];
         std::int32_t ea = incident.End(a);
         std::int32_t eb = incident.End(b);
         while (pa < ea || pb < eb) {

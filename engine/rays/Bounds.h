@@ -283,4 +283,109 @@ static_assert((kBoxable + 1e6) * kUlp < 0.25, "a unit in the last place near kBo
 static_assert(kFarRingSlope < 0.5 * (1.0 - kFarTilt) * (1.0 - 8.0 * kUlp), "FarRing's slope below the line's");
 static_assert(kFarRingUlps >= 16.0 + 54.0 + 1.0, "FarRing's units cover the line's and FarFloor's");
 
+// FarRun. Runs of rays of a far site u at S walked ring by ring (FarRing), with U
+// its unit in the last place as FarRing has it, are proved as ClearRun proves
+// those of sites in range, but against the listed candidates' own lines, so that
+// no bound depends on how far out S is. The site's rays are checked first: no
+// longer than kFarRunRay, lengths within a relative kFarLengthSpread of each
+// other, and each turn off kRayStep by at most turnErr with kLongestRun turnErr
+// below kFarTurnSlack (a turn rounds each coordinate of the new direction by at
+// most u (6 |R| + |S|)). Write q = S - a and e = b - a for a candidate's ends a,
+// b as CrossLines computes them, n2 = q x e, line = |n2| / |e| (MayPick), and
+// u for kUlp.
+//
+// FarConditioning. For a candidate with line >= kFarRunLine and ends within the
+//    box (FarBox: |q| within kFarQ1 and |e| within kFarE1 in the 1-norm), a ray
+//    no longer than kFarRunRay computes tc and tr within kFarParamError of the
+//    parameters of the exact crossing X of its line with the candidate's: each
+//    numerator and den is within 4u of its own size (q and e rounded, two
+//    products, a difference), and |den| = line |e| / tr. So the crossing point it
+//    computes relative to S, and its dist, are within kFarPointError +
+//    kFarPointUlps U of X and of |X - S|.
+// FarRunAccepts. Rays k < l pick c in full with DeepCrossing's margin
+//    (kRunParamMargin). The turns of rays k .. l add up to under half a turn, so
+//    ray j between them meets c's line at X_j on the segment X_k X_l (RunTurn):
+//    its exact tc lies between theirs, its exact tr is at most the larger of
+//    theirs times the lengths' spread, and it is at least kFarRunLine / kFarRunRay.
+//    So ray j accepts c, at a dist at most max |X| plus the point error.
+// FarRunMargin. Every listed candidate c' with a floor (FarFloor) within
+//    max |P| + margin, margin = kFarRunMargin + kFarRunUlps U, has line >=
+//    kFarRunLine, is not of a site at w's position, and has P_k and P_l (and S,
+//    by its line) on S's side of its line by more than the margin. Then the
+//    triangle S X_k X_l is on that side by more than the margin less the point
+//    error, ray j's line meets c''s line beyond X_j by at least that much, and
+//    c' computes a dist above c's: the margin exceeds three point errors and the
+//    test's own rounding (kFarSideError of |e|).
+// FarRunReach. A candidate not listed computes dists at least the next ring's
+//    FarRing floor, which the walk brings above max |P| + margin first; one
+//    listed with a floor above that bound computes dists above it too.
+// FarEmptyRun. Rays k < l that pick nothing, every candidate listed (the rings
+//    complete): on rays k .. l, whose turns add up to under half a turn, exact
+//    numerators and dens are sinusoids of the ray's angle, |R| times a fixed
+//    vector's length, so one of one sign at both ends keeps it between, at least
+//    (1 - kFarLengthSpread) of the smaller end's size. A candidate is then
+//    rejected by every ray between when, on rays k and l, (i) tc's numerator n1
+//    and n1 - den have one sign and exceed kFarSignUlps u |R| (|q|_1 + |e|_1):
+//    both ends of the candidate lie on one side of the ray's line, by more than
+//    6 u |R| (|q|_1 + |e|_1), so the computed tc is below 0 or above 1 (its
+//    numerator and den move by under 3 u |R| times |q|_1 and |e|_1); or (ii) den
+//    has one sign opposite to n2's and exceeds kFarSignUlps u |R| |e|_1, with
+//    |n2| > 8 u |q|_1 |e|_1 and |q|_1 >= kFarSmallest: the computed tr is below
+//    0, not a zero (the quotient is at least 4 u |q|_1 / |R|).
+// FarDisk. Where a far site's rays may find a candidate at all, by position alone,
+//    for a site V at d = V - S with |d| / 2 (1 - kFarTilt) - 16 U >= kFarRunLine,
+//    so that FarConditioning holds for its candidate (FarRing's line bound):
+//    a ray R that accepts it at a computed dist D meets its line at X with tr
+//    at most 1 + kFarParamError and at least -kFarParamError, and tc as close to
+//    [0, 1]; so X lies within kFarParamError (|e| + |R|) of a point of the
+//    candidate ahead of S on the ray, at t <= min(D + the point error,
+//    |R| (1 + kFarParamError)) <= T from S, T = min(D, longest) + kFarDiskGrow
+//    + kFarDiskGrowUlps U. Every point of the candidate is within 16 U (FarRing:
+//    its ends 8 U off the exactly turned segment) and 4.4e-5 (the quarter
+//    turn's tilt, 500 out) of as far from V as from S. So V lies in the disk
+//    about S + t r of radius t + eps, r = R / |R|, eps = kFarDiskSlack +
+//    kFarDiskUlps U, and these disks grow with t (PickDisk): in the one for T,
+//    2 T d.r >= |d|^2 - 2 T eps - eps^2. Over rays k .. l turning under half a
+//    turn, d.r is a cosine of the ray's angle, largest at d's own direction if
+//    that lies between R_k and R_l, else at one of them. The tests widen every
+//    side by a relative 1e-12, far above their rounding.
+constexpr double kFarDiskGrow = 1e-6;
+constexpr double kFarDiskGrowUlps = 8.0;
+constexpr double kFarDiskSlack = 1e-4;
+constexpr double kFarDiskUlps = 32.0;
+constexpr double kFarRunRay = 1000.001;
+constexpr double kFarLengthSpread = 1e-9;
+constexpr double kFarTurnSlack = 0.1;
+constexpr double kFarRunLine = 0.25;
+constexpr double kFarQ1 = 2.0 * (kFarBox * (kFarRunRay + 16.0) + 501.0);
+constexpr double kFarE1 = 1415.0;
+constexpr double kFarParamError = 1e-10;
+constexpr double kFarPointError = 3e-7;
+constexpr double kFarPointUlps = 4.0;
+constexpr double kFarSideError = 1e-10;
+constexpr double kFarRunMargin = 2e-6;
+constexpr double kFarRunUlps = 64.0;
+constexpr double kFarRunMaxMargin = 1e-3;
+constexpr double kFarSignUlps = 32.0;
+constexpr double kFarSmallest = 1e-200;
+static_assert(double(kLongestRun) * (kRayStep + kFarTurnSlack / kLongestRun) < 3.0, "FarRun: a run under half a turn");
+static_assert(kFarTurnSlack / kLongestRun < 0.5 * kRayStep, "FarRun: every turn goes the same way");
+static_assert(4.0 * kUlp * kFarRunRay * (kFarQ1 + kFarE1) / (kFarRunLine * 999.0) + kUlp < kFarParamError,
+    "FarConditioning: the parameters' error");
+static_assert(1.4143 * (kFarParamError * kFarE1 + 2.0 * kUlp * kFarE1 + kUlp * kFarQ1) < kFarPointError,
+    "FarConditioning: the point's error but for its units in the last place");
+static_assert(kRunParamMargin > 2.0 * kFarParamError + 2.0 * kFarLengthSpread, "FarRunAccepts: tc, tr inside [0, 1]");
+static_assert(12.0 * kUlp * (kFarQ1 + kFarRunRay) < kFarSideError, "FarRunMargin: the side test's rounding");
+static_assert(kFarRunMargin > 3.0 * kFarPointError + kFarSideError + 8.0 * kUlp * kFarRunRay,
+    "FarRunMargin: the margin outgrows the point errors");
+static_assert(kFarRunUlps > 3.0 * kFarPointUlps, "FarRunMargin: the margin's units outgrow the points'");
+static_assert(kFarRunLine > 1.5 * kFarRunMaxMargin, "FarRunMargin: S clear of every listed line");
+static_assert((kFarSignUlps - 3.0) * (1.0 - kFarLengthSpread) > 6.0, "FarEmptyRun (i): both ends on one side");
+static_assert((kFarSignUlps - 3.0) * (1.0 - kFarLengthSpread) > 3.0, "FarEmptyRun (ii): den keeps its sign");
+static_assert(kFarSmallest * 4.0 * kUlp / kFarRunRay > 0x1p-1022, "FarEmptyRun (ii): tr is no zero");
+static_assert(kFarDiskGrow > kFarPointError + kFarParamError * kFarRunRay && kFarDiskGrowUlps > kFarPointUlps,
+    "FarDisk: T covers the dist's error and the ray's overshoot");
+static_assert(kFarDiskSlack > 4.4e-5 + 2.0 * kFarParamError * (kFarE1 + kFarRunRay) && kFarDiskUlps > 16.0,
+    "FarDisk: the disk's slack covers the candidate's offset and the crossing's");
+
 } // namespace rays

@@ -1,8 +1,12 @@
 #include "engine/rays/FarSites.h"
 
+#include "engine/rays/FarWalk.h"
+
+#include "engine/rays/RayLanes.h"
 #include "engine/rays/SiteGrid.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace rays {
 
@@ -108,6 +112,50 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
             Take(u, v, rayBound, quarter, out);
     }
     std::sort(out.begin(), out.end(), [](const FarCandidate& l, const FarCandidate& r) { return l.floor < r.floor; });
+}
+
+void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, const std::vector<std::int32_t>& outside,
+    Turn step, Turn quarter, std::vector<std::uint64_t>& keys)
+{
+    std::vector<FarCandidate> far;
+    std::vector<double> xs(std::size_t(kRaysPerSite) * kGroup), ys(xs.size());
+    Vec2 at[kGroup];
+    for (std::size_t first = 0; first < outside.size(); first += kGroup) {
+        int lanes = int(std::min<std::size_t>(kGroup, outside.size() - first));
+        for (int lane = 0; lane < lanes; ++lane)
+            at[lane] = sites[outside[first + std::size_t(lane)]];
+        TraceRays(at, lanes, step, xs.data(), ys.data());
+        for (int lane = 0; lane < lanes; ++lane) {
+            std::int32_t u = outside[first + std::size_t(lane)];
+            const double* rdx = xs.data() + lane;
+            const double* rdy = ys.data() + lane;
+            double longest = 0.0;
+            double shortest = std::numeric_limits<double>::infinity();
+            for (int ray = 0; ray < kRaysPerSite; ++ray) {
+                double x = rdx[std::size_t(ray) * kGroup], y = rdy[std::size_t(ray) * kGroup];
+                double length2 = x * x + y * y;
+                longest = std::max(longest, length2);
+                shortest = std::min(shortest, length2);
+            }
+            // Not below |R|, and not above it, for every ray: the root of the
+            // largest and least square, as those of all are ordered alike, round
+            // by less than kFarSlack. NaN rays (a site not finite) accept nothing.
+            longest = std::sqrt(longest) * (1.0 + kFarSlack);
+            shortest = std::sqrt(shortest) * (1.0 - kFarSlack);
+            if (!index.Boxable(u)) {
+                index.Gather(u, true, longest, quarter, far);
+                for (int ray = 0; ray < kRaysPerSite; ++ray) {
+                    RayChoice choice;
+                    OfferFar(choice, sites[u], rdx[std::size_t(ray) * kGroup], rdy[std::size_t(ray) * kGroup], far);
+                    if (choice.other != -1)
+                        MarkPair(keys, u, choice.other);
+                }
+                continue;
+            }
+            FarWalk walk(sites, index.Grid(), u, quarter, rdx, rdy, longest, shortest);
+            walk.Walk(keys);
+        }
+    }
 }
 
 } // namespace rays

@@ -114,4 +114,12 @@ private:
     Cells m_cells;
 };
 
+// The rays of the sites out of the grid's range: each ray picks among the candidates
+// its rays may pick (every other is never accepted or loses), as a walk over all
+// of them would, and the pair of its site and its pick is added to keys. Runs of rays
+// that pick the same site, or nothing, are proved whole where the walk goes ring
+// by ring (FarRun), and their rays inside are not picked one by one.
+void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, const std::vector<std::int32_t>& outside,
+    Turn step, Turn quarter, std::vector<std::uint64_t>& keys);
+
 } // namespace rays

@@ -35,102 +35,6 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::size_t n)
     keys.swap(sorted);
 }
 
-// The rays of site u out of the grid's range: each ray offered the candidates
-// its rays may pick (FarIndex::Gather, every other is never accepted or loses),
-// as a walk over all of them would pick.
-void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, std::int32_t u, Turn step, Turn quarter,
-    std::vector<FarCandidate>& far, std::vector<std::uint64_t>& keys)
-{
-    Vec2 s = sites[u];
-    Vec2 e { s.x, s.y + kRayLength };
-    double rdx[kRaysPerSite], rdy[kRaysPerSite];
-    double longest = 0.0;
-    for (int ray = 0; ray < kRaysPerSite; ++ray) {
-        rdx[ray] = e.x - s.x;
-        rdy[ray] = e.y - s.y;
-        // Not below |R|: the root and its sum round by less than kFarSlack; NaN
-        // rays (a site not finite) accept nothing.
-        longest = std::max(longest, std::sqrt(rdx[ray] * rdx[ray] + rdy[ray] * rdy[ray]) * (1.0 + kFarSlack));
-        e.x = (rdx[ray] * step.c - rdy[ray] * step.s) + s.x;
-        e.y = (rdx[ray] * step.s + rdy[ray] * step.c) + s.y;
-    }
-    if (!index.Boxable(u)) {
-        index.Gather(u, true, longest, quarter, far);
-        for (int ray = 0; ray < kRaysPerSite; ++ray) {
-            RayChoice choice;
-            OfferFar(choice, s, rdx[ray], rdy[ray], far);
-            if (choice.other != -1)
-                Mark(keys, u, choice.other);
-        }
-        return;
-    }
-    // Ring by ring of cells about u, nearest first, each ray offered every
-    // ring's candidates until its best is below FarRing's floor for all the
-    // sites beyond.
-    const FarIndex::Cells& g = index.Grid();
-    double half = kFarBox * (longest + 16.0);
-    // Every site of the box has coordinates within |S| + half, and every end of
-    // their candidates within 1000 more (FarRing's U), which rounds up to the
-    // binary exponent's next power.
-    double magnitude = std::max(std::fabs(s.x), std::fabs(s.y)) + half + 1000.0;
-    double ulp = std::ldexp(1.0, std::ilogb(magnitude) + 1) * kUlp;
-    int cx = CellOf(s.x, g.x0, g.inverse, g.nx);
-    int cy = CellOf(s.y, g.y0, g.inverse, g.ny);
-    RayChoice choices[kRaysPerSite];
-    int pending[kRaysPerSite];
-    int open = kRaysPerSite;
-    for (int ray = 0; ray < kRaysPerSite; ++ray)
-        pending[ray] = ray;
-    for (int ring = 0; open > 0; ++ring) {
-        // A site of a later ring is in a cell at least ring + 1 columns or rows
-        // away, so at least ring cells off in x or y, less the rounding of cell
-        // numbers (Cells::ulp) and of the cell size.
-        double beyond = double(ring) * g.size * (1.0 - 1e-9) - 16.0 * g.ulp;
-        // FarBox: cells wholly beyond the box hold no site a ray can pick.
-        if (beyond - g.size > half || (cx - ring < 0 && cy - ring < 0 && cx + ring >= g.nx && cy + ring >= g.ny))
-            break;
-        far.clear();
-        for (int y = std::max(cy - ring, 0); y <= std::min(cy + ring, g.ny - 1); ++y) {
-            bool edgeRow = y == cy - ring || y == cy + ring;
-            for (int x = std::max(cx - ring, 0); x <= std::min(cx + ring, g.nx - 1); ++x) {
-                if (!edgeRow && x != cx - ring && x != cx + ring)
-                    continue;
-                for (std::int32_t v : g.sites.Of(y * g.nx + x)) {
-                    Vec2 p = sites[v];
-                    if (v == u || std::fabs(p.x - s.x) > half || std::fabs(p.y - s.y) > half)
-                        continue;
-                    FarCandidate f;
-                    f.c = CandidateOf(sites, u, v, quarter);
-                    f.v = v;
-                    if (MayPick(s, f.c, longest, f.floor))
-                        far.push_back(f);
-                }
-            }
-        }
-        double floor = kFarRingSlope * beyond - kFarRingUlps * ulp;
-        // FarAccept: FarRing's floor is under the line's distance too, so past
-        // the longest ray no later site's candidate is accepted at all.
-        bool last = floor > longest * (1.0 + kFarSlack);
-        int still = 0;
-        for (int k = 0; k < open; ++k) {
-            int ray = pending[k];
-            RayChoice& choice = choices[ray];
-            for (const FarCandidate& f : far) {
-                // FarFloor: a floor above the best cannot win or tie.
-                if (!(f.floor > choice.best))
-                    choice.Offer(RayCrossing(s, rdx[ray], rdy[ray], f.c), f.v);
-            }
-            if (!(choice.best < floor))
-                pending[still++] = ray;
-        }
-        open = last ? 0 : still;
-    }
-    for (const RayChoice& choice : choices) {
-        if (choice.other != -1)
-            Mark(keys, u, choice.other);
-    }
-}
-
 // The candidates the bounds do not cover for site u but for the far ones: those
 // with its near twins.
 void TwinsOf(const std::vector<Vec2>& sites, const SiteGrid& grid, std::int32_t u, Turn quarter,
@@ -227,9 +131,7 @@ std::vector<std::uint64_t> SelectByRays(const std::vector<Vec2>& sites)
     } else {
         FarIndex farIndex(sites, grid.outside);
         SelectPruned(sites, grid, &farIndex, step, quarter, keys);
-        std::vector<FarCandidate> far;
-        for (std::int32_t u : grid.outside)
-            SelectFar(sites, farIndex, u, step, quarter, far, keys);
+        SelectFar(sites, farIndex, grid.outside, step, quarter, keys);
     }
     SortKeys(keys, sites.size());
     return keys;

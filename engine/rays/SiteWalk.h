@@ -248,6 +248,10 @@ namespace {
         }
 
     private:
+        // The run proof's test, which a whole walk rarely shows apart from the
+        // run-end guess that overlaps it, is reached directly by its own.
+        friend struct SiteWalkProbe;
+
         double Rdx(int ray) const { return m_xs[std::size_t(ray) * kGroup]; }
         double Rdy(int ray) const { return m_ys[std::size_t(ray) * kGroup]; }
 

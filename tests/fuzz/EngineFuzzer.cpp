@@ -25,10 +25,11 @@
 // cubic, too slow for these; the fast Compute is checked against itself on
 // every SIMD path, bit for bit, and for the invariants, and the per-input time
 // limit catches an input that makes it slow. A wild site gets one follower
-// only: a dense crowd of sites beyond +-8192 still costs the engine ten times
-// as much as the same crowd in range (the outward rays of its outer sites
-// offer every candidate within reach), which is known and measured in the far
-// family of the families bench, not a finding.
+// only: a crowd of sites beyond +-8192 costs the engine up to about four times
+// as much as the same crowd in range, more than the per-input limit leaves
+// room for under the sanitizers, and one beyond the far box (2^50) still tests
+// every pair of its sites; both are measured in the far families of the
+// families bench, not findings.
 
 #include "engine/Diagram.h"
 #include "engine/SimdPath.h"

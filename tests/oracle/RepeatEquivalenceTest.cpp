@@ -110,6 +110,30 @@ TEST_P(RepeatedSites, GroupsSplitByTheRaySiteAndSitesOutOfRange)
         EXPECT_EQ(CompareEngines(c.sites), "") << c.name;
 }
 
+// Sites stacked on one point give each neighbour a run of copies of one edge,
+// which trimming passes over; the copies are still trimmed by every other edge
+// of their sites, in the stack's index order and spread among other sites.
+TEST_P(RepeatedSites, StackedCopiesAreTrimmedByTheirOtherEdges)
+{
+    Rng rng { 11 };
+    Sites base = Uniform(rng, 25, 300, 600, 200, 500);
+    Sites stacks = base;
+    for (Vec2 p : { Vec2 { 450.0, 350.0 }, base[3], base[17] }) {
+        for (int k = 0; k < 12; ++k)
+            stacks.push_back(p);
+    }
+    struct Case {
+        const char* name;
+        Sites sites;
+    } cases[] = {
+        { "three stacks after the others", stacks },
+        { "the same stacks spread in index order", repeats::Copies(rng, base, 3, 11) },
+        { "a stack with one other site", Concat(Sites(40, Vec2 { 300.0, 200.0 }), { { 700.0, 500.0 } }) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareEngines(c.sites), "") << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RepeatedSites, testing::ValuesIn(simdpaths::kAll), simdpaths::TestName);
 
 } // namespace
