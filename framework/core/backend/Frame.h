@@ -44,8 +44,9 @@ public:
     // nothing where the system's default processing does it.
     virtual void Shown() = 0;
     virtual void Activated() = 0;
-    // A window-menu command (SC_CLOSE, SC_KEYMENU) that the window system
-    // would not carry out by default: true when the peer did.
+    // A window-menu command that the window system would not carry out for a
+    // frame by default (SC_KEYMENU where the menu bar is a child window): true
+    // when the peer did.
     virtual bool SystemCommand(UINT nID) = 0;
 };
 
