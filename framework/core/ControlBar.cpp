@@ -4,6 +4,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/WndClass.h"
 #include "framework/core/DragTracker.h"
+#include "framework/core/FloatingFrame.h"
 #include "framework/core/backend/Bars.h"
 
 namespace {
@@ -54,8 +55,10 @@ BOOL CControlBar::IsVisible() const
     if (m_hWnd == nullptr)
         return FALSE;
     // A floating bar shows as long as its small frame does.
-    if (m_bFloating)
-        return afx::backend::FloatingFrameShown(*this) ? TRUE : FALSE;
+    if (m_bFloating) {
+        const afx::FloatingFrame* floating = afx::FloatingFrame::Of(*this);
+        return floating != nullptr && (floating->GetStyle() & WS_VISIBLE) ? TRUE : FALSE;
+    }
     return (GetStyle() & WS_VISIBLE) ? TRUE : FALSE;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/core/FloatingFrame.h"
 
 #include <algorithm>
+#include <string>
 
 #include "framework/ControlBar.h"
 #include "framework/FrameWnd.h"
@@ -10,6 +11,10 @@
 
 namespace afx {
 namespace {
+
+    // A small tool window its frame owns, with a caption and a close box.
+    constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
 
     // One user-interface thread: no locks. It outlives the static objects,
     // whose windows may still go at exit.
@@ -37,16 +42,42 @@ FloatingFrame::FloatingFrame(CFrameWnd& owner, CControlBar& bar)
 {
 }
 
-FloatingFrame* FloatingFrame::Make(CFrameWnd& owner, CControlBar& bar, DWORD dwExStyle, DWORD dwStyle)
+FloatingFrame* FloatingFrame::Make(CFrameWnd& owner, CControlBar& bar)
 {
     auto* frame = new FloatingFrame(owner, bar);
     LPCTSTR wndClass
         = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    // A failed creation lets the object go as its window would have.
-    if (!frame->CreateEx(dwExStyle, wndClass, nullptr, dwStyle & ~WS_VISIBLE, CRect {}, &owner, 0))
+    // The small frame's caption is the bar's own text. A failed creation lets
+    // the object go as its window would have.
+    const std::string title = backend::WindowText(bar);
+    if (!frame->CreateEx(kExStyle, wndClass, title.c_str(), kStyle, CRect {}, &owner, 0))
         return nullptr;
     Frames().push_back(frame);
+    backend::ReparentWindow(bar, *frame);
     return frame;
+}
+
+void FloatingFrame::Float(CFrameWnd& owner, CControlBar& bar, CPoint topLeft)
+{
+    if (bar.m_hWnd == nullptr || owner.m_hWnd == nullptr)
+        return;
+    FloatingFrame* floating = Of(bar);
+    if (floating == nullptr)
+        floating = Make(owner, bar);
+    if (floating == nullptr)
+        return;
+    bar.SetDockedSide(0, true);
+    const CSize size = bar.CalcFixedLayout(FALSE, TRUE);
+    // The point is where the bar itself goes: the caption and the edge come
+    // above and around it.
+    RECT outer { topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy };
+    backend::AdjustWindowRect(outer, kStyle, kExStyle);
+    floating->MoveWindow(&outer);
+    bar.MoveWindow(0, 0, size.cx, size.cy);
+    bar.ShowWindow(SW_SHOWNOACTIVATE);
+    floating->ShowWindow(SW_SHOWNOACTIVATE);
+    // Shown without the activation, its caption is drawn as the frame's is.
+    floating->SendMessage(WM_NCACTIVATE, FALSE, 0);
 }
 
 FloatingFrame* FloatingFrame::Of(const CControlBar& bar)
@@ -66,6 +97,27 @@ std::vector<CControlBar*> FloatingFrame::BarsOf(const CFrameWnd& owner)
             bars.push_back(&frame->m_bar);
     }
     return bars;
+}
+
+void FloatingFrame::DrawCaptions(const CFrameWnd& owner, bool active)
+{
+    // Past the small frame's own handler, which would ask who is active while
+    // the activation is still changing.
+    for (FloatingFrame* frame : Frames()) {
+        if (&frame->m_owner == &owner && frame->m_holdsBar && frame->m_hWnd != nullptr)
+            backend::DrawCaption(*frame, active);
+    }
+}
+
+void FloatingFrame::Dock()
+{
+    const bool shown = (GetStyle() & WS_VISIBLE) != 0;
+    LetGo();
+    if (m_bar.m_hWnd != nullptr && m_owner.m_hWnd != nullptr) {
+        backend::ReparentWindow(m_bar, m_owner);
+        m_bar.ShowWindow(shown ? SW_SHOWNOACTIVATE : SW_HIDE);
+    }
+    DestroyWindow();
 }
 
 void FloatingFrame::LetGo() { m_holdsBar = false; }

@@ -7,6 +7,7 @@
 #include "framework/StatusBar.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
+#include "framework/core/FloatingFrame.h"
 #include "framework/core/FrameLayout.h"
 #include "framework/core/backend/Frame.h"
 
@@ -122,8 +123,9 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT)
     const DWORD side = afx::ChooseDockSide(nDockBarID, pBar->GetBarStyle(), pBar->GetDockStyle(), m_dwDockStyle);
     if (side == 0)
         return;
-    if (pBar->IsFloating())
-        m_peer->Dock(*pBar);
+    // The bar leaves its small frame before it takes its side.
+    if (afx::FloatingFrame* floating = afx::FloatingFrame::Of(*pBar); floating != nullptr)
+        floating->Dock();
     pBar->SetDockedSide(side, false);
     RecalcLayout();
 }
@@ -132,7 +134,7 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
 {
     if (pBar == nullptr || pBar->m_hWnd == nullptr)
         return;
-    m_peer->Float(*pBar, point);
+    afx::FloatingFrame::Float(*this, *pBar, point);
     RecalcLayout();
 }
 
@@ -140,10 +142,12 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
     if (pBar == nullptr || pBar->m_hWnd == nullptr)
         return;
-    if (pBar->IsFloating())
-        m_peer->ShowFloating(*pBar, bShow != FALSE);
-    else
-        pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    // A floating bar shows and hides with its small frame.
+    const int show = bShow ? SW_SHOWNOACTIVATE : SW_HIDE;
+    if (!pBar->IsFloating())
+        pBar->ShowWindow(show);
+    else if (afx::FloatingFrame* floating = afx::FloatingFrame::Of(*pBar); floating != nullptr)
+        floating->ShowWindow(show);
     RecalcLayout();
 }
 
@@ -326,7 +330,8 @@ void CFrameWnd::OnEnterIdle(UINT, CWnd*)
 
 BOOL CFrameWnd::OnNcActivate(BOOL bActive)
 {
-    m_peer->CaptionActivated(bActive != FALSE);
+    // The small frames draw their captions as the frame's is drawn.
+    afx::FloatingFrame::DrawCaptions(*this, bActive != FALSE);
     return static_cast<BOOL>(Default());
 }
 

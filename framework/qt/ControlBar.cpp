@@ -1,14 +1,17 @@
 // What the bars' drag and floating need of this backend: the capture, the
 // outline of where a dragged bar would land, the drag's cursor, and the small
-// frame a bar floats in (a widget of the frame's, see qt/FrameWnd.cpp).
+// frame a bar floats in (the core's afx::FloatingFrame, whose edge and caption
+// WndWidget draws).
 
 #include "framework/ControlBar.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWindow>
+#include <string>
 
 #include "framework/FrameWnd.h"
+#include "framework/core/FloatingFrame.h"
 #include "framework/core/backend/Bars.h"
 #include "framework/qt/WindowSystem.h"
 #include "framework/qt/WndWidget.h"
@@ -58,41 +61,78 @@ bool& DragCursorShown()
     return shown;
 }
 
-QWidget* SmallFrameOf(const CControlBar& bar)
+afx::WndWidget* SmallFrameOf(const CControlBar& bar)
 {
-    afx::WndWidget* widget = afx::WidgetOf(bar.m_hWnd);
-    if (widget == nullptr || widget->window() == widget)
-        return nullptr;
-    return widget->window();
+    const afx::FloatingFrame* floating = afx::FloatingFrame::Of(bar);
+    return floating != nullptr ? afx::WidgetOf(floating->m_hWnd) : nullptr;
 }
 
 } // namespace
 
-bool afx::backend::FloatingFrameShown(const CControlBar& bar)
+std::string afx::backend::WindowText(const CWnd& wnd)
 {
-    const QWidget* mini = SmallFrameOf(bar);
-    return mini != nullptr && !mini->isHidden();
+    const afx::WndWidget* widget = afx::WidgetOf(wnd.m_hWnd);
+    return widget != nullptr ? widget->windowTitle().toStdString() : std::string {};
+}
+
+void afx::backend::ReparentWindow(CWnd& child, CWnd& parent)
+{
+    // Qt hides a widget it gives a new parent.
+    afx::WndWidget* widget = afx::WidgetOf(child.m_hWnd);
+    const bool shown = !widget->isHidden();
+    widget->setParent(afx::WidgetOf(parent.m_hWnd));
+    widget->setVisible(shown);
+}
+
+void afx::backend::AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle)
+{
+    const QMargins margins = afx::WndWidget::NonClientMargins(style, exStyle);
+    rect.left -= margins.left();
+    rect.top -= margins.top();
+    rect.right += margins.right();
+    rect.bottom += margins.bottom();
 }
 
 void afx::backend::CloseFloatingFrame(const CControlBar& bar)
 {
-    // Later: the bar's own widget, inside it, is being destroyed now.
-    if (QWidget* mini = SmallFrameOf(bar); mini != nullptr && bar.IsFloating())
-        mini->deleteLater();
+    // The bar's own widget, inside the small frame, is being destroyed now:
+    // the small frame goes once it has, or its destruction would take the
+    // bar a second time.
+    afx::FloatingFrame* floating = afx::FloatingFrame::Of(bar);
+    if (floating == nullptr)
+        return;
+    floating->LetGo();
+    QPointer<afx::WndWidget> widget { afx::WidgetOf(floating->m_hWnd) };
+    if (!widget)
+        return;
+    QMetaObject::invokeMethod(
+        widget.data(),
+        [widget] {
+            if (widget && widget->Owner() != nullptr)
+                widget->Owner()->DestroyWindow();
+        },
+        Qt::QueuedConnection);
 }
 
-void afx::backend::DrawCaption(CWnd& floatingFrame, bool)
+void afx::backend::DrawCaption(CWnd& floatingFrame, bool active)
 {
-    // The small frame draws its caption itself, as the activation changes.
+    // Qt tells of an activation once it has moved: a frame that loses it to
+    // one of its own small frames (where the platform activates a tool
+    // window all the same) leaves the program active.
+    const auto* floating = dynamic_cast<const afx::FloatingFrame*>(&floatingFrame);
+    const bool programActive = floating != nullptr && ProgramActive(floating->Owner());
     if (afx::WndWidget* widget = afx::WidgetOf(floatingFrame.m_hWnd); widget != nullptr)
-        widget->update();
+        widget->SetCaptionActive(active || programActive);
 }
 
 bool afx::backend::ProgramActive(const CFrameWnd& frame)
 {
     const QWidget* active = QApplication::activeWindow();
     const QWidget* widget = afx::WidgetOf(frame.m_hWnd);
-    return active != nullptr && widget != nullptr && (active == widget || active->parentWidget() == widget);
+    // The frame, or one of its small frames, should a window manager activate
+    // one; a dialog of the program's is another window.
+    return active != nullptr && widget != nullptr
+        && (active == widget || (active->parentWidget() == widget && active->windowType() == Qt::Tool));
 }
 
 void afx::backend::SetCapture(CWnd& wnd) { afx::WndWidget::SetCapture(afx::WidgetOf(wnd.m_hWnd)); }

@@ -1,22 +1,16 @@
 #include "framework/FrameWnd.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPointer>
-#include <QCloseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QWindow>
 #include <algorithm>
-#include <map>
 
 #include "framework/ControlBar.h"
 #include "framework/Platform.h"
@@ -78,146 +72,6 @@ constexpr int kNarrowestFrame = 136;
 // Two 16-bit halves of a message parameter, as the system packs them.
 WPARAM PackWords(UINT low, UINT high) { return (low & 0xFFFF) | ((high & 0xFFFF) << 16); }
 
-QColor SysColour(int index)
-{
-    const COLORREF c = GetSysColor(index);
-    return QColor { GetRValue(c), GetGValue(c), GetBValue(c) };
-}
-
-// The close box at the right end of a small frame's caption, drawn as the
-// system draws a tool window's: a raised square with a cross, sunken while
-// it is held. Closing the small frame hides its bar.
-class CloseBox final : public QAbstractButton {
-public:
-    explicit CloseBox(QWidget* parent)
-        : QAbstractButton { parent }
-    {
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter { this };
-        const QRect all = rect();
-        const bool down = isDown();
-        painter.fillRect(all, SysColour(COLOR_BTNFACE));
-        const QColor topLeft = SysColour(down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-        const QColor bottomRight = SysColour(down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-        painter.fillRect(QRect { 0, 0, all.width(), 1 }, topLeft);
-        painter.fillRect(QRect { 0, 0, 1, all.height() }, topLeft);
-        painter.fillRect(QRect { 0, all.height() - 1, all.width(), 1 }, bottomRight);
-        painter.fillRect(QRect { all.width() - 1, 0, 1, all.height() }, bottomRight);
-        const int shift = down ? 1 : 0;
-        const QRect cross = all.adjusted(4 + shift, 3 + shift, -4 + shift, -3 + shift);
-        painter.setPen(QPen { SysColour(COLOR_BTNTEXT), 1 });
-        painter.drawLine(cross.topLeft(), cross.bottomRight());
-        painter.drawLine(cross.topLeft() + QPoint { 1, 0 }, cross.bottomRight() + QPoint { 1, 0 });
-        painter.drawLine(cross.bottomLeft(), cross.topRight());
-        painter.drawLine(cross.bottomLeft() + QPoint { 1, 0 }, cross.topRight() + QPoint { 1, 0 });
-    }
-};
-
-// The small frame of a floating bar: a tool window the frame owns, with no
-// window manager's frame around it, so that it behaves alike with a window
-// manager and without one (a manager's title bar would neither dock the bar
-// on a double-click nor leave the frame shown when it minimises the bar). It
-// draws its own raised edge and small caption, active while the program is,
-// as the system draws a tool window's; the bar, which watches it, is dragged
-// and docked by that caption. A click on it leaves the activation with the
-// frame, as the system's small frames do: the small frame takes no keyboard,
-// so hiding it cannot leave the keyboard with no window.
-class MiniFrame final : public QWidget {
-public:
-    static constexpr int kEdge = 3;
-    static constexpr int kCaption = 15;
-
-    explicit MiniFrame(QWidget* frame)
-        : QWidget { frame, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus }
-        , m_close { new CloseBox(this) }
-    {
-        // The program's activation moves between its own windows and others;
-        // the frame's own changes come as its WM_NCACTIVATE.
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { update(); });
-        QObject::connect(m_close, &QAbstractButton::clicked, this, [this] { close(); });
-    }
-
-    // Closing the small frame (its close box) hides its bar: the frame lays
-    // itself out without it.
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        hide();
-        auto* frame = dynamic_cast<afx::WndWidget*>(parentWidget());
-        if (auto* owner = frame != nullptr ? dynamic_cast<CFrameWnd*>(frame->Owner()) : nullptr; owner != nullptr)
-            owner->RecalcLayout();
-    }
-
-    // Where the bar lies inside it.
-    static QPoint BarOrigin() { return QPoint { kEdge, kEdge + kCaption }; }
-    static QSize Around(QSize bar) { return bar + QSize { 2 * kEdge, 2 * kEdge + kCaption }; }
-
-    // Active while the frame or this small frame has the activation, as the
-    // frame's own caption is; a dialog of the program's makes both inactive.
-    bool DrawnActive() const
-    {
-        const QWidget* active = QApplication::activeWindow();
-        return active != nullptr && (active == parentWidget() || active == this);
-    }
-
-protected:
-    // The caption tells the bar of a press and a double-click as the
-    // system's caption tells a window; the rest of a drag goes to the window
-    // that holds the pointer.
-    void mousePressEvent(QMouseEvent* event) override { Caption(event, WM_NCLBUTTONDOWN); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { Caption(event, WM_NCLBUTTONDBLCLK); }
-    void mouseMoveEvent(QMouseEvent* event) override { afx::WndWidget::SendToCapture(event, WM_MOUSEMOVE); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton)
-            afx::WndWidget::SendToCapture(event, WM_LBUTTONUP);
-    }
-
-    void resizeEvent(QResizeEvent*) override
-    {
-        m_close->setGeometry(width() - kEdge - kCaption + 1, kEdge + 1, kCaption - 2, kCaption - 3);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter { this };
-        const auto colour = SysColour;
-        const QRect all = rect();
-        painter.fillRect(all, colour(COLOR_BTNFACE));
-        // A raised edge: light along the top and left, dark along the others.
-        painter.fillRect(QRect { 0, 0, all.width(), 1 }, colour(COLOR_BTNHIGHLIGHT));
-        painter.fillRect(QRect { 0, 0, 1, all.height() }, colour(COLOR_BTNHIGHLIGHT));
-        painter.fillRect(QRect { 0, all.height() - 1, all.width(), 1 }, colour(COLOR_BTNSHADOW));
-        painter.fillRect(QRect { all.width() - 1, 0, 1, all.height() }, colour(COLOR_BTNSHADOW));
-        painter.fillRect(QRect { kEdge, kEdge, all.width() - 2 * kEdge, kCaption - 1 },
-            colour(DrawnActive() ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    }
-
-private:
-    // The caption is the band above the bar, between the edges.
-    void Caption(QMouseEvent* event, UINT message)
-    {
-        afx::WndWidget* bar = nullptr;
-        for (QObject* child : children()) {
-            if (auto* widget = dynamic_cast<afx::WndWidget*>(child); widget != nullptr)
-                bar = widget;
-        }
-        const QPoint p = event->position().toPoint();
-        if (bar == nullptr || event->button() != Qt::LeftButton || p.y() >= BarOrigin().y() || p.x() < kEdge
-            || p.x() >= kEdge + bar->width())
-            return;
-        const QPoint global = event->globalPosition().toPoint();
-        afx::Deliver(bar->Owner(), message, HTCAPTION, MAKELPARAM(global.x(), global.y()));
-    }
-
-    CloseBox* m_close;
-};
-
 class NativeFramePeer final : public afx::FramePeer {
 public:
     explicit NativeFramePeer(CFrameWnd& frame)
@@ -227,24 +81,12 @@ public:
 
     bool LoadMenu(UINT nIDResource) override;
     bool LoadAccelerators(UINT nIDResource) override;
-    void Destroyed() override { m_miniFrames.clear(); }
+    void Destroyed() override { }
     void ObjectDeleted() override;
 
     std::vector<CControlBar*> ControlBars() const override;
     void BeforeLayout() override;
     CRect BarArea() const override;
-
-    void Dock(CControlBar& bar) override;
-    void Float(CControlBar& bar, CPoint point) override;
-    void ShowFloating(CControlBar& bar, bool show) override { afx::WidgetOf(bar.m_hWnd)->window()->setVisible(show); }
-    // The small frames draw their captions as the frame's is drawn.
-    void CaptionActivated(bool) override
-    {
-        for (const auto& [bar, mini] : m_miniFrames) {
-            if (mini)
-                mini->update();
-        }
-    }
 
     void Shown() override;
     void Activated() override;
@@ -262,7 +104,6 @@ private:
 
     CFrameWnd& m_frame;
     QPointer<QMenuBar> m_menuBar;
-    std::map<CControlBar*, QPointer<QWidget>> m_miniFrames;
 };
 
 // The window goes without its object, as a window that its object has let go
@@ -367,12 +208,7 @@ void NativeFramePeer::Activated()
 
 bool NativeFramePeer::SystemCommand(UINT nID)
 {
-    if (nID == SC_CLOSE) {
-        // A window manager takes Alt+F4 before the program sees it; without
-        // one, nothing else would close the frame.
-        m_frame.SendMessage(WM_CLOSE, 0, 0);
-        return true;
-    }
+    // SC_CLOSE is the default processing's: WM_CLOSE.
     if (nID != SC_KEYMENU || !m_menuBar)
         return false;
     // F10 does what a lone Alt does: the menu bar takes the keyboard, or gives
@@ -502,45 +338,6 @@ std::vector<CControlBar*> NativeFramePeer::ControlBars() const
             bars.push_back(bar);
     }
     return bars;
-}
-
-void NativeFramePeer::Dock(CControlBar& bar)
-{
-    // Taken out of its small frame, the bar keeps whether it was shown.
-    const bool wasVisible = bar.IsVisible() != FALSE;
-    afx::WidgetOf(bar.m_hWnd)->setParent(Widget());
-    if (auto it = m_miniFrames.find(&bar); it != m_miniFrames.end()) {
-        if (it->second)
-            it->second->deleteLater();
-        m_miniFrames.erase(it);
-    }
-    afx::WidgetOf(bar.m_hWnd)->setVisible(wasVisible);
-}
-
-void NativeFramePeer::Float(CControlBar& bar, CPoint point)
-{
-    QWidget* barWidget = afx::WidgetOf(bar.m_hWnd);
-    QPointer<QWidget>& mini = m_miniFrames[&bar];
-    if (!mini) {
-        mini = new MiniFrame(Widget());
-        barWidget->setParent(mini);
-        // The small frame's caption is the bar's own text, empty for a bar
-        // created without one; Qt would put the application's name there.
-        mini->setWindowTitle(barWidget->windowTitle());
-    }
-    bar.SetDockedSide(0, true);
-    const CSize size = bar.CalcFixedLayout(FALSE, TRUE);
-    const QPoint inside = MiniFrame::BarOrigin();
-    barWidget->setGeometry(inside.x(), inside.y(), size.cx, size.cy);
-    barWidget->show();
-    const QSize outer = MiniFrame::Around(QSize { size.cx, size.cy });
-    mini->setFixedSize(outer);
-    // The point is where the bar itself goes: the caption and the edge come
-    // above and around it.
-    mini->setGeometry(QRect { QPoint { point.x, point.y } - inside, outer });
-    mini->show();
-    if (mini->windowTitle().isEmpty())
-        afx::ClearNativeTitle(mini);
 }
 
 void NativeFramePeer::BeforeLayout()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <vector>
 
 #include "framework/Dc.h"
@@ -73,6 +74,9 @@ public:
         if (auto* parent = dynamic_cast<afx::WndWidget*>(m_widget->parentWidget());
             parent && (m_widget->Style() & WS_CHILD))
             origin = parent->ClientRect().topLeft();
+        // A fixed frame is not for a window manager to resize.
+        if (m_widget->DrawsFrame())
+            m_widget->setFixedSize(std::max(cx, 0), std::max(cy, 0));
         m_widget->setGeometry(origin.x() + x, origin.y() + y, cx, cy);
     }
 
@@ -136,9 +140,25 @@ public:
 
     bool StopTimer(UINT_PTR id) override { return m_widget->StopTimer(id); }
 
-    LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM) override
+    LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         switch (message) {
+        case WM_NCHITTEST:
+            return m_widget->HitTest(m_widget->mapFromGlobal(QPoint { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) }));
+        case WM_NCLBUTTONDOWN:
+            if (wParam == HTCLOSE && m_widget->DrawsFrame())
+                m_widget->HoldCloseBox();
+            return 0;
+        case WM_NCACTIVATE:
+            m_widget->SetCaptionActive(wParam != FALSE);
+            return TRUE;
+        case WM_SYSCOMMAND:
+            // The window menu's Close asks the window to close, whatever it is.
+            if ((wParam & 0xFFF0) == SC_CLOSE) {
+                if (CWnd* owner = m_widget->Owner(); owner != nullptr)
+                    owner->SendMessage(WM_CLOSE, 0, 0);
+            }
+            return 0;
         case WM_ERASEBKGND: {
             COLORREF colour = 0;
             if (!afx::BackgroundColour(m_widget->Class().background, colour))

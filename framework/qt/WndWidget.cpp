@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -45,6 +46,40 @@ namespace {
 
     WndWidget* s_capture { nullptr };
 
+    // The edge and the small caption of a tool window, as Windows' standard
+    // metrics draw them at 96 dpi (a fixed frame, a caption with its line below).
+    constexpr int kFrameEdge = 3;
+    constexpr int kSmallCaption = 15;
+
+    QColor SysColour(int index)
+    {
+        const COLORREF c = GetSysColor(index);
+        return QColor { GetRValue(c), GetGValue(c), GetBValue(c) };
+    }
+
+    // A raised box (light above and to the left), or a sunken one.
+    void DrawBevel(QPainter& painter, const QRect& box, bool sunken)
+    {
+        const QColor topLeft = SysColour(sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+        const QColor bottomRight = SysColour(sunken ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+        painter.fillRect(QRect { box.left(), box.top(), box.width(), 1 }, topLeft);
+        painter.fillRect(QRect { box.left(), box.top(), 1, box.height() }, topLeft);
+        painter.fillRect(QRect { box.left(), box.bottom(), box.width(), 1 }, bottomRight);
+        painter.fillRect(QRect { box.right(), box.top(), 1, box.height() }, bottomRight);
+    }
+
+    // An owned tool window stays above its owner, as the system keeps it, and
+    // takes neither the activation nor the keyboard: a click on it leaves both
+    // with the frame, and hiding it cannot leave the keyboard with no window.
+    Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle)
+    {
+        if (style & WS_CHILD)
+            return Qt::Widget;
+        if (WndWidget::DrawsFrame(style, exStyle))
+            return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+        return Qt::Window;
+    }
+
     WPARAM KeyFlags(const QMouseEvent* event)
     {
         WPARAM flags = 0;
@@ -65,7 +100,7 @@ namespace {
 } // namespace
 
 WndWidget::WndWidget(CWnd* owner, QWidget* parent, const WndClassInfo& wndClass, DWORD style, DWORD exStyle, UINT id)
-    : QWidget { parent, (style & WS_CHILD) ? Qt::Widget : Qt::Window }
+    : QWidget { parent, FlagsFor(style, exStyle) }
     , m_owner { owner }
     , m_class { wndClass }
     , m_style { style }
@@ -83,6 +118,8 @@ WndWidget::WndWidget(CWnd* owner, QWidget* parent, const WndClassInfo& wndClass,
         setAttribute(Qt::WA_StaticContents);
     if (wndClass.cursor != nullptr)
         setCursor(Qt::ArrowCursor);
+    if (DrawsFrame())
+        setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 WndWidget::~WndWidget()
@@ -99,20 +136,67 @@ WndWidget::~WndWidget()
         DetachPeer(*m_owner);
 }
 
-int WndWidget::EdgeWidth() const
+bool WndWidget::DrawsFrame(DWORD style, DWORD exStyle)
 {
-    int edge = 0;
-    if ((m_style & WS_CHILD) && (m_style & WS_BORDER))
-        edge += 1;
-    if (m_exStyle & WS_EX_CLIENTEDGE)
-        edge += 2;
-    return edge;
+    // A window manager's frame would neither dock a bar on a double-click on
+    // its caption nor leave the frame shown when it minimises the bar: the
+    // small frame is drawn here, alike with a window manager and without one.
+    return !(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION && (exStyle & WS_EX_TOOLWINDOW);
 }
 
-QRect WndWidget::ClientRect() const
+QMargins WndWidget::NonClientMargins(DWORD style, DWORD exStyle)
 {
-    const int edge = EdgeWidth();
-    return rect().adjusted(edge, edge, -edge, -edge);
+    QMargins margins;
+    if (DrawsFrame(style, exStyle))
+        margins = QMargins { kFrameEdge, kFrameEdge + kSmallCaption, kFrameEdge, kFrameEdge };
+    int edge = 0;
+    if ((style & WS_CHILD) && (style & WS_BORDER))
+        edge += 1;
+    if (exStyle & WS_EX_CLIENTEDGE)
+        edge += 2;
+    return margins + QMargins { edge, edge, edge, edge };
+}
+
+QRect WndWidget::ClientRect() const { return rect().marginsRemoved(NonClientMargins(m_style, m_exStyle)); }
+
+// The caption is the band above the client area, inside the edge; the close
+// box sits at its right end.
+QRect WndWidget::CaptionRect() const
+{
+    return QRect { kFrameEdge, kFrameEdge, width() - 2 * kFrameEdge, kSmallCaption };
+}
+
+QRect WndWidget::CloseBoxRect() const
+{
+    return QRect { width() - kFrameEdge - kSmallCaption + 1, kFrameEdge + 1, kSmallCaption - 2, kSmallCaption - 3 };
+}
+
+LRESULT WndWidget::HitTest(QPoint p) const
+{
+    if (!rect().contains(p))
+        return HTNOWHERE;
+    if (ClientRect().contains(p))
+        return HTCLIENT;
+    if (DrawsFrame() && CloseBoxRect().contains(p))
+        return HTCLOSE;
+    if (DrawsFrame() && CaptionRect().contains(p))
+        return HTCAPTION;
+    // A border or a fixed frame: it sizes nothing.
+    return HTBORDER;
+}
+
+void WndWidget::HoldCloseBox()
+{
+    m_closeHeld = true;
+    m_closeDown = true;
+    update(CloseBoxRect());
+}
+
+void WndWidget::SetCaptionActive(bool active)
+{
+    m_captionActive = active;
+    if (DrawsFrame())
+        update(CaptionRect());
 }
 
 void WndWidget::Invalidate(bool erase)
@@ -220,13 +304,42 @@ void WndWidget::DrawEdges(QPainter& painter) const
     frame(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
 }
 
-void WndWidget::paintEvent(QPaintEvent*)
+void WndWidget::DrawFrame(QPainter& painter) const
+{
+    painter.fillRect(rect(), SysColour(COLOR_BTNFACE));
+    DrawBevel(painter, rect(), false);
+    painter.fillRect(
+        CaptionRect().adjusted(0, 0, 0, -1), SysColour(m_captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    // The close box: a button with a cross, sunken while it is held and the
+    // pointer is over it.
+    const QRect box = CloseBoxRect();
+    painter.fillRect(box, SysColour(COLOR_BTNFACE));
+    DrawBevel(painter, box, m_closeDown);
+    const int shift = m_closeDown ? 1 : 0;
+    const QRect cross = box.adjusted(4 + shift, 3 + shift, -4 + shift, -3 + shift);
+    painter.setPen(QPen { SysColour(COLOR_BTNTEXT), 1 });
+    for (const int dx : { 0, 1 }) {
+        painter.drawLine(cross.topLeft() + QPoint { dx, 0 }, cross.bottomRight() + QPoint { dx, 0 });
+        painter.drawLine(cross.bottomLeft() + QPoint { dx, 0 }, cross.topRight() + QPoint { dx, 0 });
+    }
+}
+
+void WndWidget::paintEvent(QPaintEvent* event)
 {
     if (m_owner == nullptr)
         return;
     QPainter painter(this);
-    DrawEdges(painter);
     const QRect client = ClientRect();
+    if (DrawsFrame()) {
+        painter.save();
+        painter.setClipRegion(QRegion { rect() }.subtracted(QRegion { client }));
+        DrawFrame(painter);
+        painter.restore();
+        // Only the frame changed: the window itself has nothing to paint.
+        if (!event->region().intersects(client))
+            return;
+    }
+    DrawEdges(painter);
     painter.setClipRect(client, Qt::IntersectClip);
     painter.translate(client.topLeft());
     // Where the window system keeps nothing of the last picture, every paint
@@ -260,7 +373,13 @@ void WndWidget::resizeEvent(QResizeEvent*)
     Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.width(), client.height()));
 }
 
-void WndWidget::showEvent(QShowEvent*) { m_erasePending = true; }
+void WndWidget::showEvent(QShowEvent*)
+{
+    m_erasePending = true;
+    // An empty caption stays empty: Qt would name the window after the program.
+    if (DrawsFrame() && windowTitle().isEmpty())
+        ClearNativeTitle(this);
+}
 
 void WndWidget::moveEvent(QMoveEvent*)
 {
@@ -336,10 +455,55 @@ bool WndWidget::MouseMessage(QMouseEvent* event, UINT message)
     return true;
 }
 
+bool WndWidget::NonClientPress(QMouseEvent* event, UINT message)
+{
+    // The frame the backend draws takes presses as the system's does: it asks
+    // the window where the press fell and tells it so. A held pointer's moves
+    // and release go to the window that holds it, as MouseMessage sends them.
+    const QPoint p = event->position().toPoint();
+    if (!DrawsFrame() || s_capture != nullptr || event->button() != Qt::LeftButton || ClientRect().contains(p))
+        return false;
+    event->accept();
+    const QPoint global = event->globalPosition().toPoint();
+    const LPARAM at = MAKELPARAM(global.x(), global.y());
+    const LRESULT hit = Send(WM_NCHITTEST, 0, at);
+    Send(message, static_cast<WPARAM>(hit), at);
+    return true;
+}
+
+bool WndWidget::TrackCloseBox(QMouseEvent* event)
+{
+    // A held close box is sunken while the pointer is over it; released
+    // there, it closes the window as the window menu's Close does.
+    if (!m_closeHeld)
+        return false;
+    event->accept();
+    const bool over = CloseBoxRect().contains(event->position().toPoint());
+    if (event->type() != QEvent::MouseButtonRelease) {
+        if (over != m_closeDown) {
+            m_closeDown = over;
+            update(CloseBoxRect());
+        }
+        return true;
+    }
+    if (event->button() != Qt::LeftButton)
+        return true;
+    m_closeHeld = false;
+    m_closeDown = false;
+    update(CloseBoxRect());
+    if (over) {
+        const QPoint global = event->globalPosition().toPoint();
+        Send(WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(global.x(), global.y()));
+    }
+    return true;
+}
+
 void WndWidget::mousePressEvent(QMouseEvent* event)
 {
     s_lastPress = this;
     s_lastPressInClient = ClientRect().contains(event->position().toPoint());
+    if (NonClientPress(event, WM_NCLBUTTONDOWN))
+        return;
     if (event->button() == Qt::LeftButton)
         MouseMessage(event, WM_LBUTTONDOWN);
     else if (event->button() == Qt::RightButton)
@@ -348,6 +512,8 @@ void WndWidget::mousePressEvent(QMouseEvent* event)
 
 void WndWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (TrackCloseBox(event))
+        return;
     if (event->button() == Qt::LeftButton)
         MouseMessage(event, WM_LBUTTONUP);
     else if (event->button() == Qt::RightButton)
@@ -363,15 +529,23 @@ void WndWidget::mouseDoubleClickEvent(QMouseEvent* event)
     // a window since destroyed): that one counts.
     const bool first = s_lastPress == nullptr || (s_lastPress == this && s_lastPressInClient);
     const bool dblclks = (m_class.style & CS_DBLCLKS) != 0 && first;
+    // The non-client area's double-clicks need no class style.
+    const bool nonClientFirst = s_lastPress == nullptr || (s_lastPress == this && !s_lastPressInClient);
     s_lastPress = this;
     s_lastPressInClient = ClientRect().contains(event->position().toPoint());
+    if (NonClientPress(event, nonClientFirst ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN))
+        return;
     if (event->button() == Qt::LeftButton)
         MouseMessage(event, dblclks ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN);
     else if (event->button() == Qt::RightButton)
         MouseMessage(event, dblclks ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN);
 }
 
-void WndWidget::mouseMoveEvent(QMouseEvent* event) { MouseMessage(event, WM_MOUSEMOVE); }
+void WndWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!TrackCloseBox(event))
+        MouseMessage(event, WM_MOUSEMOVE);
+}
 
 void WndWidget::focusInEvent(QFocusEvent*) { Send(WM_SETFOCUS, 0, 0); }
 

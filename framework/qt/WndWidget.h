@@ -2,6 +2,7 @@
 
 // Inside the framework only: the widget that carries a CWnd.
 
+#include <QMargins>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -36,10 +37,24 @@ public:
     DWORD ExStyle() const { return m_exStyle; }
     UINT Id() const { return m_id; }
 
-    // The client area, in the widget's coordinates: inside the border and the
-    // sunken edge.
+    // The client area, in the widget's coordinates: inside the border, the
+    // sunken edge, and the edge and caption the backend draws.
     QRect ClientRect() const;
-    int EdgeWidth() const;
+    // The non-client part of a window of these styles, around its client area.
+    static QMargins NonClientMargins(DWORD style, DWORD exStyle);
+    // Whether the backend draws the window's edge, caption and close box: a
+    // top-level tool window with a caption, which Windows draws small and
+    // which no window manager frames here.
+    static bool DrawsFrame(DWORD style, DWORD exStyle);
+    bool DrawsFrame() const { return DrawsFrame(m_style, m_exStyle); }
+
+    // The default processing of the non-client messages of a window whose
+    // frame the backend draws: where a point of the widget lies (WM_NCHITTEST),
+    // the close box held down by a press until the release (WM_NCLBUTTONDOWN
+    // with HTCLOSE), and the caption drawn active or inactive (WM_NCACTIVATE).
+    LRESULT HitTest(QPoint p) const;
+    void HoldCloseBox();
+    void SetCaptionActive(bool active);
 
     void Invalidate(bool erase);
     UINT_PTR StartTimer(UINT_PTR id, UINT elapse);
@@ -77,7 +92,12 @@ private:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam, QPainter* paintSurface = nullptr);
     void EraseBackground(QPainter& painter);
     bool MouseMessage(QMouseEvent* event, UINT message);
+    bool NonClientPress(QMouseEvent* event, UINT message);
+    bool TrackCloseBox(QMouseEvent* event);
+    QRect CaptionRect() const;
+    QRect CloseBoxRect() const;
     void DrawEdges(QPainter& painter) const;
+    void DrawFrame(QPainter& painter) const;
 
     struct Timer {
         int qtTimerId { 0 };
@@ -90,6 +110,9 @@ private:
     DWORD m_exStyle;
     UINT m_id;
     bool m_erasePending { true };
+    bool m_captionActive { false };
+    bool m_closeHeld { false };
+    bool m_closeDown { false };
     std::map<UINT_PTR, Timer> m_timers;
 };
 

@@ -4,13 +4,12 @@
 #include "framework/FrameWnd.h"
 #include "framework/core/FloatingFrame.h"
 #include "framework/core/backend/Bars.h"
+#include "framework/win32/Text.h"
 #include "framework/win32/WndProc.h"
 
 namespace afx::win32 {
 namespace {
 
-    constexpr DWORD kFloatingStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    constexpr DWORD kFloatingExStyle = WS_EX_TOOLWINDOW;
     // Width of each edge of the tracking rectangle.
     constexpr int kTrackEdge = 3;
 
@@ -34,66 +33,10 @@ namespace {
 
 } // namespace
 
-void FloatBar(CFrameWnd& frame, CControlBar& bar, CPoint topLeft)
-{
-    if (bar.m_hWnd == nullptr || frame.m_hWnd == nullptr)
-        return;
-    FloatingFrame* floating = FloatingFrame::Of(bar);
-    if (floating == nullptr) {
-        floating = FloatingFrame::Make(frame, bar, kFloatingExStyle, kFloatingStyle);
-        if (floating == nullptr)
-            return;
-        wchar_t title[256] {};
-        GetWindowTextW(bar.m_hWnd, title, 256);
-        SetWindowTextW(floating->m_hWnd, title);
-        SetParent(bar.m_hWnd, floating->m_hWnd);
-    }
-    bar.SetDockedSide(0, true);
-    const CSize size = bar.CalcFixedLayout(FALSE, TRUE);
-    RECT outer { 0, 0, size.cx, size.cy };
-    AdjustWindowRectEx(&outer, kFloatingStyle, FALSE, kFloatingExStyle);
-    SetWindowPos(floating->m_hWnd, nullptr, topLeft.x + outer.left, topLeft.y + outer.top, outer.right - outer.left,
-        outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(bar.m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    ShowWindow(floating->m_hWnd, SW_SHOWNOACTIVATE);
-    // Shown without the activation, its caption is drawn as the frame's is.
-    SendMessageW(floating->m_hWnd, WM_NCACTIVATE, FALSE, 0);
-}
-
-void ReturnToFrame(CControlBar& bar)
-{
-    FloatingFrame* floating = FloatingFrame::Of(bar);
-    if (floating == nullptr)
-        return;
-    floating->LetGo();
-    CFrameWnd& owner = floating->Owner();
-    if (bar.m_hWnd != nullptr && owner.m_hWnd != nullptr) {
-        SetParent(bar.m_hWnd, owner.m_hWnd);
-        ShowWindow(bar.m_hWnd, SW_SHOWNOACTIVATE);
-    }
-    floating->DestroyWindow();
-}
-
 HWND FloatingFrameOf(const CControlBar& bar)
 {
     const FloatingFrame* floating = FloatingFrame::Of(bar);
     return floating != nullptr ? floating->m_hWnd : nullptr;
-}
-
-void DrawFloatingCaptions(const CFrameWnd& frame, bool active)
-{
-    // Past the small frame's own handler, which would ask who is active while
-    // the activation is still changing.
-    for (CControlBar* bar : FloatingFrame::BarsOf(frame)) {
-        if (HWND mini = FloatingFrameOf(*bar); mini != nullptr)
-            DefWindowProcW(mini, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
-    }
-}
-
-void ShowFloatingFrame(const CControlBar& bar, bool show)
-{
-    if (HWND hWnd = FloatingFrameOf(bar); hWnd != nullptr)
-        ShowWindow(hWnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
 std::vector<CControlBar*> FloatingBars(const CFrameWnd& frame) { return FloatingFrame::BarsOf(frame); }
@@ -102,10 +45,18 @@ CRect TrackingRect() { return t_shown; }
 
 } // namespace afx::win32
 
-bool afx::backend::FloatingFrameShown(const CControlBar& bar)
+std::string afx::backend::WindowText(const CWnd& wnd)
 {
-    HWND shown = afx::win32::FloatingFrameOf(bar);
-    return shown != nullptr && (GetWindowLongPtrW(shown, GWL_STYLE) & WS_VISIBLE);
+    wchar_t text[256] {};
+    GetWindowTextW(wnd.m_hWnd, text, 256);
+    return afx::win32::Narrow(text);
+}
+
+void afx::backend::ReparentWindow(CWnd& child, CWnd& parent) { ::SetParent(child.m_hWnd, parent.m_hWnd); }
+
+void afx::backend::AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle)
+{
+    ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }
 
 void afx::backend::CloseFloatingFrame(const CControlBar& bar)

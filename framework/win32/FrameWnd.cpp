@@ -82,12 +82,6 @@ public:
         return area;
     }
 
-    // The bar leaves its small frame as it takes its side (CToolBar::SetDockedSide).
-    void Dock(CControlBar&) override { }
-    void Float(CControlBar& bar, CPoint point) override { afx::win32::FloatBar(m_frame, bar, point); }
-    void ShowFloating(CControlBar& bar, bool show) override { afx::win32::ShowFloatingFrame(bar, show); }
-    void CaptionActivated(bool active) override { afx::win32::DrawFloatingCaptions(m_frame, active); }
-
     void Shown() override { }
     // Owned windows stay above their owner. Wine's desktop may put an owner
     // that a modal box gives the activation back to above the windows it owns,

@@ -133,9 +133,6 @@ public:
 
     void SetFloating(bool floating) override
     {
-        // Docking again, the bar leaves its small frame for the frame.
-        if (!floating)
-            afx::win32::ReturnToFrame(m_bar);
         // A tooltip shows only while its owner is active, and a floating bar's
         // small frame, its owner then, never is: the frame keeps the activation.
         // Floating, the tooltip shows always, and its texts stay empty (which

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/core/FloatingFrame.h"
 #include "framework/core/FrameLayout.h"
 #include "res/resource.h"
 #include "tests/shell/ShellFixture.h"
@@ -343,6 +344,25 @@ TEST_F(ShellBars, ADoubleClickOnAFloatingBarsCaptionDocksItBackOnItsLastSide)
         EXPECT_FALSE(shell::Exists(mini)) << "the small frame goes";
         ExpectViewBesideTheBar("docked back");
     }
+}
+
+TEST_F(ShellBars, TheSmallFramesCloseCommandHidesTheBarAndKeepsItFloating)
+{
+    // The window menu's Close (and the close box, which sends it) asks the
+    // small frame to close, which hides the bar.
+    FloatByDrag();
+    ASSERT_TRUE(ToolBar()->IsFloating());
+    afx::FloatingFrame* small = afx::FloatingFrame::Of(*ToolBar());
+    ASSERT_NE(small, nullptr);
+    const shell::Window mini = shell::FloatingFrameOf(*ToolBar());
+    small->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    shell::RunUntil([&] { return !ToolBar()->IsVisible(); });
+    EXPECT_FALSE(ToolBar()->IsVisible());
+    EXPECT_TRUE(ToolBar()->IsFloating());
+    EXPECT_TRUE(shell::Exists(mini));
+    frame->ShowControlBar(ToolBar(), TRUE, FALSE);
+    EXPECT_TRUE(ToolBar()->IsVisible());
+    EXPECT_TRUE(shell::IsShown(mini));
 }
 
 TEST_F(ShellBars, ClosingTheFrameWhileTheBarFloatsTakesItsSmallFrameAlong)

@@ -116,12 +116,19 @@ DWORD StatusBarWindowStyle();
 std::unique_ptr<ToolBarPeer> MakeToolBarPeer(CToolBar& bar, DWORD ctrlStyle);
 std::unique_ptr<StatusBarPeer> MakeStatusBarPeer(CStatusBar& bar);
 
-// Whether the small frame a floating bar lives in is shown.
-bool FloatingFrameShown(const CControlBar& bar);
-// Closes the small frame of a bar that floats and goes away on its own.
+// The window's caption, UTF-8 (a small frame takes its bar's).
+std::string WindowText(const CWnd& wnd);
+// Moves a child window into another parent, keeping whether it shows, as the
+// system's SetParent does (a bar into its small frame, or back to its frame).
+void ReparentWindow(CWnd& child, CWnd& parent);
+// Grows a client rectangle to the outer rectangle of a top-level window of
+// these styles, as AdjustWindowRectEx does (a small frame's edge and caption).
+void AdjustWindowRect(RECT& rect, DWORD style, DWORD exStyle);
+// Closes the small frame of a bar that floats and goes away on its own, now
+// or once the bar's window has gone.
 void CloseFloatingFrame(const CControlBar& bar);
-// Draws the caption of a small frame whose caption is the window system's, as
-// active or inactive, whichever window has the activation.
+// Draws the caption of a small frame as active or inactive, whichever window
+// has the activation (the default processing of WM_NCACTIVATE).
 void DrawCaption(CWnd& floatingFrame, bool active);
 // Whether the program has the activation (its frame, or one of its small
 // frames, is the active window).

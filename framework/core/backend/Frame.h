@@ -2,8 +2,8 @@
 
 // Inside the framework only: what a backend does for a frame window and for
 // the menus it shows. The core's CFrameWnd decides (routing, prompts, command
-// updates, layout, docking); its peer holds the frame's native parts (the menu
-// bar, the accelerators, the small frames of floating bars) and does what only
+// updates, layout, docking, the small frames of floating bars); its peer holds
+// the frame's native parts (the menu bar, the accelerators) and does what only
 // the window system can.
 
 #include <memory>
@@ -39,24 +39,14 @@ public:
     // coordinates.
     virtual CRect BarArea() const = 0;
 
-    // A floating bar docks: it comes back into the frame from its small frame.
-    virtual void Dock(CControlBar& bar) = 0;
-    // The bar floats in a small frame of its own, the bar's top-left at a
-    // screen point; the bar is already marked floating.
-    virtual void Float(CControlBar& bar, CPoint point) = 0;
-    // Shows or hides a floating bar, its small frame with it.
-    virtual void ShowFloating(CControlBar& bar, bool show) = 0;
-    // The frame's caption is drawn active or inactive: the floating bars'
-    // small frames follow it.
-    virtual void CaptionActivated(bool active) = 0;
-
     // What the window system does not do itself when the frame has been
     // shown (it activates the frame) or activated (the focus goes to it);
     // nothing where the system's default processing does it.
     virtual void Shown() = 0;
     virtual void Activated() = 0;
-    // A window-menu command (SC_CLOSE, SC_KEYMENU) that the window system
-    // would not carry out by default: true when the peer did.
+    // A window-menu command that the window system would not carry out for a
+    // frame by default (SC_KEYMENU where the menu bar is a child window): true
+    // when the peer did.
     virtual bool SystemCommand(UINT nID) = 0;
 };
 

@@ -39,8 +39,11 @@
 #define WM_MOUSELEAVE 0x02A3
 
 /* Hit-test codes, mouse activation */
+#define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
+#define HTBORDER 18
+#define HTCLOSE 20
 #define MA_NOACTIVATE 3
 
 /* Showing, activation, the window menu, menus and their loop */
@@ -71,6 +74,7 @@
 #define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
+#define WS_CLIPCHILDREN 0x02000000L
 #define WS_CAPTION 0x00C00000L
 #define WS_BORDER 0x00800000L
 #define WS_SYSMENU 0x00080000L
@@ -80,6 +84,7 @@
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L
+#define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_CLIENTEDGE 0x00000200L
 
 /* Window class styles */

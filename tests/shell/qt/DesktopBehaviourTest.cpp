@@ -2,7 +2,6 @@
 // re-layout leaves on the screen, the outline of a dragged bar, the floating
 // bar's small frame, the keyboard on the menu bar, greyed items highlighted.
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -11,6 +10,7 @@
 #include "AppFixture.h"
 #include "tests/shell/qt/PointerEvents.h"
 #include "framework/core/FrameLayout.h"
+#include "framework/qt/WndWidget.h"
 
 namespace {
 
@@ -154,11 +154,23 @@ TEST_F(DesktopTest, FloatingBarsSmallFrameLiesAtThePointAndHasTheBarsEmptyCaptio
 
     // The close box at the caption's right end hides the bar, which the View
     // item shows again where it was.
-    auto* close = mini->findChild<QAbstractButton*>();
-    ASSERT_NE(close, nullptr);
-    EXPECT_GT(close->geometry().left(), mini->width() / 2);
-    EXPECT_LT(close->geometry().bottom(), AfxWidgetOf(bar)->geometry().top());
-    QTest::mouseClick(close, Qt::LeftButton);
+    // The small frame says where its close box lies as Windows' does: the
+    // caption's row, read from its right end.
+    CWnd* small = static_cast<afx::WndWidget*>(mini)->Owner();
+    const int y = mini->mapFromGlobal(HandleOf(bar).global).y();
+    const auto hitAt = [&](int x) {
+        const QPoint global = mini->mapToGlobal(QPoint { x, y });
+        return small->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(global.x(), global.y()));
+    };
+    int closeX = mini->width() - 1;
+    while (closeX > 0 && hitAt(closeX) != HTCLOSE)
+        --closeX;
+    EXPECT_GT(closeX, mini->width() / 2);
+    EXPECT_LT(y, AfxWidgetOf(bar)->geometry().top());
+    const QPoint closeBox = mini->mapToGlobal(QPoint { closeX, y });
+    SendMouse(mini, QEvent::MouseButtonPress, closeBox, Qt::LeftButton);
+    EXPECT_TRUE(bar.IsVisible()) << "the close box closes on the release";
+    SendMouse(mini, QEvent::MouseButtonRelease, closeBox, Qt::NoButton);
     RunLoopFor(20);
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_TRUE(bar.IsFloating());
