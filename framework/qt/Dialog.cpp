@@ -14,6 +14,7 @@
 #include "framework/qt/ResourceImages.h"
 #include "framework/WinApp.h"
 #include "framework/WndClass.h"
+#include "framework/core/backend/Message.h"
 #include "framework/core/backend/Window.h"
 #include "framework/qt/WndWidget.h"
 
@@ -119,7 +120,7 @@ bool ModalDialog::RunModal(CWnd* owner)
     QPointer<afx::WndWidget> self { widget };
     const auto send = [self](UINT id) {
         if (self && self->Owner() != nullptr)
-            afx::Deliver(self->Owner(), WM_COMMAND, id, 0);
+            afx::Deliver(afx::MessageFor(self->Owner(), WM_COMMAND, id, 0));
     };
     QWidget* firstTabStop = nullptr;
     for (const DialogItem& item : tmpl->items) {
@@ -176,7 +177,7 @@ bool ModalDialog::RunModal(CWnd* owner)
     auto* close = new QShortcut(QKeySequence { Qt::AltModifier | Qt::Key_F4 }, widget);
     QObject::connect(close, &QShortcut::activated, widget, [self] {
         if (self && self->Owner() != nullptr)
-            afx::Deliver(self->Owner(), WM_CLOSE, 0, 0);
+            afx::Deliver(afx::MessageFor(self->Owner(), WM_CLOSE, 0, 0));
     });
 
     if (m_dialog.OnInitDialog() && firstTabStop != nullptr)

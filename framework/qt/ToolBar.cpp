@@ -13,6 +13,7 @@
 #include "framework/ResourceFile.h"
 #include "framework/WndClass.h"
 #include "framework/core/backend/Bars.h"
+#include "framework/core/backend/Message.h"
 #include "framework/qt/ResourceImages.h"
 #include "framework/qt/WndWidget.h"
 
@@ -44,13 +45,13 @@ protected:
         QToolButton::enterEvent(event);
         const QPoint centre = geometry().center();
         if (m_bar)
-            afx::Deliver(m_bar->Owner(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x(), centre.y()));
+            afx::Deliver(afx::MessageFor(m_bar->Owner(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x(), centre.y())));
     }
     void leaveEvent(QEvent* event) override
     {
         QToolButton::leaveEvent(event);
         if (m_bar)
-            afx::Deliver(m_bar->Owner(), WM_MOUSELEAVE, 0, 0);
+            afx::Deliver(afx::MessageFor(m_bar->Owner(), WM_MOUSELEAVE, 0, 0));
     }
 
 private:
@@ -116,7 +117,7 @@ public:
                 // The bar may be gone by the time the click is delivered.
                 auto* bar = barWidget ? dynamic_cast<CToolBar*>(barWidget->Owner()) : nullptr;
                 if (bar != nullptr && bar->GetDockingFrame() != nullptr)
-                    afx::Deliver(bar->GetDockingFrame(), WM_COMMAND, command, 0);
+                    afx::Deliver(afx::MessageFor(bar->GetDockingFrame(), WM_COMMAND, command, 0));
             });
             button->show();
             m_buttons.emplace_back(button);
