@@ -106,7 +106,9 @@ Sites Stacked(sitefamilies::Rng&, int n)
 // larger than that puts them. "far-scaled" is the uniform family with every
 // coordinate times 10^6; "far-beside" the uniform family plus a tenth as many
 // sites again just beyond x = 8192, among themselves as dense; "far-shifted" the
-// uniform family moved 10,000 px to the right, every site beyond the range.
+// uniform family moved 10,000 px to the right, every site beyond the range;
+// "far-crowd" every site in a strip just beyond x = 8192, 507 px wide and as
+// tall as the canvas, as a fuzz run found the far walk slow on.
 Sites FarScaled(sitefamilies::Rng& rng, int n)
 {
     Sites s = sitefamilies::UniformCanvas(rng, n);
@@ -131,6 +133,8 @@ Sites FarShifted(sitefamilies::Rng& rng, int n)
     return s;
 }
 
+Sites FarCrowd(sitefamilies::Rng& rng, int n) { return sitelists::Uniform(rng, n, 8193, 8700, 0, 767); }
+
 // The families at the engine's edges beside the usual ones: everything on one
 // point, and sites beyond the grid.
 std::vector<Family> WithEdgeFamilies(std::vector<Family> families)
@@ -139,6 +143,7 @@ std::vector<Family> WithEdgeFamilies(std::vector<Family> families)
     families.push_back({ { "far-scaled", FarScaled }, true });
     families.push_back({ { "far-beside", FarBeside }, true });
     families.push_back({ { "far-shifted", FarShifted }, true });
+    families.push_back({ { "far-crowd", FarCrowd }, true });
     return families;
 }
 
