@@ -315,7 +315,9 @@ static_assert(kFarRingUlps >= 16.0 + 54.0 + 1.0, "FarRing's units cover the line
 //    triangle S X_k X_l is on that side by more than the margin less the point
 //    error, ray j's line meets c''s line beyond X_j by at least that much, and
 //    c' computes a dist above c's: the margin exceeds three point errors and the
-//    test's own rounding (kFarSideError of |e|).
+//    test's own rounding (kFarSideError of |e|). Left out are the candidates
+//    of copies of w that come after w and whose ends are c's own bits: they
+//    compute c's dists on every ray, and a tie goes to the lower site.
 // FarRunReach. A candidate not listed computes dists at least the next ring's
 //    FarRing floor, which the walk brings above max |P| + margin first; one
 //    listed with a floor above that bound computes dists above it too.

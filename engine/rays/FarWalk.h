@@ -253,6 +253,10 @@ private:
                     break;
                 std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
                 for (std::size_t k = m_ringStart[ring]; k < end; ++k) {
+                    // A ring is listed by FarRing's floor, which its entries'
+                    // floors only ever rise from: the rest are above it too.
+                    if (m_listFloor[k] > choice.best)
+                        break;
                     if (std::int32_t(k) == hint || m_floor[k] > choice.best)
                         continue;
                     if (choice.best != diskFor) {
@@ -364,11 +368,15 @@ private:
         Vec2 held = m_sites[heldV];
         for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > reach); ++ring) {
             std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
-            for (std::size_t q = m_ringStart[ring]; q < end; ++q) {
+            for (std::size_t q = m_ringStart[ring]; q < end && !(m_listFloor[q] > reach); ++q) {
                 // Not ahead of these rays within the reach (FarDisk): no better pick.
                 if (m_floor[q] > reach || OutOfDisks(q, k, l, disk) || m_v[q] == heldV || !Ready(q, reach))
                     continue;
                 const FarEntry& f = Entry(q);
+                // A copy of the held site after it, of c's very bits, computes
+                // c's dists on every ray and loses each tie (FarRunMargin).
+                if (f.v > heldV && SameEnds(f.c, h.c))
+                    continue;
                 // FarRunMargin.
                 if (!f.runLine || edgecopies::SameBits(m_sites[f.v], held))
                     return false;
@@ -378,6 +386,11 @@ private:
             }
         }
         return true;
+    }
+
+    static bool SameEnds(const EdgeRec& l, const EdgeRec& r)
+    {
+        return edgecopies::SameBits(l.a, r.a) && edgecopies::SameBits(l.b, r.b);
     }
 
     // FarEmptyRun for rays k < l that both pick nothing.
@@ -451,10 +464,19 @@ private:
                     Vec2 p = m_sites[v];
                     if (v == m_u || std::fabs(p.x - m_s.x) > m_half || std::fabs(p.y - m_s.y) > m_half)
                         continue;
-                    Add(v, p);
+                    m_ringSites.push_back({ RingFloor(p), v });
                 }
             }
         }
+        // Nearest first, so that a ray or a proof stops at the first site of
+        // the ring whose floor is above its bound; ties by site, for the same
+        // order on every platform.
+        std::sort(m_ringSites.begin(), m_ringSites.end(), [](const RingSite& l, const RingSite& r) {
+            return l.floor < r.floor || (l.floor == r.floor && l.v < r.v);
+        });
+        for (const RingSite& r : m_ringSites)
+            Add(r.v, m_sites[r.v], r.floor);
+        m_ringSites.clear();
         m_nextFloor = kFarRingSlope * beyond - kFarRingUlps * m_ulp;
         // FarAccept: FarRing's floor is under the line's distance too, so past
         // the longest ray no later site's candidate is accepted at all.
@@ -464,13 +486,19 @@ private:
 
     // Site v, its candidate made only when a ray or a proof needs it: FarRing,
     // with the sites' distance computed to a relative 1e-12, bounds its dists.
-    void Add(std::int32_t v, Vec2 p)
+    double RingFloor(Vec2 p) const
+    {
+        double dx = p.x - m_s.x, dy = p.y - m_s.y;
+        return kFarRingSlope * (std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp;
+    }
+    void Add(std::int32_t v, Vec2 p, double floor)
     {
         m_v.push_back(v);
         m_slot.push_back(-1);
         double dx = p.x - m_s.x, dy = p.y - m_s.y;
         double d2 = dx * dx + dy * dy;
-        m_floor.push_back(kFarRingSlope * (std::sqrt(d2) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp);
+        m_floor.push_back(floor);
+        m_listFloor.push_back(floor);
         // Sites too near for FarDisk are never ruled out by it.
         m_at.push_back({ dx, dy, d2 >= m_diskNear2 ? d2 : -1.0 });
     }
@@ -577,6 +605,8 @@ private:
     // candidate is among those made, or -1.
     std::vector<std::int32_t> m_v;
     std::vector<double> m_floor;
+    // FarRing's floor of each listed site, ascending within a ring.
+    std::vector<double> m_listFloor;
     std::vector<At> m_at;
     std::vector<std::int32_t> m_slot;
     std::vector<FarEntry> m_made;
@@ -586,6 +616,12 @@ private:
     // Where each ring's entries begin in the list, and the floor under them.
     std::vector<std::size_t> m_ringStart;
     std::vector<double> m_ringFloor;
+    // The sites of the ring being listed, with their floors.
+    struct RingSite {
+        double floor;
+        std::int32_t v;
+    };
+    std::vector<RingSite> m_ringSites;
     Pick m_picks[kRaysPerSite];
     bool m_known[kRaysPerSite] {};
 };
