@@ -315,9 +315,14 @@ static_assert(kFarRingUlps >= 16.0 + 54.0 + 1.0, "FarRing's units cover the line
 //    triangle S X_k X_l is on that side by more than the margin less the point
 //    error, ray j's line meets c''s line beyond X_j by at least that much, and
 //    c' computes a dist above c's: the margin exceeds three point errors and the
-//    test's own rounding (kFarSideError of |e|). Left out are the candidates
-//    of copies of w that come after w and whose ends are c's own bits: they
-//    compute c's dists on every ray, and a tie goes to the lower site.
+//    test's own rounding (kFarSideError of |e|). The candidates of copies w'
+//    of w are left out: their ends are c's ends, the same bits, in the same
+//    order or swapped (the turn is about the same midpoint), so their line and
+//    segment are c's. FarConditioning and FarRunAccepts hold for them as for
+//    c, so on ray j each accepts at a dist within the point error of
+//    |X_j - S|, and every tested c' computes a dist above it too: the pick of
+//    ray j is the least of c's and the copies' own dists. A copy after w with
+//    c's ends in c's order computes c's very dists and never wins that tie.
 // FarRunReach. A candidate not listed computes dists at least the next ring's
 //    FarRing floor, which the walk brings above max |P| + margin first; one
 //    listed with a floor above that bound computes dists above it too.

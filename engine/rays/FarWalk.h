@@ -103,13 +103,19 @@ public:
             int l = std::min(std::max(GuessRunEnd(k, at), k + 1), kRaysPerSite - 1);
             for (;;) {
                 Pick next = Picked(l, at.entry);
-                if (l > k + 1 && next.v == at.v && ProveRun(k, l, at)) {
+                bool copy = next.v != at.v && next.v != -1 && at.v != -1
+                    && edgecopies::SameBits(m_sites[next.v], m_sites[at.v]);
+                if (l > k + 1 && (next.v == at.v || copy) && ProveRun(k, l, at)) {
+                    PickCopies(k, l, at, keys);
+                    if (next.v != at.v)
+                        MarkPair(keys, m_u, next.v);
                     k = l;
+                    at = next;
                     break;
                 }
                 if (l > k + 1) {
                     // Short of the site that took over, or halfway.
-                    int before = next.entry != -1 && next.v != at.v ? RayBefore(k, at, next.entry) : l;
+                    int before = next.entry != -1 && next.v != at.v && !copy ? RayBefore(k, at, next.entry) : l;
                     l = before > k && before < l ? before : k + (l - k) / 2;
                     continue;
                 }
@@ -340,8 +346,26 @@ private:
         }
     }
 
+    // The rays strictly inside a proved run pick the held candidate or one of
+    // the copies its proof found (FarRunMargin): which, their own dists decide.
+    void PickCopies(int k, int l, Pick at, std::vector<std::uint64_t>& keys)
+    {
+        if (at.v == -1 || m_copies.empty())
+            return;
+        for (int j = k + 1; j < l; ++j) {
+            double rdx = Rdx(j), rdy = Rdy(j);
+            RayChoice choice;
+            choice.Offer(RayCrossing(m_s, rdx, rdy, Entry(std::size_t(at.entry)).c), at.v);
+            for (std::size_t q : m_copies)
+                choice.Offer(RayCrossing(m_s, rdx, rdy, Entry(q).c), m_v[q]);
+            if (choice.other != at.v && choice.other != -1)
+                MarkPair(keys, m_u, choice.other);
+        }
+    }
+
     bool ProveRun(int k, int l, Pick at)
     {
+        m_copies.clear();
         if (at.v == -1)
             return ProveEmpty(k, l);
         return at.entry != -1 && ProveHeld(k, l, at.entry);
@@ -373,13 +397,17 @@ private:
                 if (m_floor[q] > reach || OutOfDisks(q, k, l, disk) || m_v[q] == heldV || !Ready(q, reach))
                     continue;
                 const FarEntry& f = Entry(q);
-                // A copy of the held site after it, of c's very bits, computes
-                // c's dists on every ray and loses each tie (FarRunMargin).
-                if (f.v > heldV && SameEnds(f.c, h.c))
-                    continue;
                 // FarRunMargin.
-                if (!f.runLine || edgecopies::SameBits(m_sites[f.v], held))
+                if (!f.runLine)
                     return false;
+                if (edgecopies::SameBits(m_sites[f.v], held)) {
+                    // A copy after the held site, of c's very bits, computes
+                    // c's dists on every ray and loses each tie; any other
+                    // copy is picked between the run's ends by its dists.
+                    if (!(f.v > heldV && SameEnds(f.c, Entry(std::size_t(entry)).c)))
+                        m_copies.push_back(q);
+                    continue;
+                }
                 double limit = m_margin * (std::fabs(f.ex) + std::fabs(f.ey));
                 if (!((pkx * f.gey - pky * f.gex) + f.gn2 > limit && (plx * f.gey - ply * f.gex) + f.gn2 > limit))
                     return false;
@@ -622,6 +650,9 @@ private:
         std::int32_t v;
     };
     std::vector<RingSite> m_ringSites;
+    // The entries of the held site's copies that the last run proof left to
+    // the rays' own dists.
+    std::vector<std::size_t> m_copies;
     Pick m_picks[kRaysPerSite];
     bool m_known[kRaysPerSite] {};
 };
