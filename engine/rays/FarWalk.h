@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -229,6 +230,8 @@ private:
     // pick searches its own disk, and those a proof may list.
     static constexpr int kPickRings = 4;
     static constexpr int kProofRings = 8;
+    // For speed only: how many of a ring's sites are listed in order.
+    static constexpr std::size_t kNearFirst = 48;
 
     // The pick of ray `ray`, found in full once.
     Pick Picked(int ray, std::int32_t hint)
@@ -259,9 +262,10 @@ private:
                     break;
                 std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
                 for (std::size_t k = m_ringStart[ring]; k < end; ++k) {
-                    // A ring is listed by FarRing's floor, which its entries'
-                    // floors only ever rise from: the rest are above it too.
-                    if (m_listFloor[k] > choice.best)
+                    // A ring is listed nearest first by FarRing's floor, which
+                    // its entries' floors only ever rise from: the rest of the
+                    // ring is above it too.
+                    if (m_listFloor[k] > choice.best && k < m_ringSorted[ring])
                         break;
                     if (std::int32_t(k) == hint || m_floor[k] > choice.best)
                         continue;
@@ -392,7 +396,8 @@ private:
         Vec2 held = m_sites[heldV];
         for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > reach); ++ring) {
             std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
-            for (std::size_t q = m_ringStart[ring]; q < end && !(m_listFloor[q] > reach); ++q) {
+            for (std::size_t q = m_ringStart[ring]; q < end && !(m_listFloor[q] > reach && q < m_ringSorted[ring]);
+                 ++q) {
                 // Not ahead of these rays within the reach (FarDisk): no better pick.
                 if (m_floor[q] > reach || OutOfDisks(q, k, l, disk) || m_v[q] == heldV || !Ready(q, reach))
                     continue;
@@ -496,12 +501,16 @@ private:
                 }
             }
         }
-        // Nearest first, so that a ray or a proof stops at the first site of
-        // the ring whose floor is above its bound; ties by site, for the same
-        // order on every platform.
-        std::sort(m_ringSites.begin(), m_ringSites.end(), [](const RingSite& l, const RingSite& r) {
+        // The nearest kNearFirst first and in order, so that a ray or a
+        // proof among them stops at the first whose floor is above its bound:
+        // none after it, sorted or not, has a lower one. Ties by site.
+        auto nearer = [](const RingSite& l, const RingSite& r) {
             return l.floor < r.floor || (l.floor == r.floor && l.v < r.v);
-        });
+        };
+        std::size_t sorted = std::min(m_ringSites.size(), kNearFirst);
+        std::nth_element(m_ringSites.begin(), m_ringSites.begin() + std::ptrdiff_t(sorted), m_ringSites.end(), nearer);
+        std::sort(m_ringSites.begin(), m_ringSites.begin() + std::ptrdiff_t(sorted), nearer);
+        m_ringSorted.push_back(m_v.size() + sorted);
         for (const RingSite& r : m_ringSites)
             Add(r.v, m_sites[r.v], r.floor);
         m_ringSites.clear();
@@ -633,7 +642,8 @@ private:
     // candidate is among those made, or -1.
     std::vector<std::int32_t> m_v;
     std::vector<double> m_floor;
-    // FarRing's floor of each listed site, ascending within a ring.
+    // FarRing's floor of each listed site: ascending over a ring's first
+    // entries (m_ringSorted), and none after them lower.
     std::vector<double> m_listFloor;
     std::vector<At> m_at;
     std::vector<std::int32_t> m_slot;
@@ -644,6 +654,8 @@ private:
     // Where each ring's entries begin in the list, and the floor under them.
     std::vector<std::size_t> m_ringStart;
     std::vector<double> m_ringFloor;
+    // Where each ring's entries listed in order end.
+    std::vector<std::size_t> m_ringSorted;
     // The sites of the ring being listed, with their floors.
     struct RingSite {
         double floor;
