@@ -2,6 +2,7 @@
 
 #include "engine/rays/FarWalk.h"
 
+#include "engine/EdgeCopies.h"
 #include "engine/rays/RayLanes.h"
 #include "engine/rays/SiteGrid.h"
 
@@ -111,7 +112,24 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
         if (v != u)
             Take(u, v, rayBound, quarter, out);
     }
-    std::sort(out.begin(), out.end(), [](const FarCandidate& l, const FarCandidate& r) { return l.floor < r.floor; });
+    // Lowest floor first. Copies of one far site on the same side of u in
+    // index order have candidates of the very same bits, and so one floor, of
+    // which only the lowest site can win a ray: each of the others computes
+    // its dists and loses the tie.
+    std::sort(out.begin(), out.end(), [](const FarCandidate& l, const FarCandidate& r) {
+        return l.floor < r.floor || (l.floor == r.floor && l.v < r.v);
+    });
+    std::size_t kept = 0, sameFloor = 0;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        if (kept == 0 || !(out[k].floor == out[kept - 1].floor))
+            sameFloor = kept;
+        bool copy = false;
+        for (std::size_t q = sameFloor; q < kept && !copy; ++q)
+            copy = edgecopies::SameBits(out[q].c.a, out[k].c.a) && edgecopies::SameBits(out[q].c.b, out[k].c.b);
+        if (!copy)
+            out[kept++] = out[k];
+    }
+    out.resize(kept);
 }
 
 void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, const std::vector<std::int32_t>& outside,
