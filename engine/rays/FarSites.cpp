@@ -77,8 +77,11 @@ void FarIndex::Take(std::int32_t u, std::int32_t v, double rayBound, Turn quarte
     FarCandidate f;
     f.c = CandidateOf(m_sites, u, v, quarter);
     f.v = v;
-    if (MayPick(m_sites[u], f.c, rayBound, f.floor))
+    f.made = true;
+    if (MayPick(m_sites[u], f.c, rayBound, f.floor)) {
+        f.listed = f.floor;
         out.push_back(f);
+    }
 }
 
 void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double rayBound, Turn quarter,
@@ -94,38 +97,53 @@ void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double r
     }
     // FarBox: a site farther than this in x or y has a candidate no ray of u accepts.
     double half = kFarBox * (rayBound + 16.0);
+    // FarRing, with U as the far walk has it, lists the others by distance,
+    // their candidates left to be made when a ray needs them; past the
+    // longest ray, no ray accepts one at all (FarAccept).
+    double magnitude = std::max(std::fabs(s.x), std::fabs(s.y)) + half + 1000.0;
+    double ulp = std::ldexp(1.0, std::ilogb(magnitude) + 1) * kUlp;
+    double accepted = rayBound * (1.0 + kFarSlack);
     auto first
         = std::lower_bound(sorted.begin(), sorted.end(), s.x - half, [](const Entry& e, double x) { return e.x < x; });
     for (auto it = first; it != sorted.end() && it->x <= s.x + half; ++it) {
-        if (it->id != u && std::fabs(it->y - s.y) <= half)
-            Take(u, it->id, rayBound, quarter, out);
+        double dx = it->x - s.x, dy = it->y - s.y;
+        if (it->id == u || std::fabs(dy) > half)
+            continue;
+        double floor = kFarRingSlope * (std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-12)) - kFarRingUlps * ulp;
+        if (!(floor > accepted))
+            out.push_back({ EdgeRec {}, floor, floor, it->id, false });
     }
 }
 
 bool FarIndex::Boxable(std::int32_t u) const { return InBox(m_sites[u]) && m_hugeAll.empty(); }
 
-void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const
+void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, FarList& list) const
 {
+    list.sites = &m_sites;
+    list.u = u;
+    list.rayBound = rayBound;
+    list.quarter = quarter;
+    std::vector<FarCandidate>& out = list.entries;
     out.clear();
     Search(uFar ? m_all : m_far, u, rayBound, quarter, out);
     for (std::int32_t v : uFar ? m_hugeAll : m_hugeFar) {
         if (v != u)
             Take(u, v, rayBound, quarter, out);
     }
-    // Lowest floor first. Copies of one far site on the same side of u in
+    // Lowest listed floor first. Copies of one site on the same side of u in
     // index order have candidates of the very same bits, and so one floor, of
     // which only the lowest site can win a ray: each of the others computes
     // its dists and loses the tie.
     std::sort(out.begin(), out.end(), [](const FarCandidate& l, const FarCandidate& r) {
-        return l.floor < r.floor || (l.floor == r.floor && l.v < r.v);
+        return l.listed < r.listed || (l.listed == r.listed && l.v < r.v);
     });
     std::size_t kept = 0, sameFloor = 0;
     for (std::size_t k = 0; k < out.size(); ++k) {
-        if (kept == 0 || !(out[k].floor == out[kept - 1].floor))
+        if (kept == 0 || !(out[k].listed == out[kept - 1].listed))
             sameFloor = kept;
         bool copy = false;
         for (std::size_t q = sameFloor; q < kept && !copy; ++q)
-            copy = edgecopies::SameBits(out[q].c.a, out[k].c.a) && edgecopies::SameBits(out[q].c.b, out[k].c.b);
+            copy = (out[q].v < u) == (out[k].v < u) && edgecopies::SameBits(m_sites[out[q].v], m_sites[out[k].v]);
         if (!copy)
             out[kept++] = out[k];
     }
@@ -135,7 +153,7 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
 void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, const std::vector<std::int32_t>& outside,
     Turn step, Turn quarter, std::vector<std::uint64_t>& keys)
 {
-    std::vector<FarCandidate> far;
+    FarList far;
     std::vector<double> xs(std::size_t(kRaysPerSite) * kGroup), ys(xs.size());
     Vec2 at[kGroup];
     for (std::size_t first = 0; first < outside.size(); first += kGroup) {

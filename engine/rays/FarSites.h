@@ -46,21 +46,46 @@ inline bool MayPick(Vec2 s, const EdgeRec& c, double rayBound, double& floor)
     return floor < kNoCrossingYet;
 }
 
-// A candidate a ray may pick, with the floor under its dists.
+// A candidate a ray may pick, with the floor under its dists: listed by
+// FarRing's floor from the sites' distance alone, and made when a ray first
+// needs it, its floor then the larger of that and FarFloor's, or infinite when
+// no ray can pick it.
 struct FarCandidate {
     EdgeRec c;
     double floor;
+    double listed;
     std::int32_t v;
+    bool made;
 };
 
-// Offers the far candidates to a ray, lowest floor first, until a floor is above
-// the best dist: that candidate and every later one computes a dist above it (FarFloor)
-// and cannot win or tie.
-inline void OfferFar(RayChoice& choice, Vec2 s, double rdx, double rdy, const std::vector<FarCandidate>& far)
+// The far candidates of site u, lowest listed floor first, with what makes them.
+struct FarList {
+    std::vector<FarCandidate> entries;
+    const std::vector<Vec2>* sites { nullptr };
+    std::int32_t u { -1 };
+    double rayBound { 0.0 };
+    Turn quarter { 1.0, 0.0 };
+
+    bool empty() const { return entries.empty(); }
+};
+
+// Offers the far candidates to a ray, lowest listed floor first, until one is
+// above the best dist: that candidate and every later one computes a dist above
+// it (FarFloor, FarRing) and cannot win or tie.
+inline void OfferFar(RayChoice& choice, Vec2 s, double rdx, double rdy, FarList& far)
 {
-    for (const FarCandidate& f : far) {
-        if (f.floor > choice.best)
+    for (FarCandidate& f : far.entries) {
+        if (f.listed > choice.best)
             break;
+        if (!f.made) {
+            f.made = true;
+            f.c = CandidateOf(*far.sites, far.u, f.v, far.quarter);
+            double floor = 0.0;
+            f.floor = MayPick(s, f.c, far.rayBound, floor) ? std::max(f.listed, floor)
+                                                           : std::numeric_limits<double>::infinity();
+        }
+        if (f.floor > choice.best)
+            continue;
         choice.Offer(RayCrossing(s, rdx, rdy, f.c), f.v);
     }
 }
@@ -75,7 +100,7 @@ public:
     // The candidates of site u that its rays, none longer than rayBound, may pick,
     // lowest floor first: with every other site when u is far itself, else with
     // the far sites only (the site grid covers the rest).
-    void Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const;
+    void Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, FarList& out) const;
 
     // Whether u's far walk can go ring by ring (Rings): u and the sites near
     // it within kBoxable, so that FarRing bounds their dists by distance.

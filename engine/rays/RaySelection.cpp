@@ -69,7 +69,7 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const Fa
     std::vector<double> ys(std::size_t(kRaysPerSite) * kGroup);
     std::vector<std::int32_t> twins;
     std::vector<EdgeRec> twinCandidates;
-    std::vector<FarCandidate> far;
+    FarList far;
     // The first of the keys marked by the last site walked or copied.
     std::size_t before = 0;
     // The spans of the first member of each group of more than one site.

@@ -204,8 +204,7 @@ namespace {
         // of near twins (`twins`) and of far sites (`far`) may beat any
         // pick; both are decided by the full comparison of the few candidates
         // concerned.
-        void Finish(const std::vector<std::int32_t>& twins, const std::vector<EdgeRec>& twinCandidates,
-            const std::vector<FarCandidate>& far)
+        void Finish(const std::vector<std::int32_t>& twins, const std::vector<EdgeRec>& twinCandidates, FarList& far)
         {
             ClearMarks();
             for (std::size_t k = 0; k < m_spans.size(); ++k) {
