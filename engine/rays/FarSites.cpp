@@ -67,7 +67,10 @@ FarIndex::FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_
         for (const Entry& e : m_all)
             g.sites.Place(cellOf(e), e.id);
     }
-    auto byX = [](const Entry& l, const Entry& r) { return l.x < r.x; };
+    // Copies of a site next to each other, lowest first.
+    auto byX = [](const Entry& l, const Entry& r) {
+        return l.x < r.x || (l.x == r.x && (l.y < r.y || (l.y == r.y && l.id < r.id)));
+    };
     std::sort(m_all.begin(), m_all.end(), byX);
     std::sort(m_far.begin(), m_far.end(), byX);
 }
@@ -105,9 +108,21 @@ void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double r
     double accepted = rayBound * (1.0 + kFarSlack);
     auto first
         = std::lower_bound(sorted.begin(), sorted.end(), s.x - half, [](const Entry& e, double x) { return e.x < x; });
+    // Copies of one site on the same side of u in index order have candidates
+    // of the very same bits, of which only the lowest site can win a ray:
+    // each of the others computes its dists and loses the tie.
+    bool belowTaken = false, aboveTaken = false;
     for (auto it = first; it != sorted.end() && it->x <= s.x + half; ++it) {
+        if (it == first || !edgecopies::SameBits(m_sites[it->id], m_sites[(it - 1)->id]))
+            belowTaken = aboveTaken = false;
+        if (it->id == u)
+            continue;
+        bool& taken = it->id < u ? belowTaken : aboveTaken;
+        if (taken)
+            continue;
+        taken = true;
         double dx = it->x - s.x, dy = it->y - s.y;
-        if (it->id == u || std::fabs(dy) > half)
+        if (std::fabs(dy) > half)
             continue;
         double floor = kFarRingSlope * (std::sqrt(dx * dx + dy * dy) * (1.0 - 1e-12)) - kFarRingUlps * ulp;
         if (!(floor > accepted))
@@ -130,24 +145,14 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
         if (v != u)
             Take(u, v, rayBound, quarter, out);
     }
-    // Lowest listed floor first. Copies of one site on the same side of u in
-    // index order have candidates of the very same bits, and so one floor, of
-    // which only the lowest site can win a ray: each of the others computes
-    // its dists and loses the tie.
-    std::sort(out.begin(), out.end(), [](const FarCandidate& l, const FarCandidate& r) {
+    // The lowest listed floors first and in order, so that a ray stops among
+    // them at the first above its best: none after it, sorted or not, is lower.
+    auto lower = [](const FarCandidate& l, const FarCandidate& r) {
         return l.listed < r.listed || (l.listed == r.listed && l.v < r.v);
-    });
-    std::size_t kept = 0, sameFloor = 0;
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        if (kept == 0 || !(out[k].listed == out[kept - 1].listed))
-            sameFloor = kept;
-        bool copy = false;
-        for (std::size_t q = sameFloor; q < kept && !copy; ++q)
-            copy = (out[q].v < u) == (out[k].v < u) && edgecopies::SameBits(m_sites[out[q].v], m_sites[out[k].v]);
-        if (!copy)
-            out[kept++] = out[k];
-    }
-    out.resize(kept);
+    };
+    list.sorted = std::min(out.size(), kFarSorted);
+    std::nth_element(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), out.end(), lower);
+    std::sort(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), lower);
 }
 
 void SelectFar(const std::vector<Vec2>& sites, const FarIndex& index, const std::vector<std::int32_t>& outside,

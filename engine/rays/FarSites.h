@@ -9,6 +9,7 @@
 #include "engine/rays/Bounds.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -58,9 +59,14 @@ struct FarCandidate {
     bool made;
 };
 
-// The far candidates of site u, lowest listed floor first, with what makes them.
+// For speed only: how many of a site's far candidates are listed in order.
+constexpr std::size_t kFarSorted = 32;
+
+// The far candidates of site u, with what makes them: the first `sorted` by
+// their listed floors, lowest first, and none after them lower.
 struct FarList {
     std::vector<FarCandidate> entries;
+    std::size_t sorted { 0 };
     const std::vector<Vec2>* sites { nullptr };
     std::int32_t u { -1 };
     double rayBound { 0.0 };
@@ -69,14 +75,18 @@ struct FarList {
     bool empty() const { return entries.empty(); }
 };
 
-// Offers the far candidates to a ray, lowest listed floor first, until one is
-// above the best dist: that candidate and every later one computes a dist above
-// it (FarFloor, FarRing) and cannot win or tie.
+// Offers the far candidates to a ray: a candidate whose listed floor is above
+// the best dist computes dists above it (FarFloor, FarRing) and cannot win or
+// tie, and among the sorted ones, neither can any later one.
 inline void OfferFar(RayChoice& choice, Vec2 s, double rdx, double rdy, FarList& far)
 {
-    for (FarCandidate& f : far.entries) {
-        if (f.listed > choice.best)
-            break;
+    for (std::size_t k = 0; k < far.entries.size(); ++k) {
+        FarCandidate& f = far.entries[k];
+        if (f.listed > choice.best) {
+            if (k < far.sorted)
+                break;
+            continue;
+        }
         if (!f.made) {
             f.made = true;
             f.c = CandidateOf(*far.sites, far.u, f.v, far.quarter);
