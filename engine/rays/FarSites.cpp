@@ -73,6 +73,11 @@ FarIndex::FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_
     };
     std::sort(m_all.begin(), m_all.end(), byX);
     std::sort(m_far.begin(), m_far.end(), byX);
+    m_cells.previousCopy.assign(sites.size(), -1);
+    for (std::size_t k = 1; k < m_all.size(); ++k) {
+        if (edgecopies::SameBits(sites[m_all[k].id], sites[m_all[k - 1].id]))
+            m_cells.previousCopy[std::size_t(m_all[k].id)] = m_all[k - 1].id;
+    }
 }
 
 void FarIndex::Take(std::int32_t u, std::int32_t v, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const

@@ -128,6 +128,8 @@ public:
         // numbers put a site at most 16 of them beyond its cell's bounds.
         double ulp { 0.0 };
         CutLists<std::int32_t> sites;
+        // Each site's copy just before it in index order, or -1.
+        std::vector<std::int32_t> previousCopy;
     };
     const Cells& Grid() const { return m_cells; }
 

@@ -330,7 +330,7 @@ private:
                 for (std::int32_t v : g.sites.Of(row * g.nx + col)) {
                     Vec2 p = m_sites[v];
                     double dx = p.x - m_s.x, dyv = p.y - m_s.y;
-                    if (v == m_u || std::fabs(dx) > m_half || std::fabs(dyv) > m_half)
+                    if (v == m_u || std::fabs(dx) > m_half || std::fabs(dyv) > m_half || Shadowed(v))
                         continue;
                     double d2 = dx * dx + dyv * dyv;
                     if (kFarRingSlope * (std::sqrt(d2) * (1.0 - 1e-12)) - kFarRingUlps * m_ulp > choice.best)
@@ -495,7 +495,7 @@ private:
                     continue;
                 for (std::int32_t v : g.sites.Of(y * g.nx + x)) {
                     Vec2 p = m_sites[v];
-                    if (v == m_u || std::fabs(p.x - m_s.x) > m_half || std::fabs(p.y - m_s.y) > m_half)
+                    if (v == m_u || std::fabs(p.x - m_s.x) > m_half || std::fabs(p.y - m_s.y) > m_half || Shadowed(v))
                         continue;
                     m_ringSites.push_back({ RingFloor(p), v });
                 }
@@ -519,6 +519,16 @@ private:
         // the longest ray no later site's candidate is accepted at all.
         if (m_nextFloor > m_longest * (1.0 + kFarSlack))
             m_complete = true;
+    }
+
+    // Whether a copy of v before it in index order, on the same side of u,
+    // has v's candidate to the bit: v then only ever loses a tie to it, in
+    // every pick and every proof. Copies of u itself have no candidate a ray
+    // accepts (NaN), and all but the first after u are passed over too.
+    bool Shadowed(std::int32_t v) const
+    {
+        std::int32_t before = m_g.previousCopy[std::size_t(v)];
+        return before != -1 && (v < m_u || before >= m_u);
     }
 
     // Site v, its candidate made only when a ray or a proof needs it: FarRing,
