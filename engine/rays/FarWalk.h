@@ -83,9 +83,12 @@ public:
             && turnError * kLongestRun <= kFarTurnSlack;
     }
 
-    // A listed site relative to S, with |d|^2, or -1 where FarDisk does not hold.
+    // A listed site relative to S, with |d|^2, or -1 where FarDisk does not
+    // hold, and the FarRing floor it was listed by: ascending over a ring's
+    // first entries (m_ringSorted), and none after them lower.
     struct At {
         double dx, dy, d2;
+        double listed;
     };
 
     // A ray's pick: the site, or -1, and its entry in the list.
@@ -107,11 +110,13 @@ public:
                 bool copy = next.v != at.v && next.v != -1 && at.v != -1
                     && edgecopies::SameBits(m_sites[next.v], m_sites[at.v]);
                 if (l > k + 1 && (next.v == at.v || copy) && ProveRun(k, l, at)) {
-                    PickCopies(k, l, at, keys);
-                    if (next.v != at.v)
+                    if (at.v != -1 && !m_copies.empty()) [[unlikely]]
+                        PickCopies(k, l, at, keys);
+                    if (next.v != at.v) {
                         MarkPair(keys, m_u, next.v);
+                        at = next;
+                    }
                     k = l;
-                    at = next;
                     break;
                 }
                 if (l > k + 1) {
@@ -265,7 +270,7 @@ private:
                     // A ring is listed nearest first by FarRing's floor, which
                     // its entries' floors only ever rise from: the rest of the
                     // ring is above it too.
-                    if (m_listFloor[k] > choice.best && k < m_ringSorted[ring])
+                    if (m_at[k].listed > choice.best && k < m_ringSorted[ring])
                         break;
                     if (std::int32_t(k) == hint || m_floor[k] > choice.best)
                         continue;
@@ -352,10 +357,9 @@ private:
 
     // The rays strictly inside a proved run pick the held candidate or one of
     // the copies its proof found (FarRunMargin): which, their own dists decide.
-    void PickCopies(int k, int l, Pick at, std::vector<std::uint64_t>& keys)
+    // Kept out of the walk's loop, which seldom needs it.
+    [[gnu::noinline]] void PickCopies(int k, int l, Pick at, std::vector<std::uint64_t>& keys)
     {
-        if (at.v == -1 || m_copies.empty())
-            return;
         for (int j = k + 1; j < l; ++j) {
             double rdx = Rdx(j), rdy = Rdy(j);
             RayChoice choice;
@@ -396,7 +400,7 @@ private:
         Vec2 held = m_sites[heldV];
         for (std::size_t ring = 0; ring < m_ringStart.size() && !(m_ringFloor[ring] > reach); ++ring) {
             std::size_t end = ring + 1 < m_ringStart.size() ? m_ringStart[ring + 1] : m_v.size();
-            for (std::size_t q = m_ringStart[ring]; q < end && !(m_listFloor[q] > reach && q < m_ringSorted[ring]);
+            for (std::size_t q = m_ringStart[ring]; q < end && !(m_at[q].listed > reach && q < m_ringSorted[ring]);
                  ++q) {
                 // Not ahead of these rays within the reach (FarDisk): no better pick.
                 if (m_floor[q] > reach || OutOfDisks(q, k, l, disk) || m_v[q] == heldV || !Ready(q, reach))
@@ -545,9 +549,8 @@ private:
         double dx = p.x - m_s.x, dy = p.y - m_s.y;
         double d2 = dx * dx + dy * dy;
         m_floor.push_back(floor);
-        m_listFloor.push_back(floor);
         // Sites too near for FarDisk are never ruled out by it.
-        m_at.push_back({ dx, dy, d2 >= m_diskNear2 ? d2 : -1.0 });
+        m_at.push_back({ dx, dy, d2 >= m_diskNear2 ? d2 : -1.0, floor });
     }
 
     // FarDisk's bound on the part of the ray where a pick at dist at most
@@ -652,9 +655,6 @@ private:
     // candidate is among those made, or -1.
     std::vector<std::int32_t> m_v;
     std::vector<double> m_floor;
-    // FarRing's floor of each listed site: ascending over a ring's first
-    // entries (m_ringSorted), and none after them lower.
-    std::vector<double> m_listFloor;
     std::vector<At> m_at;
     std::vector<std::int32_t> m_slot;
     std::vector<FarEntry> m_made;
