@@ -8,6 +8,18 @@
 
 namespace rays {
 
+namespace {
+
+    // Candidate c's line as site s sees it: P(t) = A + t D, A its first end relative
+    // to s and D its direction, the form every run-end guess walks along.
+    struct RunLine {
+        double ax, ay, dx, dy;
+    };
+
+    RunLine LineOf(const EdgeRec& c, Vec2 s) { return { c.a.x - s.x, c.a.y - s.y, c.b.x - c.a.x, c.b.y - c.a.y }; }
+
+} // namespace
+
 // ClearRun for every site, from the grid, when the list does not reach: a site V fails
 // the test for P only when 2 P.d >= |d|^2 - 2 kRunMargin |d|, that is
 // |V - P|^2 <= |P|^2 + 2 kRunMargin |d|, and since |d| <= |V - P| + |P| that needs
@@ -120,10 +132,7 @@ int CellWitnesses::GuessRunEnd(
     const EdgeRec& c, Vec2 s, const double* xs, const double* ys, int k, std::int32_t& next) const
 {
     next = -1;
-    double ax = c.a.x - s.x;
-    double ay = c.a.y - s.y;
-    double dx = c.b.x - c.a.x;
-    double dy = c.b.y - c.a.y;
+    auto [ax, ay, dx, dy] = LineOf(c, s);
     bool up = ax * dy - ay * dx > 0.0;
     double t = ClearUntil(
         up, ax, ay, dx, dy, double(m_w), m_xs.data(), m_ys.data(), m_limits.data(), m_ids.data(), m_xs.size(), next);
@@ -135,10 +144,7 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
 {
     next = -1;
     beyondList = !near.Reaches(px, py);
-    double ax = c.a.x - s.x;
-    double ay = c.a.y - s.y;
-    double dx = c.b.x - c.a.x;
-    double dy = c.b.y - c.a.y;
+    auto [ax, ay, dx, dy] = LineOf(c, s);
     // Rays turn counter-clockwise; along c that is increasing tc when A x D > 0.
     bool up = ax * dy - ay * dx > 0.0;
     double t = ClearUntil(
@@ -208,10 +214,7 @@ int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int 
 int GuessBeforeBlocker(
     const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs, const double* ys, int k)
 {
-    double ax = c.a.x - s.x;
-    double ay = c.a.y - s.y;
-    double dx = c.b.x - c.a.x;
-    double dy = c.b.y - c.a.y;
+    auto [ax, ay, dx, dy] = LineOf(c, s);
     double vx = g.xs[blocker] - s.x;
     double vy = g.ys[blocker] - s.y;
     double d2 = vx * vx + vy * vy;
