@@ -66,6 +66,61 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
     return clearOfDisk(s.x + p1x, s.y + p1y, r1) && clearOfDisk(s.x + p2x, s.y + p2y, r2);
 }
 
+namespace {
+
+    // EmptyFan's test of one site at d = (dx, dy) from the ray's site, d2 = |d|^2.
+    [[gnu::always_inline]] inline bool OutOfFan(
+        double dx, double dy, double d2, double rax, double ray, double rbx, double rby)
+    {
+        constexpr double inside2 = (2.0 * kFanReach + kDiskSlack) * (2.0 * kFanReach + kDiskSlack) + kEmptyFanError;
+        constexpr double spare = 2.0 * kDiskSlack * kFanReach + kDiskSlack * kDiskSlack + kEmptyFanError;
+        constexpr double scale = 2.0 * kFanReach * 1e-3 * (1.0 + kFanLengthSlack);
+        bool inCone = rax * dy - ray * dx >= -kCellMargin && dx * rby - dy * rbx >= -kCellMargin;
+        if (inCone)
+            return d2 > inside2;
+        double dot = std::max(dx * rax + dy * ray, dx * rbx + dy * rby);
+        if (scale * dot < d2 - spare)
+            return true;
+        // Else the ray meets V's bisector too far out for the candidate (CandidateReach).
+        double t = 0.5 * kRayLength * d2;
+        double limit = (kCandidateReach * kCandidateReach + 0.25 * d2) * (1.0 + 1e-6);
+        return d2 >= 1.0 && dot > 0.0 && t * t > limit * (dot * dot);
+    }
+
+} // namespace
+
+bool EmptyFan(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, double rax, double ray, double rbx,
+    double rby)
+{
+    // The listed sites, nearest first, are those that mostly end a fan: tested
+    // first, they spare the grid's search where it would fail.
+    for (const Neighbour& nb : near.List()) {
+        if (!OutOfFan(nb.dx, nb.dy, nb.d2, rax, ray, rbx, rby))
+            return false;
+    }
+    double chx = rbx - rax;
+    double chy = rby - ray;
+    double halfChord = 0.5e-3 * std::sqrt(chx * chx + chy * chy);
+    double r = (kFanReach * (1.0 + halfChord) + kDiskSlack) * (1.0 + kMargin) + kCellMargin;
+    double cx = s.x + 0.5e-3 * kFanReach * (rax + rbx);
+    double cy = s.y + 0.5e-3 * kFanReach * (ray + rby);
+    int rowHi = g.LastRow(cy, r);
+    for (int row = g.FirstRow(cy, r); row <= rowHi; row = g.NextRow(row)) {
+        auto [first, last] = g.RowSlots(row, cx, cy, r * r);
+        for (std::int32_t q = first; q < last; ++q) {
+            double dx = g.xs[q] - s.x;
+            double dy = g.ys[q] - s.y;
+            double d2 = dx * dx + dy * dy;
+            if (g.ids[q] == u || (dx == 0.0 && dy == 0.0) || d2 < kMinSeparation * kMinSeparation
+                || near.Listed(dx, dy))
+                continue;
+            if (!OutOfFan(dx, dy, d2, rax, ray, rbx, rby))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
     double p1y, double p2x, double p2y, std::int32_t& blocker)
 {

@@ -100,6 +100,10 @@ namespace {
             for (std::size_t k = 0; k < spans.size(); ++k) {
                 Span span = spans[k];
                 int end = k + 1 < spans.size() ? spans[k + 1].first : kRaysPerSite;
+                if (span.proved && span.v == -1) {
+                    Note(span.first, -1, true);
+                    continue;
+                }
                 if (span.proved) {
                     std::int32_t group = m_grid.groupOf[span.v];
                     std::int32_t v = m_grid.LowestBelow(group, u);
@@ -190,6 +194,28 @@ namespace {
             m_px = qx;
             m_py = qy;
             m_anchorClear = true;
+            return true;
+        }
+
+        // After a ray that picked nothing: skips the rays after it proved to pick
+        // nothing too (EmptyFan, Bounds.h), a fan at a time, each fan twice the
+        // last up to kEmptyFanStep; false when not even the first fan is empty.
+        bool SkipEmptyRays()
+        {
+            if (m_held != -1)
+                return false;
+            int from = m_ray;
+            int step = 2;
+            while (m_ray < kRaysPerSite - 1) {
+                int to = std::min(m_ray + step, kRaysPerSite - 1);
+                if (!EmptyFan(m_picker.Near(), m_grid, m_group, m_s, Rdx(m_ray), Rdy(m_ray), Rdx(to), Rdy(to)))
+                    break;
+                m_ray = to;
+                step = std::min(2 * step, kEmptyFanStep);
+            }
+            if (m_ray == from)
+                return false;
+            Note(from + 1, -1, true);
             return true;
         }
 
