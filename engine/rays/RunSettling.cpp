@@ -226,9 +226,10 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
 
 namespace {
 
-    // atan2 to within 3e-8 radians, a few hundred-thousandths of a ray step: the
-    // guesses need no more, and the library's costs several times as much.
-    // Abramowitz and Stegun's 4.4.49 on [0, 1] (error 2e-8), unfolded by octant.
+    // atan2 to within 2e-5 radians, about a thousandth of a ray step: a guess
+    // that this puts a ray too far costs one failed proof, about once in a
+    // thousand guesses, and each step of a longer polynomial costs every guess.
+    // Abramowitz and Stegun's 4.4.47 on [0, 1] (error 1e-5), unfolded by octant.
     double RoughAngle(double y, double x)
     {
         double ax = std::fabs(x);
@@ -238,9 +239,8 @@ namespace {
             return 0.0;
         double a = std::min(ax, ay) / hi;
         double s = a * a;
-        double p = 0.0028662257;
-        for (double c : { -0.0161657367, 0.0429096138, -0.0752896400, 0.1065626393, -0.1420889944, 0.1999355085,
-                 -0.3333314528, 1.0 })
+        double p = 0.0208351;
+        for (double c : { -0.0851330, 0.1801410, -0.3302995, 0.9998660 })
             p = p * s + c;
         double r = a * p;
         if (ay > ax)
