@@ -402,35 +402,37 @@ static_assert(kFarDiskSlack > 4.4e-5 + 2.0 * kFarParamError * (kFarE1 + kFarRunR
 // EmptyFan. Rays a < j <= b of site u at S, b - a <= kEmptyFanStep, with R_a,
 //    R_b the computed directions of rays a and b, accept no candidate of u with a
 //    site V in range, of another group and not a near twin, when every such V,
-//    d = V - S, passes this test: if d lies in the closed cone from R_a
-//    counter-clockwise to R_b, |d|^2 > (2 B' + kDiskSlack)^2, else
-//    2 B' max(d.R_a, d.R_b) / 1000 (1 + kFanLengthSlack) < |d|^2 - 2 kDiskSlack B'
-//    - kDiskSlack^2, with B' = kPickReach + kDiskGrow, both with kEmptyFanError
-//    to spare. Why: every accepted dist is at most kPickReach (CrossingError),
-//    so by PickDisk a ray j that accepts V's candidate has V in the disk about
+//    d = V - S, passes this test, with B' = kPickReach + kDiskGrow and
+//    kEmptyFanError to spare on each side: if d lies in the closed cone from R_a
+//    counter-clockwise to R_b, |d|^2 > (2 B' + kDiskSlack)^2; else, with
+//    D = max(d.R_a, d.R_b) times 1 + kFanLengthSlack (1 - kFanLengthSlack where
+//    D < 0), 2 B' D / 1000 < |d|^2 - 2 kDiskSlack B' - kDiskSlack^2.
+//    Why: every accepted dist is at most kPickReach (CrossingError), so by
+//    PickDisk a ray j that accepts V's candidate has V in the disk about
 //    S + B' r_j of radius B' + kDiskSlack, r_j the unit direction of R_j, that
 //    is 2 B' d.r_j >= |d|^2 - 2 kDiskSlack B' - kDiskSlack^2. By RunTurn the
-//    directions of rays a .. b advance monotonically over well under half a turn,
-//    so r_j lies in the cone: d.r_j <= |d|, and for d outside the cone d.r_j is
-//    at most the larger of d.r_a and d.r_b (the cosine falls with the angle to
-//    the nearer end), each within a relative kFanLengthSlack of d.R / 1000
-//    (RayLength). Inside the cone the test's form is the same inequality with
-//    d.r_j = |d|: x^2 - 2 B' x - 2 kDiskSlack B' - kDiskSlack^2 > 0 for x > 0
-//    exactly when x > 2 B' + kDiskSlack. A d that the test takes for inside
-//    the cone is tested with |d|, a bound wherever it lies; one it takes for
-//    outside is outside, as each cross product with R_a, R_b is trusted only
-//    below -kCellMargin, beyond its rounding (kFanCrossError). The sites of u's
-//    own group are at S: their candidates are NaN, never accepted. Near twins and
-//    far sites are offered on every ray by Finish. A V outside the cone that
-//    fails the test passes too when |d| >= 1 and CandidateReach's test, made as
-//    RayPicker::MayCross makes it with max(d.R_a, d.R_b) for d.R, rules the
-//    candidate out: CandidateReach's limit grows as d.r_j falls, and the lengths
-//    of R_a, R_b and R_j differ by a relative 6e-12, far inside its 1e-6.
-// FanDisk. Only sites in the disk about C = S + B' (R_a + R_b) / 2000 of radius
-//    B' (1 + |R_b - R_a| / 2000) + kDiskSlack can fail the test: a point of the
-//    arc from r_a to r_b, under half a turn, is within half the chord of the
-//    chord's midpoint, so each disk of PickDisk for a ray of the fan lies in it,
-//    and a site outside all of them passes. The radius is widened by kMargin
+//    directions of rays a .. b advance monotonically over well under half a
+//    turn, so r_j lies in the cone: d.r_j <= |d|, and for d outside the cone
+//    d.r_j is at most the larger of d.r_a and d.r_b (the cosine falls with the
+//    angle to the nearer end), so at most D / 1000, |R| being within a relative
+//    kFanLengthSlack of 1000 (RayLength). Inside the cone the test is the same
+//    inequality with d.r_j = |d|: x^2 - 2 B' x - 2 kDiskSlack B' - kDiskSlack^2
+//    > 0 for x > 0 exactly when x > 2 B' + kDiskSlack. A d that the test takes
+//    for inside the cone is tested with |d|, a bound wherever it lies; one it
+//    takes for outside is outside, as each cross product with R_a, R_b is
+//    trusted only below -kCellMargin, beyond its rounding (kFanCrossError). The
+//    sites of u's own group are at S: their candidates are NaN, never accepted.
+//    Near twins and far sites are offered on every ray by Finish. A V outside
+//    the cone that fails the test passes too when |d| >= 1 and CandidateReach's
+//    test, made as RayPicker::MayCross makes it with max(d.R_a, d.R_b) for d.R,
+//    rules the candidate out: CandidateReach's limit grows as d.r_j falls, and
+//    the lengths of R_a, R_b and R_j differ by a relative 6e-12, far inside its
+//    1e-6.
+// FanDisk. Sites outside the disk about C = S + B' (R_a + R_b) / 2000 of radius
+//    B' (1 + |R_b - R_a| / 2000) + kDiskSlack need no test: a point of the arc
+//    from r_a to r_b, under half a turn, is within half the chord of the chord's
+//    midpoint, so the disk of PickDisk of every ray of the fan lies in it, and
+//    no ray accepts the candidate of a site outside its disk. The radius is widened by kMargin
 //    and kCellMargin, far above rounding and RayLength's 3e-12, as in PickDisk.
 constexpr int kEmptyFanStep = 8;
 constexpr double kEmptyFanError = 1e-4;

@@ -74,12 +74,14 @@ namespace {
     {
         constexpr double inside2 = (2.0 * kFanReach + kDiskSlack) * (2.0 * kFanReach + kDiskSlack) + kEmptyFanError;
         constexpr double spare = 2.0 * kDiskSlack * kFanReach + kDiskSlack * kDiskSlack + kEmptyFanError;
-        constexpr double scale = 2.0 * kFanReach * 1e-3 * (1.0 + kFanLengthSlack);
+        constexpr double scale = 2.0 * kFanReach * 1e-3;
         bool inCone = rax * dy - ray * dx >= -kCellMargin && dx * rby - dy * rbx >= -kCellMargin;
         if (inCone)
             return d2 > inside2;
         double dot = std::max(dx * rax + dy * ray, dx * rbx + dy * rby);
-        if (scale * dot < d2 - spare)
+        // An upper bound of 2 B' d.r whichever the sign of dot (RayLength).
+        double bound = scale * dot * (dot > 0.0 ? 1.0 + kFanLengthSlack : 1.0 - kFanLengthSlack);
+        if (bound < d2 - spare)
             return true;
         // Else the ray meets V's bisector too far out for the candidate (CandidateReach).
         double t = 0.5 * kRayLength * d2;
