@@ -395,4 +395,56 @@ static_assert(kFarDiskGrow > kFarPointError + kFarParamError * kFarRunRay && kFa
 static_assert(kFarDiskSlack > 4.4e-5 + 2.0 * kFarParamError * (kFarE1 + kFarRunRay) && kFarDiskUlps > 16.0,
     "FarDisk: the disk's slack covers the candidate's offset and the crossing's");
 
+// Rays that pick nothing, settled a fan at a time. Near the rim of the sites a
+// ray often crosses no candidate at all, and its full pick then searches the
+// grid as far as a ray reaches; a fan of such rays is proved empty at once.
+//
+// EmptyFan. Rays a < j <= b of site u at S, b - a <= kEmptyFanStep, with R_a,
+//    R_b the computed directions of rays a and b, accept no candidate of u with a
+//    site V in range, of another group and not a near twin, when every such V,
+//    d = V - S, passes this test, with B' = kPickReach + kDiskGrow and
+//    kEmptyFanError to spare on each side: if d lies in the closed cone from R_a
+//    counter-clockwise to R_b, |d|^2 > (2 B' + kDiskSlack)^2; else, with
+//    D = max(d.R_a, d.R_b) times 1 + kFanLengthSlack (1 - kFanLengthSlack where
+//    D < 0), 2 B' D / 1000 < |d|^2 - 2 kDiskSlack B' - kDiskSlack^2.
+//    Why: every accepted dist is at most kPickReach (CrossingError), so by
+//    PickDisk a ray j that accepts V's candidate has V in the disk about
+//    S + B' r_j of radius B' + kDiskSlack, r_j the unit direction of R_j, that
+//    is 2 B' d.r_j >= |d|^2 - 2 kDiskSlack B' - kDiskSlack^2. By RunTurn the
+//    directions of rays a .. b advance monotonically over well under half a
+//    turn, so r_j lies in the cone: d.r_j <= |d|, and for d outside the cone
+//    d.r_j is at most the larger of d.r_a and d.r_b (the cosine falls with the
+//    angle to the nearer end), so at most D / 1000, |R| being within a relative
+//    kFanLengthSlack of 1000 (RayLength). Inside the cone the test is the same
+//    inequality with d.r_j = |d|: x^2 - 2 B' x - 2 kDiskSlack B' - kDiskSlack^2
+//    > 0 for x > 0 exactly when x > 2 B' + kDiskSlack. A d that the test takes
+//    for inside the cone is tested with |d|, a bound wherever it lies; one it
+//    takes for outside is outside, as each cross product with R_a, R_b is
+//    trusted only below -kCellMargin, beyond its rounding (kFanCrossError). The
+//    sites of u's own group are at S: their candidates are NaN, never accepted.
+//    Near twins and far sites are offered on every ray by Finish. A V outside
+//    the cone that fails the test passes too when |d| >= 1 and CandidateReach's
+//    test, made as RayPicker::MayCross makes it with max(d.R_a, d.R_b) for d.R,
+//    rules the candidate out: CandidateReach's limit grows as d.r_j falls, and
+//    the lengths of R_a, R_b and R_j differ by a relative 6e-12, far inside its
+//    1e-6.
+// FanDisk. Sites outside the disk about C = S + B' (R_a + R_b) / 2000 of radius
+//    B' (1 + |R_b - R_a| / 2000) + kDiskSlack need no test: a point of the arc
+//    from r_a to r_b, under half a turn, is within half the chord of the chord's
+//    midpoint, so the disk of PickDisk of every ray of the fan lies in it, and
+//    no ray accepts the candidate of a site outside its disk. The radius is widened by kMargin
+//    and kCellMargin, far above rounding and RayLength's 3e-12, as in PickDisk.
+constexpr int kEmptyFanStep = 8;
+constexpr double kEmptyFanError = 1e-4;
+constexpr double kFanLengthSlack = 1e-11;
+constexpr double kFanCrossError = 1e-7;
+constexpr double kFanReach = kPickReach + kDiskGrow;
+static_assert(kEmptyFanStep <= kLongestRun, "EmptyFan: RunTurn holds for a fan");
+static_assert(kRayLengthError / (kRayLength - kRayLengthError) < kFanLengthSlack, "EmptyFan: 1 / |R| within the slack");
+static_assert(16.0 * kUlp * 23171.0 * (23171.0 + 2.0 * kFanReach) < kEmptyFanError,
+    "EmptyFan: the rounding of |d|^2, of the dots and of the differences");
+static_assert(
+    4.0 * kUlp * 1.41422 * 23171.0 * (kRayLength + kRayLengthError) < kFanCrossError && kFanCrossError < kCellMargin,
+    "EmptyFan: a cross product trusted below -kCellMargin has its sign");
+
 } // namespace rays

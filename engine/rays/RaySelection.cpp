@@ -103,6 +103,8 @@ void SelectPruned(const std::vector<Vec2>& sites, const SiteGrid& grid, const Fa
                         break;
                     if (end == RunEnd::Settled && walk.TakeOver())
                         continue;
+                    if (end == RunEnd::None && walk.SkipEmptyRays() && !walk.RaysLeft())
+                        break;
                     walk.PickNext();
                 }
                 if (!single)

@@ -66,6 +66,63 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
     return clearOfDisk(s.x + p1x, s.y + p1y, r1) && clearOfDisk(s.x + p2x, s.y + p2y, r2);
 }
 
+namespace {
+
+    // EmptyFan's test of one site at d = (dx, dy) from the ray's site, d2 = |d|^2.
+    [[gnu::always_inline]] inline bool OutOfFan(
+        double dx, double dy, double d2, double rax, double ray, double rbx, double rby)
+    {
+        constexpr double inside2 = (2.0 * kFanReach + kDiskSlack) * (2.0 * kFanReach + kDiskSlack) + kEmptyFanError;
+        constexpr double spare = 2.0 * kDiskSlack * kFanReach + kDiskSlack * kDiskSlack + kEmptyFanError;
+        constexpr double scale = 2.0 * kFanReach * 1e-3;
+        bool inCone = rax * dy - ray * dx >= -kCellMargin && dx * rby - dy * rbx >= -kCellMargin;
+        if (inCone)
+            return d2 > inside2;
+        double dot = std::max(dx * rax + dy * ray, dx * rbx + dy * rby);
+        // An upper bound of 2 B' d.r whichever the sign of dot (RayLength).
+        double bound = scale * dot * (dot > 0.0 ? 1.0 + kFanLengthSlack : 1.0 - kFanLengthSlack);
+        if (bound < d2 - spare)
+            return true;
+        // Else the ray meets V's bisector too far out for the candidate (CandidateReach).
+        double t = 0.5 * kRayLength * d2;
+        double limit = (kCandidateReach * kCandidateReach + 0.25 * d2) * (1.0 + 1e-6);
+        return d2 >= 1.0 && dot > 0.0 && t * t > limit * (dot * dot);
+    }
+
+} // namespace
+
+bool EmptyFan(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, double rax, double ray, double rbx,
+    double rby)
+{
+    // The listed sites, nearest first, are those that mostly end a fan: tested
+    // first, they spare the grid's search where it would fail.
+    for (const Neighbour& nb : near.List()) {
+        if (!OutOfFan(nb.dx, nb.dy, nb.d2, rax, ray, rbx, rby))
+            return false;
+    }
+    double chx = rbx - rax;
+    double chy = rby - ray;
+    double halfChord = 0.5e-3 * std::sqrt(chx * chx + chy * chy);
+    double r = (kFanReach * (1.0 + halfChord) + kDiskSlack) * (1.0 + kMargin) + kCellMargin;
+    double cx = s.x + 0.5e-3 * kFanReach * (rax + rbx);
+    double cy = s.y + 0.5e-3 * kFanReach * (ray + rby);
+    int rowHi = g.LastRow(cy, r);
+    for (int row = g.FirstRow(cy, r); row <= rowHi; row = g.NextRow(row)) {
+        auto [first, last] = g.RowSlots(row, cx, cy, r * r);
+        for (std::int32_t q = first; q < last; ++q) {
+            double dx = g.xs[q] - s.x;
+            double dy = g.ys[q] - s.y;
+            double d2 = dx * dx + dy * dy;
+            if (g.ids[q] == u || (dx == 0.0 && dy == 0.0) || d2 < kMinSeparation * kMinSeparation
+                || near.Listed(dx, dy))
+                continue;
+            if (!OutOfFan(dx, dy, d2, rax, ray, rbx, rby))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool ClearRun(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, double p1x,
     double p1y, double p2x, double p2y, std::int32_t& blocker)
 {
@@ -171,9 +228,10 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
 
 namespace {
 
-    // atan2 to within 3e-8 radians, a few hundred-thousandths of a ray step: the
-    // guesses need no more, and the library's costs several times as much.
-    // Abramowitz and Stegun's 4.4.49 on [0, 1] (error 2e-8), unfolded by octant.
+    // atan2 to within 2e-5 radians, about a thousandth of a ray step: a guess
+    // that this puts a ray too far costs one failed proof, about once in a
+    // thousand guesses, and each step of a longer polynomial costs every guess.
+    // Abramowitz and Stegun's 4.4.47 on [0, 1] (error 1e-5), unfolded by octant.
     double RoughAngle(double y, double x)
     {
         double ax = std::fabs(x);
@@ -183,9 +241,8 @@ namespace {
             return 0.0;
         double a = std::min(ax, ay) / hi;
         double s = a * a;
-        double p = 0.0028662257;
-        for (double c : { -0.0161657367, 0.0429096138, -0.0752896400, 0.1065626393, -0.1420889944, 0.1999355085,
-                 -0.3333314528, 1.0 })
+        double p = 0.0208351;
+        for (double c : { -0.0851330, 0.1801410, -0.3302995, 0.9998660 })
             p = p * s + c;
         double r = a * p;
         if (ay > ax)

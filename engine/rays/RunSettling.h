@@ -101,6 +101,13 @@ int GuessRunEnd(const EdgeRec& c, Vec2 s, std::int32_t w, const Neighbourhood& n
 int GuessBeforeBlocker(
     const EdgeRec& c, Vec2 s, const SiteGrid& g, std::int32_t blocker, const double* xs, const double* ys, int k);
 
+// EmptyFan for the rays after the one of direction (rax, ray) up to the one of
+// direction (rbx, rby), at most kEmptyFanStep apart, of a site at s of group u:
+// true when none of them can pick a candidate with a site of another group in
+// range but near twins; the listed sites and the grid's in FanDisk are tested.
+bool EmptyFan(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2 s, double rax, double ray, double rbx,
+    double rby);
+
 int LastRayBefore(double qx, double qy, const double* xs, const double* ys, int k);
 
 } // namespace rays

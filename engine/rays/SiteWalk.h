@@ -100,6 +100,10 @@ namespace {
             for (std::size_t k = 0; k < spans.size(); ++k) {
                 Span span = spans[k];
                 int end = k + 1 < spans.size() ? spans[k + 1].first : kRaysPerSite;
+                if (span.proved && span.v == -1) {
+                    Note(span.first, -1, true);
+                    continue;
+                }
                 if (span.proved) {
                     std::int32_t group = m_grid.groupOf[span.v];
                     std::int32_t v = m_grid.LowestBelow(group, u);
@@ -112,8 +116,51 @@ namespace {
         }
 
         // Skips the rays proved to pick the held candidate again, from a guess of
-        // where its run ends, retrying nearer when the proof fails.
+        // where its run ends, retrying nearer when the proof fails. A ray taken
+        // over is proved with the run it starts, or alone where that fails.
         RunEnd SettleRun()
+        {
+            RunEnd end = SettleHeldRun();
+            if (m_takenOver && !ProveTakeOver())
+                return RunEnd::NotProved;
+            return end;
+        }
+
+        // The next ray, likely picking the taker that ended the run: its crossing
+        // becomes the anchor of the taker's run, whose proof tests it too
+        // (ClearRun takes both points); until then the ray counts as proved only
+        // on trust (ProveTakeOver).
+        bool TakeOver()
+        {
+            if (m_taker == -1)
+                return false;
+            // Either kind of the group's members has the same segment (Finish decides).
+            std::int32_t v = m_grid.LowestBelow(m_taker, m_u);
+            if (v == -1)
+                v = m_grid.LowestAbove(m_taker, m_u);
+            // Only the site's own group has no member of either kind.
+            if (v == -1)
+                return false;
+            EdgeRec taker = CandidateOf(m_sites, m_u, v, m_quarter);
+            double qx = 0.0, qy = 0.0;
+            if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy))
+                return false;
+            ++m_ray;
+            m_held = v;
+            m_picker.Hold(v, taker);
+            m_px = qx;
+            m_py = qy;
+            m_anchorClear = false;
+            m_takenOver = true;
+            ++m_takeOvers;
+            // With no ray after it there is no run to prove it with. Where takers
+            // often fail (clusters, curves), a failed run proof would be wasted:
+            // the ray is proved alone at once, as the rate so far suggests.
+            return (RaysLeft() && m_takeOverFails * kTakeOverTrust <= m_takeOvers) || ProveTakeOver();
+        }
+
+    private:
+        RunEnd SettleHeldRun()
         {
             m_taker = -1;
             if (!m_anchored)
@@ -131,7 +178,16 @@ namespace {
                 bool guessed = true;
                 while (stride > 0) {
                     int to = std::min(m_ray + stride, kRaysPerSite - 1);
-                    if (ProveRun(to)) {
+                    bool proved = ProveRun(to);
+                    // A ray taken over that its own test rejects ends the attempt;
+                    // one it passes leaves the new point, and its blocker, to blame.
+                    if (m_takenOver && !proved) {
+                        std::int32_t blocker = m_blocker;
+                        if (!ProveTakeOver())
+                            return RunEnd::NotProved;
+                        m_blocker = blocker;
+                    }
+                    if (proved) {
                         // A guess short of the longest run found the run's end.
                         if (guessed && to - m_ray < kLongestRun) {
                             Proved(to, m_held);
@@ -167,29 +223,26 @@ namespace {
             return RunEnd::Settled;
         }
 
-        // The next ray, proved to pick the taker that ended the run: a run of one ray.
-        bool TakeOver()
+    public:
+        // After a ray that picked nothing: skips the rays after it proved to pick
+        // nothing too (EmptyFan, Bounds.h), a fan at a time, each fan twice the
+        // last up to kEmptyFanStep; false when not even the first fan is empty.
+        bool SkipEmptyRays()
         {
-            if (m_taker == -1)
+            if (m_held != -1)
                 return false;
-            // Either kind of the group's members has the same segment (Finish decides).
-            std::int32_t v = m_grid.LowestBelow(m_taker, m_u);
-            if (v == -1)
-                v = m_grid.LowestAbove(m_taker, m_u);
-            // Only the site's own group has no member of either kind.
-            if (v == -1)
+            int from = m_ray;
+            int step = 2;
+            while (m_ray < kRaysPerSite - 1) {
+                int to = std::min(m_ray + step, kRaysPerSite - 1);
+                if (!EmptyFan(m_picker.Near(), m_grid, m_group, m_s, Rdx(m_ray), Rdy(m_ray), Rdx(to), Rdy(to)))
+                    break;
+                m_ray = to;
+                step = std::min(2 * step, kEmptyFanStep);
+            }
+            if (m_ray == from)
                 return false;
-            EdgeRec taker = CandidateOf(m_sites, m_u, v, m_quarter);
-            m_blocker = -1;
-            double qx = 0.0, qy = 0.0;
-            if (!DeepCrossing(taker, m_s, Rdx(m_ray + 1), Rdy(m_ray + 1), qx, qy) || !Clear(m_taker, qx, qy, qx, qy))
-                return false;
-            Proved(m_ray + 1, v);
-            m_held = v;
-            m_picker.Hold(v, taker);
-            m_px = qx;
-            m_py = qy;
-            m_anchorClear = true;
+            Note(from + 1, -1, true);
             return true;
         }
 
@@ -315,10 +368,36 @@ namespace {
             double py = m_anchorClear ? qy : m_py;
             if (!Clear(m_grid.groupOf[m_held], px, py, qx, qy))
                 return false;
+            if (m_takenOver)
+                TakenOverProved();
             m_px = qx;
             m_py = qy;
             m_anchorClear = true;
             return true;
+        }
+
+        // The ray taken over, proved to pick the taker's group: a run of one ray.
+        void TakenOverProved()
+        {
+            m_takenOver = false;
+            m_anchorClear = true;
+            Note(m_ray, m_held, true);
+        }
+
+        // The pending ray taken over tested alone (ClearRun with k = l); where that
+        // fails it is given back, to be picked in full.
+        bool ProveTakeOver()
+        {
+            if (Clear(m_grid.groupOf[m_held], m_px, m_py, m_px, m_py)) {
+                TakenOverProved();
+                return true;
+            }
+            m_takenOver = false;
+            m_taker = -1;
+            ++m_takeOverFails;
+            // The taker stays held: it likely crosses the ray, which bounds the pick.
+            --m_ray;
+            return false;
         }
 
         // The exact cells, or null when the sites do not allow them
@@ -399,6 +478,14 @@ namespace {
         bool m_anchorClear { false };
         // The group whose candidate likely takes over after the run, or -1.
         std::int32_t m_taker { -1 };
+        // The current ray was taken over and is not proved yet; its crossing is
+        // the anchor.
+        bool m_takenOver { false };
+        // Rays taken over so far, and how many of them their test rejected; the
+        // proof waits for the taker's run while fewer than one in kTakeOverTrust fail.
+        static constexpr std::size_t kTakeOverTrust = 10;
+        std::size_t m_takeOvers { 0 };
+        std::size_t m_takeOverFails { 0 };
         // The slot in the grid of the site that failed the last proof, when not listed.
         std::int32_t m_blocker { -1 };
         CellWitnesses m_witnesses;
