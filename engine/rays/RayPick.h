@@ -4,11 +4,15 @@
 
 #include "engine/Kernels.h"
 #include "engine/rays/Bounds.h"
+#include "engine/rays/CellNeighbours.h"
 #include "engine/rays/Neighbourhood.h"
+#include "engine/rays/RunSettling.h"
 #include "engine/rays/SiteGrid.h"
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <vector>
 
 namespace rays {
@@ -75,6 +79,9 @@ public:
         m_heldCandidate = candidate;
     }
     const Neighbourhood& Near() const { return m_near; }
+    // The exact cells, once made: picks that would search the grid try the
+    // cell's own sides first.
+    void UseCells(const CellNeighbours* cells) { m_cells = cells; }
 
     // Returns the picked site (the candidate of u and it), or -1.
     std::int32_t Pick(double rdx, double rdy)
@@ -101,8 +108,11 @@ public:
                 OfferGroup(nb.v);
         }
         // The list holds every site nearer than its cover, and some beyond it.
-        if (!m_near.CoversReach(m_disk.reach2))
+        if (!m_near.CoversReach(m_disk.reach2)) {
+            if (m_cells != nullptr && PickInCell())
+                return m_held;
             SearchGrid();
+        }
         if (!m_heldOffered) {
             // Nothing else came near: the held pick stands if it crosses at all.
             m_held = m_heldCrosses ? m_held : -1;
@@ -114,6 +124,80 @@ public:
     }
 
 private:
+    // The pick of a ray from what the exact cell of its site tells, or false when
+    // that proves nothing and the grid is to be searched. A ray that ends inside
+    // the cell, clear of each of its sides, crosses no candidate (CellEmptyRay,
+    // Bounds.h). One that leaves it across the bisector of a neighbour x is proved
+    // as a run of one ray is: x's candidate crosses it deeply at q, and q is clear
+    // of the witnesses of u and x, so that no other site's candidate comes as near
+    // (CellPick); the two kinds of x's group are then compared in full.
+    bool PickInCell()
+    {
+        std::span<const std::int32_t> sides = m_cells->Of(m_group);
+        // Which side the ray leaves by is a guess, for speed only: the nearest
+        // bisector ahead along the ray's line, at t |R|^2 / 2.
+        std::int32_t x = -1;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::int32_t v : sides) {
+            double dx = m_grid.xs[std::size_t(v)] - m_s.x;
+            double dy = m_grid.ys[std::size_t(v)] - m_s.y;
+            double dot = dx * m_rdx + dy * m_rdy;
+            if (!(dot > 0.0))
+                continue;
+            double t = (dx * dx + dy * dy) / dot;
+            if (t < nearest) {
+                nearest = t;
+                x = v;
+            }
+        }
+        if (x == -1)
+            return EmptyInCell(sides);
+        RayChoice choice;
+        EdgeRec winner;
+        for (std::int32_t v : { m_grid.LowestBelow(x, m_u), m_grid.LowestAbove(x, m_u) }) {
+            if (v == -1)
+                continue;
+            EdgeRec c = CandidateOf(m_sites, m_u, v, m_quarter);
+            if (choice.Offer(RayCrossing(m_s, m_rdx, m_rdy, c), v))
+                winner = c;
+        }
+        if (choice.other == -1)
+            return EmptyInCell(sides);
+        double qx = 0.0, qy = 0.0;
+        if (!DeepCrossing(winner, m_s, m_rdx, m_rdy, qx, qy))
+            return false;
+        if (!ClearOfSides(sides, x, qx, qy) || !ClearOfSides(m_cells->Of(x), x, qx, qy))
+            return false;
+        m_held = choice.other;
+        m_heldCandidate = winner;
+        return true;
+    }
+
+    // No pick, when the ray's end is clear of every side of the cell (CellEmptyRay).
+    bool EmptyInCell(std::span<const std::int32_t> sides)
+    {
+        if (!ClearOfSides(sides, -1, m_rdx, m_rdy))
+            return false;
+        m_held = -1;
+        return true;
+    }
+
+    // ClearRun's test at q alone for the groups of a cell's sides but u's and x's.
+    bool ClearOfSides(std::span<const std::int32_t> sides, std::int32_t x, double qx, double qy) const
+    {
+        for (std::int32_t v : sides) {
+            if (v == x || v == m_group)
+                continue;
+            double dx = m_grid.xs[std::size_t(v)] - m_s.x;
+            double dy = m_grid.ys[std::size_t(v)] - m_s.y;
+            double d2 = dx * dx + dy * dy;
+            double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+            if (!(2.0 * (qx * dx + qy * dy) < limit))
+                return false;
+        }
+        return true;
+    }
+
     // False only for a site at d = (dx, dy) from the ray's site, d2 = |d|^2, whose
     // candidate the ray cannot accept, as it meets the bisector beyond the
     // candidate's end (CandidateReach). Such an offer would change nothing, so this only
@@ -222,6 +306,7 @@ private:
 
     const std::vector<Vec2>& m_sites;
     const SiteGrid& m_grid;
+    const CellNeighbours* m_cells { nullptr };
     Turn m_quarter;
     std::int32_t m_u { -1 };
     std::int32_t m_group { -1 };
