@@ -82,6 +82,9 @@ public:
     // The exact cells, once made: picks that would search the grid try the
     // cell's own sides first.
     void UseCells(const CellNeighbours* cells) { m_cells = cells; }
+    // How many picks the cells settled, with a pick and with none.
+    std::size_t CellPicks() const { return m_cellPicks; }
+    std::size_t CellEmptyRays() const { return m_cellEmptyRays; }
 
     // Returns the picked site (the candidate of u and it), or -1.
     std::int32_t Pick(double rdx, double rdy)
@@ -124,6 +127,10 @@ public:
     }
 
 private:
+    // The cells' proofs, which a whole pick reaches only past the neighbour list,
+    // are reached on every ray by their own test.
+    friend struct RayPickerProbe;
+
     // The pick of a ray from what the exact cell of its site tells, or false when
     // that proves nothing and the grid is to be searched. A ray that ends inside
     // the cell, clear of each of its sides, crosses no candidate (CellEmptyRay,
@@ -152,6 +159,13 @@ private:
         }
         if (x == -1)
             return EmptyInCell(sides);
+        return PickAcross(sides, x);
+    }
+
+    // The pick of a ray across the bisector of x, a neighbour of the cell with
+    // the given sides, when CellPick proves it, or none when CellEmptyRay does.
+    bool PickAcross(std::span<const std::int32_t> sides, std::int32_t x)
+    {
         RayChoice choice;
         EdgeRec winner;
         for (std::int32_t v : { m_grid.LowestBelow(x, m_u), m_grid.LowestAbove(x, m_u) }) {
@@ -170,6 +184,7 @@ private:
             return false;
         m_held = choice.other;
         m_heldCandidate = winner;
+        ++m_cellPicks;
         return true;
     }
 
@@ -179,6 +194,7 @@ private:
         if (!ClearOfSides(sides, -1, m_rdx, m_rdy))
             return false;
         m_held = -1;
+        ++m_cellEmptyRays;
         return true;
     }
 
@@ -307,6 +323,8 @@ private:
     const std::vector<Vec2>& m_sites;
     const SiteGrid& m_grid;
     const CellNeighbours* m_cells { nullptr };
+    std::size_t m_cellPicks { 0 };
+    std::size_t m_cellEmptyRays { 0 };
     Turn m_quarter;
     std::int32_t m_u { -1 };
     std::int32_t m_group { -1 };
