@@ -83,41 +83,54 @@ bool ClearOfList(
         near.Ids(), near.ColumnsWithin(reach2));
 }
 
-void CellWitnesses::Add(const SiteGrid& g, std::int32_t v, Vec2 s)
+void CellWitnesses::Add(std::size_t at, const SiteGrid& g, std::int32_t v, Vec2 s)
 {
     double dx = g.xs[std::size_t(v)] - s.x;
     double dy = g.ys[std::size_t(v)] - s.y;
     double d2 = dx * dx + dy * dy;
-    m_xs.push_back(dx);
-    m_ys.push_back(dy);
-    m_d2s.push_back(d2);
-    m_limits.push_back(d2 - 2.0 * kRunMargin * std::sqrt(d2));
-    m_ids.push_back(double(v));
+    m_xs[at] = dx;
+    m_ys[at] = dy;
+    m_d2s[at] = d2;
+    m_limits[at] = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+    m_ids[at] = double(v);
+}
+
+void CellWitnesses::Resize(std::size_t size)
+{
+    m_xs.resize(size);
+    m_ys.resize(size);
+    m_d2s.resize(size);
+    m_limits.resize(size);
+    m_ids.resize(size);
 }
 
 void CellWitnesses::Build(const CellNeighbours& cells, const SiteGrid& g, std::int32_t u, std::int32_t w, Vec2 s)
 {
     m_w = w;
-    m_xs.clear();
-    m_ys.clear();
-    m_d2s.clear();
-    m_limits.clear();
-    m_ids.clear();
-    for (std::int32_t v : cells.Of(u)) {
-        if (v != w)
-            Add(g, v, s);
+    if (m_cells != &cells || m_u != u) {
+        m_cells = &cells;
+        m_u = u;
+        std::span<const std::int32_t> ofU = cells.Of(u);
+        m_ofU = ofU.size();
+        Resize(m_ofU);
+        for (std::size_t k = 0; k < m_ofU; ++k)
+            Add(k, g, ofU[k], s);
     }
     // Shared neighbours come twice; a test repeated changes nothing.
-    for (std::int32_t v : cells.Of(w)) {
+    std::span<const std::int32_t> ofW = cells.Of(w);
+    std::size_t end = m_ofU + ofW.size();
+    Resize((end + kLanes - 1) / kLanes * kLanes);
+    std::size_t at = m_ofU;
+    for (std::int32_t v : ofW) {
         if (v != u)
-            Add(g, v, s);
+            Add(at++, g, v, s);
     }
-    while (m_xs.size() % kLanes != 0) {
-        m_xs.push_back(0.0);
-        m_ys.push_back(0.0);
-        m_d2s.push_back(std::numeric_limits<double>::infinity());
-        m_limits.push_back(std::numeric_limits<double>::infinity());
-        m_ids.push_back(-1.0);
+    for (; at < m_xs.size(); ++at) {
+        m_xs[at] = 0.0;
+        m_ys[at] = 0.0;
+        m_d2s[at] = std::numeric_limits<double>::infinity();
+        m_limits[at] = std::numeric_limits<double>::infinity();
+        m_ids[at] = -1.0;
     }
 }
 

@@ -55,12 +55,22 @@ public:
     int GuessRunEnd(const EdgeRec& c, Vec2 s, const double* xs, const double* ys, int k, std::int32_t& next) const;
 
     std::int32_t For() const { return m_w; }
-    void Forget() { m_w = -1; }
+    void Forget()
+    {
+        m_w = -1;
+        m_u = -1;
+    }
 
 private:
-    void Add(const SiteGrid& g, std::int32_t v, Vec2 s);
+    void Add(std::size_t at, const SiteGrid& g, std::int32_t v, Vec2 s);
+    void Resize(std::size_t size);
 
     std::int32_t m_w { -1 };
+    // The neighbours of u's cell, all of them, stand first and are kept while u
+    // does; w among them is passed over by every test, as the candidate's own.
+    const CellNeighbours* m_cells { nullptr };
+    std::int32_t m_u { -1 };
+    std::size_t m_ofU { 0 };
     std::vector<double> m_xs;
     std::vector<double> m_ys;
     std::vector<double> m_d2s;
