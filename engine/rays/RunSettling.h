@@ -62,8 +62,13 @@ public:
     }
 
 private:
+    // The five columns (x, y, d2, limit, id) stand in one buffer, each m_cap long.
+    enum Column { kX, kY, kD2, kLimit, kId, kColumns };
+    double* Col(Column c) { return m_buf.data() + std::size_t(c) * m_cap; }
+    const double* Col(Column c) const { return m_buf.data() + std::size_t(c) * m_cap; }
     void Add(std::size_t at, const SiteGrid& g, std::int32_t v, Vec2 s);
-    void Resize(std::size_t size);
+    // Room for `size` entries in each column, keeping the first `kept`.
+    void Resize(std::size_t size, std::size_t kept);
 
     std::int32_t m_w { -1 };
     // The neighbours of u's cell, all of them, stand first and are kept while u
@@ -71,11 +76,9 @@ private:
     const CellNeighbours* m_cells { nullptr };
     std::int32_t m_u { -1 };
     std::size_t m_ofU { 0 };
-    std::vector<double> m_xs;
-    std::vector<double> m_ys;
-    std::vector<double> m_d2s;
-    std::vector<double> m_limits;
-    std::vector<double> m_ids;
+    std::vector<double> m_buf;
+    std::size_t m_cap { 0 };
+    std::size_t m_size { 0 };
 };
 
 // The square of the distance from S within which ClearRun tests the sites for
