@@ -290,21 +290,17 @@ CellNeighbours::CellNeighbours(const SiteGrid& g)
             return;
     }
     Triangulation tri(groups);
-    // Cell by cell along a Hilbert curve, so that each point is inserted near the last.
+    // Along a Hilbert curve through the grid's cells, so that each point is
+    // inserted near the last; each group's own cell places it, so that the empty
+    // cells between clusters cost nothing.
     int bits = 1;
     while ((1 << bits) < std::max(g.nx, g.ny))
         ++bits;
-    std::vector<std::uint64_t> keyed;
-    keyed.reserve(groups);
-    for (int row = 0; row < g.ny; ++row) {
-        for (int col = 0; col < g.nx; ++col) {
-            std::size_t c = std::size_t(row) * std::size_t(g.nx) + std::size_t(col);
-            if (g.start[c] == g.start[c + 1])
-                continue;
-            std::uint64_t key = std::uint64_t(HilbertIndex(std::uint32_t(col), std::uint32_t(row), bits)) << 32;
-            for (std::int32_t p = g.start[c]; p < g.start[c + 1]; ++p)
-                keyed.push_back(key | std::uint32_t(p));
-        }
+    std::vector<std::uint64_t> keyed(groups);
+    for (std::size_t p = 0; p < groups; ++p) {
+        int col = g.CellX(g.xs[p]);
+        int row = g.CellY(g.ys[p]);
+        keyed[p] = std::uint64_t(HilbertIndex(std::uint32_t(col), std::uint32_t(row), bits)) << 32 | std::uint32_t(p);
     }
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::int32_t> order;
