@@ -68,6 +68,7 @@ public:
         m_group = m_grid.groupOf[u];
         m_s = m_sites[u];
         m_held = -1;
+        m_first = true;
         m_near.Gather(m_grid, m_group, m_s, kRings);
     }
 
@@ -94,6 +95,13 @@ public:
         m_choice = RayChoice {};
         m_heldCrosses = false;
         m_heldOffered = false;
+        // A ray after one that picked nothing: its disk would reach as far as a
+        // ray does, and the cell likely shows at once that it too picks nothing.
+        // The site's first ray is better served by the list's nearest sites.
+        bool first = m_first;
+        m_first = false;
+        if (m_held == -1 && !first && m_cells != nullptr && PickInCell())
+            return m_held;
         double bound = kNoCrossingYet;
         if (m_held != -1) {
             double tr = 0.0;
@@ -330,6 +338,7 @@ private:
     std::int32_t m_group { -1 };
     Vec2 m_s;
     std::int32_t m_held { -1 };
+    bool m_first { false };
     EdgeRec m_heldCandidate;
     Neighbourhood m_near;
     double m_rdx { 0.0 };
