@@ -149,8 +149,8 @@ private:
     bool PickInCell()
     {
         std::span<const std::int32_t> sides = m_cells->Of(m_group);
-        // Which side the ray leaves by is a guess, for speed only: the nearest
-        // bisector ahead along the ray's line, at t |R|^2 / 2.
+        // Which side the ray leaves by is a guess, for speed only: the bisector
+        // ahead that the ray's line meets first, t / 2 of the way along R.
         std::int32_t x = -1;
         double nearest = std::numeric_limits<double>::infinity();
         for (std::int32_t v : sides) {
