@@ -395,6 +395,33 @@ static_assert(kFarDiskGrow > kFarPointError + kFarParamError * kFarRunRay && kFa
 static_assert(kFarDiskSlack > 4.4e-5 + 2.0 * kFarParamError * (kFarE1 + kFarRunRay) && kFarDiskUlps > 16.0,
     "FarDisk: the disk's slack covers the candidate's offset and the crossing's");
 
+// One ray picked from the exact cells, where its pick would search past the
+// neighbour list. Both rest on CellWitnesses; neither needs a margin of its own.
+//
+// CellPick. A ray whose computed crossing P with the candidate c of u and a member
+//    of group x is deep (DeepCrossing), with P passing ClearRun's test against the
+//    witnesses of u and x, is a run of one ray (k = l): every site but those of
+//    u's and x's groups passes the test at P in exact terms (CellWitnesses), so
+//    by RunMargin its candidates compute dists above c's and neither win nor tie;
+//    the other kind of x's group is the same line (RunReach), and the full
+//    comparison of the two kinds decides. Near twins and far sites are offered by
+//    Finish as on every ray. Which x is tried is a guess and changes no result.
+// CellEmptyRay. A ray whose end, P = R relative to S (|R| <= kLongestRay, within
+//    CellWitnesses' reach), passes ClearRun's test against every neighbour of u's
+//    cell lies, with the whole ray, inside the cell: by CellWitnesses with no
+//    group taken away, P is more than kRunMargin - kRunTestError / 2 inside the
+//    side of every group but u's (RunRounding, with |d| >= 1 between integer
+//    groups), S is |d| / 2 >= 1/2 inside it, and the distance from a line is
+//    affine along the ray. A candidate c' of a site in range that the ray accepted
+//    would meet the ray's line at Y within kCrossingOffset of its bisector and
+//    within kParamError |R| of the ray (RunMargin's Y_j): closer to the bisector
+//    than any point of the ray is. So the ray accepts no such candidate, and picks
+//    none but those Finish offers.
+static_assert(kRunMargin - kRunTestError / 2.0 - kParamError * kLongestRay > kCrossingOffset,
+    "CellEmptyRay: the end's margin outgrows the offset of any accepted crossing");
+static_assert(kRunMargin < 0.5, "CellEmptyRay: the site lies farther inside every side than the ray's end need");
+static_assert(kLongestRay <= kPickReach, "CellEmptyRay: the ray's end within the reach CellWitnesses covers");
+
 // Rays that pick nothing, settled a fan at a time. Near the rim of the sites a
 // ray often crosses no candidate at all, and its full pick then searches the
 // grid as far as a ray reaches; a fan of such rays is proved empty at once.

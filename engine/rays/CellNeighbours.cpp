@@ -2,11 +2,14 @@
 
 #include "engine/rays/Bounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace rays {
-
+long gTri[4];
 namespace {
 
     // GCC's 128-bit integer, on every target the program is built for.
@@ -153,6 +156,7 @@ namespace {
         {
             std::int32_t t = m_last;
             for (;;) {
+                ++gTri[0];
                 int i = 0;
                 for (; i < 3; ++i) {
                     sides[i] = Orient(P(t, i + 1), P(t, i + 2), p);
@@ -226,9 +230,11 @@ namespace {
             while (N(o, j) != t)
                 ++j;
             std::int32_t q = V(o, j);
+            ++gTri[1];
             bool framed = V(t, 1) < 3 || V(t, 2) < 3 || q < 3;
             if (!InCircle(P(t, 0), P(t, 1), P(t, 2), m_p[std::size_t(q)], framed))
                 return;
+            ++gTri[2];
             // t = (p, b, c) and o = (q, c, b) become t = (p, b, q) and o = (p, q, c).
             std::int32_t p = V(t, 0), b = V(t, 1), c = V(t, 2);
             std::int32_t tb = N(t, 1), tc = N(t, 2);
@@ -250,6 +256,30 @@ namespace {
 
     bool Integral(double v) { return std::floor(v) == v; }
 
+    // The position of cell (x, y) along a Hilbert curve through a square of
+    // 2^bits cells a side (the grid has at most about 4096 cells a side, so it
+    // fits 32 bits): cells near on the curve are near on the plane, so points
+    // inserted in its order land near the last one, and fewer triangles are
+    // flipped than when whole rows are inserted one after another.
+    std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits)
+    {
+        std::uint32_t d = 0;
+        for (std::uint32_t s = std::uint32_t(1) << (bits - 1); s > 0; s >>= 1) {
+            std::uint32_t rx = (x & s) != 0 ? 1 : 0;
+            std::uint32_t ry = (y & s) != 0 ? 1 : 0;
+            d += s * s * ((3 * rx) ^ ry);
+            // Turn the quadrant so that the curve inside it starts where it enters.
+            if (ry == 0) {
+                if (rx == 1) {
+                    x = s - 1 - x;
+                    y = s - 1 - y;
+                }
+                std::swap(x, y);
+            }
+        }
+        return d;
+    }
+
 } // namespace
 
 CellNeighbours::CellNeighbours(const SiteGrid& g)
@@ -260,18 +290,23 @@ CellNeighbours::CellNeighbours(const SiteGrid& g)
             return;
     }
     Triangulation tri(groups);
-    // Row by row, each row walked the other way from the one before, so that
-    // each point is inserted near the last.
+    // Along a Hilbert curve through the grid's cells, so that each point is
+    // inserted near the last; each group's own cell places it, so that the empty
+    // cells between clusters cost nothing.
+    int bits = 1;
+    while ((1 << bits) < std::max(g.nx, g.ny))
+        ++bits;
+    std::vector<std::uint64_t> keyed(groups);
+    for (std::size_t p = 0; p < groups; ++p) {
+        int col = g.CellX(g.xs[p]);
+        int row = g.CellY(g.ys[p]);
+        keyed[p] = std::uint64_t(HilbertIndex(std::uint32_t(col), std::uint32_t(row), bits)) << 32 | std::uint32_t(p);
+    }
+    std::sort(keyed.begin(), keyed.end());
     std::vector<std::int32_t> order;
     order.reserve(groups);
-    for (int row = 0; row < g.ny; ++row) {
-        bool back = row % 2 == 1;
-        for (int col = 0; col < g.nx; ++col) {
-            int c = row * g.nx + (back ? g.nx - 1 - col : col);
-            for (std::int32_t p = g.start[std::size_t(c)]; p < g.start[std::size_t(c) + 1]; ++p)
-                order.push_back(p);
-        }
-    }
+    for (std::uint64_t k : keyed)
+        order.push_back(std::int32_t(k & 0xffffffffu));
     // Vertex k + 3 of the triangulation is the k-th inserted; map back to groups.
     // -0 and 0 are groups of their own but one point here: such an input keeps
     // to the searches by distance.

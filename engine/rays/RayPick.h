@@ -4,11 +4,15 @@
 
 #include "engine/Kernels.h"
 #include "engine/rays/Bounds.h"
+#include "engine/rays/CellNeighbours.h"
 #include "engine/rays/Neighbourhood.h"
+#include "engine/rays/RunSettling.h"
 #include "engine/rays/SiteGrid.h"
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <vector>
 
 namespace rays {
@@ -64,6 +68,7 @@ public:
         m_group = m_grid.groupOf[u];
         m_s = m_sites[u];
         m_held = -1;
+        m_first = true;
         m_near.Gather(m_grid, m_group, m_s, kRings);
     }
 
@@ -75,6 +80,12 @@ public:
         m_heldCandidate = candidate;
     }
     const Neighbourhood& Near() const { return m_near; }
+    // The exact cells, once made: picks that would search the grid try the
+    // cell's own sides first.
+    void UseCells(const CellNeighbours* cells) { m_cells = cells; }
+    // How many picks the cells settled, with a pick and with none.
+    std::size_t CellPicks() const { return m_cellPicks; }
+    std::size_t CellEmptyRays() const { return m_cellEmptyRays; }
 
     // Returns the picked site (the candidate of u and it), or -1.
     std::int32_t Pick(double rdx, double rdy)
@@ -84,6 +95,13 @@ public:
         m_choice = RayChoice {};
         m_heldCrosses = false;
         m_heldOffered = false;
+        // A ray after one that picked nothing: its disk would reach as far as a
+        // ray does, and the cell likely shows at once that it too picks nothing.
+        // The site's first ray is better served by the list's nearest sites.
+        bool first = m_first;
+        m_first = false;
+        if (m_held == -1 && !first && m_cells != nullptr && PickInCell())
+            return m_held;
         double bound = kNoCrossingYet;
         if (m_held != -1) {
             double tr = 0.0;
@@ -101,8 +119,11 @@ public:
                 OfferGroup(nb.v);
         }
         // The list holds every site nearer than its cover, and some beyond it.
-        if (!m_near.CoversReach(m_disk.reach2))
+        if (!m_near.CoversReach(m_disk.reach2)) {
+            if (m_cells != nullptr && PickInCell())
+                return m_held;
             SearchGrid();
+        }
         if (!m_heldOffered) {
             // Nothing else came near: the held pick stands if it crosses at all.
             m_held = m_heldCrosses ? m_held : -1;
@@ -114,6 +135,93 @@ public:
     }
 
 private:
+    // The cells' proofs, which a whole pick reaches only past the neighbour list,
+    // are reached on every ray by their own test.
+    friend struct RayPickerProbe;
+
+    // The pick of a ray from what the exact cell of its site tells, or false when
+    // that proves nothing and the grid is to be searched. A ray that ends inside
+    // the cell, clear of each of its sides, crosses no candidate (CellEmptyRay,
+    // Bounds.h). One that leaves it across the bisector of a neighbour x is proved
+    // as a run of one ray is: x's candidate crosses it deeply at q, and q is clear
+    // of the witnesses of u and x, so that no other site's candidate comes as near
+    // (CellPick); the two kinds of x's group are then compared in full.
+    bool PickInCell()
+    {
+        std::span<const std::int32_t> sides = m_cells->Of(m_group);
+        // Which side the ray leaves by is a guess, for speed only: the bisector
+        // ahead that the ray's line meets first, t / 2 of the way along R.
+        std::int32_t x = -1;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::int32_t v : sides) {
+            double dx = m_grid.xs[std::size_t(v)] - m_s.x;
+            double dy = m_grid.ys[std::size_t(v)] - m_s.y;
+            double dot = dx * m_rdx + dy * m_rdy;
+            if (!(dot > 0.0))
+                continue;
+            double t = (dx * dx + dy * dy) / dot;
+            if (t < nearest) {
+                nearest = t;
+                x = v;
+            }
+        }
+        if (x == -1)
+            return EmptyInCell(sides);
+        return PickAcross(sides, x);
+    }
+
+    // The pick of a ray across the bisector of x, a neighbour of the cell with
+    // the given sides, when CellPick proves it, or none when CellEmptyRay does.
+    bool PickAcross(std::span<const std::int32_t> sides, std::int32_t x)
+    {
+        RayChoice choice;
+        EdgeRec winner;
+        for (std::int32_t v : { m_grid.LowestBelow(x, m_u), m_grid.LowestAbove(x, m_u) }) {
+            if (v == -1)
+                continue;
+            EdgeRec c = CandidateOf(m_sites, m_u, v, m_quarter);
+            if (choice.Offer(RayCrossing(m_s, m_rdx, m_rdy, c), v))
+                winner = c;
+        }
+        if (choice.other == -1)
+            return EmptyInCell(sides);
+        double qx = 0.0, qy = 0.0;
+        if (!DeepCrossing(winner, m_s, m_rdx, m_rdy, qx, qy))
+            return false;
+        if (!ClearOfSides(sides, x, qx, qy) || !ClearOfSides(m_cells->Of(x), x, qx, qy))
+            return false;
+        m_held = choice.other;
+        m_heldCandidate = winner;
+        ++m_cellPicks;
+        return true;
+    }
+
+    // No pick, when the ray's end is clear of every side of the cell (CellEmptyRay).
+    bool EmptyInCell(std::span<const std::int32_t> sides)
+    {
+        if (!ClearOfSides(sides, -1, m_rdx, m_rdy))
+            return false;
+        m_held = -1;
+        ++m_cellEmptyRays;
+        return true;
+    }
+
+    // ClearRun's test at q alone for the groups of a cell's sides but u's and x's.
+    bool ClearOfSides(std::span<const std::int32_t> sides, std::int32_t x, double qx, double qy) const
+    {
+        for (std::int32_t v : sides) {
+            if (v == x || v == m_group)
+                continue;
+            double dx = m_grid.xs[std::size_t(v)] - m_s.x;
+            double dy = m_grid.ys[std::size_t(v)] - m_s.y;
+            double d2 = dx * dx + dy * dy;
+            double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+            if (!(2.0 * (qx * dx + qy * dy) < limit))
+                return false;
+        }
+        return true;
+    }
+
     // False only for a site at d = (dx, dy) from the ray's site, d2 = |d|^2, whose
     // candidate the ray cannot accept, as it meets the bisector beyond the
     // candidate's end (CandidateReach). Such an offer would change nothing, so this only
@@ -222,11 +330,15 @@ private:
 
     const std::vector<Vec2>& m_sites;
     const SiteGrid& m_grid;
+    const CellNeighbours* m_cells { nullptr };
+    std::size_t m_cellPicks { 0 };
+    std::size_t m_cellEmptyRays { 0 };
     Turn m_quarter;
     std::int32_t m_u { -1 };
     std::int32_t m_group { -1 };
     Vec2 m_s;
     std::int32_t m_held { -1 };
+    bool m_first { false };
     EdgeRec m_heldCandidate;
     Neighbourhood m_near;
     double m_rdx { 0.0 };

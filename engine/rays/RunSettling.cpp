@@ -140,49 +140,66 @@ bool ClearOfList(
         near.Ids(), near.ColumnsWithin(reach2));
 }
 
-void CellWitnesses::Add(const SiteGrid& g, std::int32_t v, Vec2 s)
+void CellWitnesses::Add(std::size_t at, const SiteGrid& g, std::int32_t v, Vec2 s)
 {
     double dx = g.xs[std::size_t(v)] - s.x;
     double dy = g.ys[std::size_t(v)] - s.y;
     double d2 = dx * dx + dy * dy;
-    m_xs.push_back(dx);
-    m_ys.push_back(dy);
-    m_d2s.push_back(d2);
-    m_limits.push_back(d2 - 2.0 * kRunMargin * std::sqrt(d2));
-    m_ids.push_back(double(v));
+    Col(kX)[at] = dx;
+    Col(kY)[at] = dy;
+    Col(kD2)[at] = d2;
+    Col(kLimit)[at] = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+    Col(kId)[at] = double(v);
+}
+
+void CellWitnesses::Resize(std::size_t size, std::size_t kept)
+{
+    m_size = size;
+    if (size <= m_cap)
+        return;
+    std::size_t cap = std::max({ size, 2 * m_cap, std::size_t(32) });
+    std::vector<double> buf(cap * kColumns);
+    for (int c = 0; c < kColumns; ++c)
+        std::copy(Col(Column(c)), Col(Column(c)) + kept, buf.data() + std::size_t(c) * cap);
+    m_buf.swap(buf);
+    m_cap = cap;
 }
 
 void CellWitnesses::Build(const CellNeighbours& cells, const SiteGrid& g, std::int32_t u, std::int32_t w, Vec2 s)
 {
     m_w = w;
-    m_xs.clear();
-    m_ys.clear();
-    m_d2s.clear();
-    m_limits.clear();
-    m_ids.clear();
-    for (std::int32_t v : cells.Of(u)) {
-        if (v != w)
-            Add(g, v, s);
+    if (m_cells != &cells || m_u != u) {
+        m_cells = &cells;
+        m_u = u;
+        std::span<const std::int32_t> ofU = cells.Of(u);
+        m_ofU = ofU.size();
+        Resize(m_ofU, 0);
+        for (std::size_t k = 0; k < m_ofU; ++k)
+            Add(k, g, ofU[k], s);
     }
     // Shared neighbours come twice; a test repeated changes nothing.
-    for (std::int32_t v : cells.Of(w)) {
+    std::span<const std::int32_t> ofW = cells.Of(w);
+    std::size_t end = m_ofU + ofW.size();
+    Resize((end + kLanes - 1) / kLanes * kLanes, m_ofU);
+    std::size_t at = m_ofU;
+    for (std::int32_t v : ofW) {
         if (v != u)
-            Add(g, v, s);
+            Add(at++, g, v, s);
     }
-    while (m_xs.size() % kLanes != 0) {
-        m_xs.push_back(0.0);
-        m_ys.push_back(0.0);
-        m_d2s.push_back(std::numeric_limits<double>::infinity());
-        m_limits.push_back(std::numeric_limits<double>::infinity());
-        m_ids.push_back(-1.0);
+    for (; at < m_size; ++at) {
+        Col(kX)[at] = 0.0;
+        Col(kY)[at] = 0.0;
+        Col(kD2)[at] = std::numeric_limits<double>::infinity();
+        Col(kLimit)[at] = std::numeric_limits<double>::infinity();
+        Col(kId)[at] = -1.0;
     }
 }
 
 bool CellWitnesses::Clear(double p1x, double p1y, double p2x, double p2y) const
 {
     // Every witness is tested, however far: the reach only ever leaves out more.
-    return ClearOfAll(p1x, p1y, p2x, p2y, double(m_w), std::numeric_limits<double>::max(), m_xs.data(), m_ys.data(),
-        m_d2s.data(), m_limits.data(), m_ids.data(), m_xs.size());
+    return ClearOfAll(p1x, p1y, p2x, p2y, double(m_w), std::numeric_limits<double>::max(), Col(kX), Col(kY), Col(kD2),
+        Col(kLimit), Col(kId), m_size);
 }
 
 int CellWitnesses::GuessRunEnd(
@@ -191,8 +208,7 @@ int CellWitnesses::GuessRunEnd(
     next = -1;
     auto [ax, ay, dx, dy] = LineOf(c, s);
     bool up = ax * dy - ay * dx > 0.0;
-    double t = ClearUntil(
-        up, ax, ay, dx, dy, double(m_w), m_xs.data(), m_ys.data(), m_limits.data(), m_ids.data(), m_xs.size(), next);
+    double t = ClearUntil(up, ax, ay, dx, dy, double(m_w), Col(kX), Col(kY), Col(kLimit), Col(kId), m_size, next);
     return LastRayBefore(ax + t * dx, ay + t * dy, xs, ys, k);
 }
 

@@ -55,17 +55,30 @@ public:
     int GuessRunEnd(const EdgeRec& c, Vec2 s, const double* xs, const double* ys, int k, std::int32_t& next) const;
 
     std::int32_t For() const { return m_w; }
-    void Forget() { m_w = -1; }
+    void Forget()
+    {
+        m_w = -1;
+        m_u = -1;
+    }
 
 private:
-    void Add(const SiteGrid& g, std::int32_t v, Vec2 s);
+    // The five columns (x, y, d2, limit, id) stand in one buffer, each m_cap long.
+    enum Column { kX, kY, kD2, kLimit, kId, kColumns };
+    double* Col(Column c) { return m_buf.data() + std::size_t(c) * m_cap; }
+    const double* Col(Column c) const { return m_buf.data() + std::size_t(c) * m_cap; }
+    void Add(std::size_t at, const SiteGrid& g, std::int32_t v, Vec2 s);
+    // Room for `size` entries in each column, keeping the first `kept`.
+    void Resize(std::size_t size, std::size_t kept);
 
     std::int32_t m_w { -1 };
-    std::vector<double> m_xs;
-    std::vector<double> m_ys;
-    std::vector<double> m_d2s;
-    std::vector<double> m_limits;
-    std::vector<double> m_ids;
+    // The neighbours of u's cell, all of them, stand first and are kept while u
+    // does; w among them is passed over by every test, as the candidate's own.
+    const CellNeighbours* m_cells { nullptr };
+    std::int32_t m_u { -1 };
+    std::size_t m_ofU { 0 };
+    std::vector<double> m_buf;
+    std::size_t m_cap { 0 };
+    std::size_t m_size { 0 };
 };
 
 // The square of the distance from S within which ClearRun tests the sites for

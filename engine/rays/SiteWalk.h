@@ -419,7 +419,12 @@ namespace {
         }
         // Out of line, as are the witnesses' uses below: the walk's steps are
         // inlined into its loop, and these seldom run on most inputs.
-        [[gnu::noinline, gnu::cold]] void MakeCells() { m_cells.emplace(m_grid); }
+        [[gnu::noinline, gnu::cold]] void MakeCells()
+        {
+            m_cells.emplace(m_grid);
+            if (m_cells->Exact())
+                m_picker.UseCells(&*m_cells);
+        }
 
         // The witnesses of the run's candidate with group w, made once per candidate.
         const CellWitnesses& Witnesses(std::int32_t w)

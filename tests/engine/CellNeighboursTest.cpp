@@ -155,10 +155,11 @@ TEST_P(Witnesses, ClearExactlyWhereEverySiteIsClear)
     for (const Input& input : Inputs()) {
         SiteGrid g = BuildGrid(input.sites);
         CellNeighbours cells(g);
+        // One set of witnesses made again for each candidate, as the walk does.
+        CellWitnesses witnesses;
         for (std::int32_t u = 0; u < std::int32_t(g.xs.size()); u += 3) {
             Vec2 s { g.xs[std::size_t(u)], g.ys[std::size_t(u)] };
             for (std::int32_t w : cells.Of(u)) {
-                CellWitnesses witnesses;
                 witnesses.Build(cells, g, u, w, s);
                 double mx = 0.5 * (g.xs[std::size_t(w)] - s.x), my = 0.5 * (g.ys[std::size_t(w)] - s.y);
                 double half = std::hypot(mx, my);
