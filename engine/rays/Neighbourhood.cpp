@@ -25,61 +25,81 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     for (int y = y0; y <= y1; ++y)
         scanned += std::size_t(g.start[y * g.nx + x1 + 1] - g.start[y * g.nx + x0]);
     // Every scanned site is written, and the count moves on past the kept ones.
-    if (m_gathered.size() < scanned)
-        m_gathered.resize(scanned);
-    std::size_t kept = 0;
+    if (m_slot.size() < scanned) {
+        m_slot.resize(scanned);
+        m_d2.resize(scanned);
+        m_band.resize(scanned);
+    }
     // Near twins are left out with the site's own group: their candidates are
-    // offered on every ray, outside the bounds the list serves.
+    // offered on every ray, outside the bounds the list serves. The group's own
+    // sites have s's very bits, so d2 = 0, as have equal sites of another group
+    // (zeros of either sign): the twin test leaves them all out. The test is
+    // without branches, as about half the scanned sites are kept.
     double twin2 = kMinSeparation * kMinSeparation;
+    double cover2 = m_cover2;
+    std::size_t kept = 0;
     for (int y = y0; y <= y1; ++y) {
-        for (std::int32_t p = g.start[y * g.nx + x0]; p < g.start[y * g.nx + x1 + 1]; ++p) {
+        std::int32_t end = g.start[y * g.nx + x1 + 1];
+        for (std::int32_t p = g.start[y * g.nx + x0]; p < end; ++p) {
             double dx = g.xs[p] - s.x;
             double dy = g.ys[p] - s.y;
             double d2 = dx * dx + dy * dy;
-            m_gathered[kept] = { 0.0, d2, dx, dy, 0.0, g.ids[p] };
-            kept += g.ids[p] != group && (dx != 0.0 || dy != 0.0) && !(d2 < twin2) && d2 < m_cover2;
+            m_slot[kept] = p;
+            m_d2[kept] = d2;
+            kept += std::size_t((d2 >= twin2) & (d2 < cover2));
         }
     }
+    (void)group;
     // Nearly in order of distance, by bands of d2: a band's entries are not
     // sorted, but each band lies wholly beyond the one before. floor2 is the
     // least d2 of the entry's band; the bands are of a rounded d2 * scale,
     // which never decreases as d2 grows, so every later band's d2 exceed it.
-    double scale = double(kBands) / m_cover2;
+    double scale = m_cover2 > 0.0 ? double(kBands) / m_cover2 : 0.0;
     m_scale = scale;
     int count[kBands + 1] = {};
     double least[kBands];
     for (double& l : least)
         l = std::numeric_limits<double>::infinity();
-    m_band.resize(kept);
     for (std::size_t k = 0; k < kept; ++k) {
-        double d2 = m_gathered[k].d2;
-        int band = std::min(int(d2 * scale), kBands - 1);
+        double d2 = m_d2[k];
+        // Below kBands for d2 < cover2; the minimum only guards the rounding.
+        int band = int(std::min(d2 * scale, double(kBands - 1)));
         m_band[k] = band;
         ++count[band + 1];
         least[band] = std::min(least[band], d2);
     }
     for (int b = 0; b < kBands; ++b)
         count[b + 1] += count[b];
-    // The same entries again by columns, padded to whole lanes with entries that
-    // constrain nothing, for the tests that take four sites at a time.
+    // The kept entries by bands, in the order scanned within a band, as a list
+    // and again as columns padded to whole lanes with entries that constrain
+    // nothing, for the tests that take four sites at a time.
     std::size_t columns = (kept + kLanes - 1) / kLanes * kLanes;
-    m_list.resize(kept);
-    m_cx.resize(columns);
-    m_cy.resize(columns);
-    m_cd2.resize(columns);
-    m_climit.resize(columns);
-    m_cid.resize(columns);
+    if (m_cx.size() < columns) {
+        std::size_t room = std::max(columns, 2 * m_cx.size());
+        m_list.resize(room);
+        m_cx.resize(room);
+        m_cy.resize(room);
+        m_cd2.resize(room);
+        m_climit.resize(room);
+        m_cid.resize(room);
+    }
+    m_listed = kept;
+    m_columns = columns;
     for (std::size_t k = 0; k < kept; ++k) {
-        Neighbour nb = m_gathered[k];
-        nb.floor2 = least[m_band[k]];
-        nb.runLimit = nb.d2 - 2.0 * kRunMargin * std::sqrt(nb.d2);
-        std::size_t slot = std::size_t(count[m_band[k]]++);
-        m_list[slot] = nb;
-        m_cx[slot] = nb.dx;
-        m_cy[slot] = nb.dy;
-        m_cd2[slot] = nb.d2;
-        m_climit[slot] = nb.runLimit;
-        m_cid[slot] = double(nb.v);
+        std::int32_t p = m_slot[k];
+        int band = m_band[k];
+        double dx = g.xs[p] - s.x;
+        double dy = g.ys[p] - s.y;
+        double d2 = m_d2[k];
+        std::int32_t v = g.ids[p];
+        std::size_t slot = std::size_t(count[band]++);
+        m_list[slot] = { least[band], d2, dx, dy, v };
+        m_cx[slot] = dx;
+        m_cy[slot] = dy;
+        m_cd2[slot] = d2;
+        // The run test's limit for 2 (P - S) . d (ClearRun, Bounds.h).
+        m_climit[slot] = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+        m_cid[slot] = double(v);
     }
     // Each band's fill now stands at its end.
     for (int b = 0; b < kBands; ++b)

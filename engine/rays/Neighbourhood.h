@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace rays {
@@ -26,8 +27,6 @@ struct Neighbour {
     double d2;
     double dx;
     double dy;
-    // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (ClearRun, Bounds.h).
-    double runLimit;
     // The group.
     std::int32_t v;
 };
@@ -37,7 +36,7 @@ public:
     // Lists the groups within `rings` cells of the group at s, nearest bands first.
     void Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings);
 
-    std::size_t Columns() const { return m_cx.size(); }
+    std::size_t Columns() const { return m_columns; }
     // The first columns, in whole lanes, that hold every listed site nearer than
     // sqrt(reach2), for a reach2 the list covers; the columns beyond hold only
     // farther ones. A site nearer than that has d2 <= reach2, so its band, a
@@ -47,9 +46,9 @@ public:
     {
         double q = reach2 * m_scale;
         if (!(q < double(kBands - 1)))
-            return m_cx.size();
+            return m_columns;
         std::size_t end = m_bandEnd[q >= 0.0 ? int(q) : 0];
-        return std::min((end + kLanes - 1) / kLanes * kLanes, m_cx.size());
+        return std::min((end + kLanes - 1) / kLanes * kLanes, m_columns);
     }
     const double* Xs() const { return m_cx.data(); }
     const double* Ys() const { return m_cy.data(); }
@@ -57,7 +56,7 @@ public:
     const double* Limits() const { return m_climit.data(); }
     const double* Ids() const { return m_cid.data(); }
 
-    const std::vector<Neighbour>& List() const { return m_list; }
+    std::span<const Neighbour> List() const { return { m_list.data(), m_listed }; }
     // True when every site nearer than sqrt(reach2) is listed.
     bool CoversReach(double reach2) const { return reach2 < m_cover2; }
     // Crossing points within Reach of the site can be checked against the list
@@ -69,8 +68,14 @@ public:
 
 private:
     std::vector<Neighbour> m_list;
-    std::vector<Neighbour> m_gathered;
+    // While gathering: the grid slot and band of each kept entry, in the order scanned.
+    std::vector<std::int32_t> m_slot;
+    std::vector<double> m_d2;
     std::vector<int> m_band;
+    // The entries listed and the columns, padding included; the arrays only
+    // grow, so that no site's list pays for clearing them.
+    std::size_t m_listed { 0 };
+    std::size_t m_columns { 0 };
     std::vector<double> m_cx;
     std::vector<double> m_cy;
     std::vector<double> m_cd2;
