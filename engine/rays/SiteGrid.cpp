@@ -179,8 +179,8 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
         std::size_t last = first + 1;
         while (last < keys.size() && std::size_t(keys[last] >> 32) == c)
             ++last;
-        std::fill(g.start.begin() + std::ptrdiff_t(filled), g.start.begin() + std::ptrdiff_t(c + 1),
-            Count(g.xs.size()));
+        std::fill(
+            g.start.begin() + std::ptrdiff_t(filled), g.start.begin() + std::ptrdiff_t(c + 1), Count(g.xs.size()));
         filled = c + 1;
         if (last - first > 1)
             std::sort(members.begin() + std::ptrdiff_t(first), members.begin() + std::ptrdiff_t(last), byBits);
