@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace rays {
@@ -21,16 +20,6 @@ constexpr int kBands = 16;
 // The groups of sites near one site, in bands of distance, relative to it: every
 // group closer than `cover` is listed. Equal sites are left out, as their
 // candidate is all NaN and never wins; so are near twins.
-struct Neighbour {
-    // No later entry of the list is nearer than sqrt(floor2).
-    double floor2;
-    double d2;
-    double dx;
-    double dy;
-    // The group.
-    std::int32_t v;
-};
-
 class Neighbourhood {
 public:
     // Lists the groups within `rings` cells of the group at s, nearest bands first.
@@ -55,8 +44,9 @@ public:
     const double* D2s() const { return m_cd2.data(); }
     const double* Limits() const { return m_climit.data(); }
     const double* Ids() const { return m_cid.data(); }
+    // The group of column k, a listed one.
+    std::int32_t Group(std::size_t k) const { return std::int32_t(m_cid[k]); }
 
-    std::span<const Neighbour> List() const { return { m_list.data(), m_listed }; }
     // True when every site nearer than sqrt(reach2) is listed.
     bool CoversReach(double reach2) const { return reach2 < m_cover2; }
     // Crossing points within Reach of the site can be checked against the list
@@ -67,14 +57,12 @@ public:
     bool Listed(double dx, double dy) const { return dx * dx + dy * dy < m_cover2; }
 
 private:
-    std::vector<Neighbour> m_list;
     // While gathering: the grid slot and band of each kept entry, in the order scanned.
     std::vector<std::int32_t> m_slot;
     std::vector<double> m_d2;
     std::vector<int> m_band;
-    // The entries listed and the columns, padding included; the arrays only
-    // grow, so that no site's list pays for clearing them.
-    std::size_t m_listed { 0 };
+    // The columns, padding included; the arrays only grow, so that no site's
+    // list pays for clearing them.
     std::size_t m_columns { 0 };
     std::vector<double> m_cx;
     std::vector<double> m_cy;
