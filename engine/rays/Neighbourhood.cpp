@@ -120,10 +120,20 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
         m_cx[slot] = g.xs[p] - s.x;
         m_cy[slot] = g.ys[p] - s.y;
         m_cd2[slot] = d2;
-        // The run test's limit for 2 (P - S) . d (ClearRun, Bounds.h).
-        m_climit[slot] = d2 - 2.0 * kRunMargin * std::sqrt(d2);
         m_cid[slot] = double(g.ids[p]);
     }
+    // The run test's limit for 2 (P - S) . d (ClearRun, Bounds.h), two at a
+    // time: the square root is correctly rounded in either form.
+    Pair margin = { 2.0 * kRunMargin, 2.0 * kRunMargin };
+    std::size_t k = 0;
+    for (; k + 1 < kept; k += 2) {
+        Pair d2;
+        __builtin_memcpy(&d2, m_cd2.data() + k, sizeof d2);
+        Pair limit = d2 - margin * __builtin_ia32_sqrtpd(d2);
+        __builtin_memcpy(m_climit.data() + k, &limit, sizeof limit);
+    }
+    if (k < kept)
+        m_climit[k] = m_cd2[k] - 2.0 * kRunMargin * std::sqrt(m_cd2[k]);
     for (std::size_t k = kept; k < columns; ++k) {
         m_cx[k] = 0.0;
         m_cy[k] = 0.0;
