@@ -2,7 +2,9 @@
 
 #include "engine/rays/RayLanes.h"
 #include "engine/rays/RunSettling.h"
+#include "engine/SimdPath.h"
 
+#include <immintrin.h>
 #include <limits>
 
 namespace rays {
@@ -15,6 +17,123 @@ namespace {
 #pragma GCC diagnostic ignored "-Wpsabi"
     typedef double Pair __attribute__((vector_size(16)));
     typedef long long PairMask __attribute__((vector_size(16)));
+
+    // The cells scanned for a site at s: rows y0 to y1, columns x0 to x1.
+    struct Window {
+        Vec2 s;
+        int x0, x1, y0, y1;
+    };
+
+    // The last site of a row, or the one of an odd count, alone.
+    [[gnu::always_inline]] inline std::size_t ScanOne(const SiteGrid& g, std::int32_t p, Vec2 s, double lo, double hi,
+        std::int32_t* slots, double* d2s, std::size_t kept)
+    {
+        double dx = g.xs[std::size_t(p)] - s.x;
+        double dy = g.ys[std::size_t(p)] - s.y;
+        double d2 = dx * dx + dy * dy;
+        slots[kept] = p;
+        d2s[kept] = d2;
+        return kept + std::size_t((d2 >= lo) & (d2 < hi));
+    }
+
+    // Every site of the window in scan order, rows up and slots along each: its
+    // slot and d2 written at `kept`, which moves on past those with
+    // lo <= d2 < hi, without a branch on the data. The new count is returned;
+    // up to three entries beyond it may be written too. Each lane does the
+    // scalar test's very operations, so both copies give the same bits.
+    std::size_t ScanBaseline(const SiteGrid& g, Window w, double lo, double hi, std::int32_t* slots, double* d2s)
+    {
+        Pair sx = { w.s.x, w.s.x };
+        Pair sy = { w.s.y, w.s.y };
+        Pair vlo = { lo, lo };
+        Pair vhi = { hi, hi };
+        std::size_t kept = 0;
+        for (int y = w.y0; y <= w.y1; ++y) {
+            std::int32_t p = g.start[std::size_t(y * g.nx + w.x0)];
+            std::int32_t end = g.start[std::size_t(y * g.nx + w.x1 + 1)];
+            for (; p + 1 < end; p += 2) {
+                Pair px, py;
+                __builtin_memcpy(&px, g.xs.data() + p, sizeof px);
+                __builtin_memcpy(&py, g.ys.data() + p, sizeof py);
+                Pair dx = px - sx;
+                Pair dy = py - sy;
+                Pair d2 = dx * dx + dy * dy;
+                PairMask keep = (d2 >= vlo) & (d2 < vhi);
+                slots[kept] = p;
+                d2s[kept] = d2[0];
+                kept -= std::size_t(keep[0]);
+                slots[kept] = p + 1;
+                d2s[kept] = d2[1];
+                kept -= std::size_t(keep[1]);
+            }
+            if (p < end)
+                kept = ScanOne(g, p, w.s, lo, hi, slots, d2s, kept);
+        }
+        return kept;
+    }
+
+    // For each mask of four lanes, the lanes it holds moved to the front: as
+    // pairs of 32-bit halves for doubles, and as 32-bit lanes for slots.
+    struct Compress {
+        int halves[16][8];
+        int lanes[16][8];
+    };
+    constexpr Compress MakeCompress()
+    {
+        Compress c {};
+        for (int mask = 0; mask < 16; ++mask) {
+            int to = 0;
+            for (int lane = 0; lane < 4; ++lane) {
+                if (mask >> lane & 1) {
+                    c.halves[mask][2 * to] = 2 * lane;
+                    c.halves[mask][2 * to + 1] = 2 * lane + 1;
+                    c.lanes[mask][to] = lane;
+                    ++to;
+                }
+            }
+        }
+        return c;
+    }
+    constexpr Compress kCompress = MakeCompress();
+
+    // ScanBaseline four sites at a time, the kept ones moved together by a
+    // permutation and written in one store. A row's last lanes are loaded under
+    // a mask, which reads nothing past the row's end.
+    __attribute__((target("avx2"))) std::size_t ScanAvx2(
+        const SiteGrid& g, Window w, double lo, double hi, std::int32_t* slots, double* d2s)
+    {
+        __m256d sx = _mm256_set1_pd(w.s.x);
+        __m256d sy = _mm256_set1_pd(w.s.y);
+        __m256d vlo = _mm256_set1_pd(lo);
+        __m256d vhi = _mm256_set1_pd(hi);
+        __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
+        __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 0, 0);
+        const std::int32_t* start = g.start.data();
+        const double* xs = g.xs.data();
+        const double* ys = g.ys.data();
+        std::size_t kept = 0;
+        for (int y = w.y0; y <= w.y1; ++y) {
+            std::int32_t p = start[y * g.nx + w.x0];
+            std::int32_t end = start[y * g.nx + w.x1 + 1];
+            for (; p < end; p += 4) {
+                __m256i inside = _mm256_cmpgt_epi64(_mm256_set1_epi64x(end - p), lane);
+                __m256d dx = _mm256_sub_pd(_mm256_maskload_pd(xs + p, inside), sx);
+                __m256d dy = _mm256_sub_pd(_mm256_maskload_pd(ys + p, inside), sy);
+                __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
+                __m256d keep = _mm256_and_pd(_mm256_cmp_pd(d2, vlo, _CMP_GE_OQ), _mm256_cmp_pd(d2, vhi, _CMP_LT_OQ));
+                int mask = _mm256_movemask_pd(_mm256_and_pd(keep, _mm256_castsi256_pd(inside)));
+                __m256i halves = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.halves[mask]));
+                __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.lanes[mask]));
+                __m256 moved = _mm256_permutevar8x32_ps(_mm256_castpd_ps(d2), halves);
+                _mm256_storeu_pd(d2s + kept, _mm256_castps_pd(moved));
+                __m256i at = _mm256_add_epi32(_mm256_set1_epi32(p), step);
+                __m256i order = _mm256_permutevar8x32_epi32(at, lanes);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + kept), _mm256_castsi256_si128(order));
+                kept += std::size_t(__builtin_popcount(unsigned(mask)));
+            }
+        }
+        return kept;
+    }
 
 } // namespace
 
@@ -33,11 +152,11 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     int y0 = std::max(cy - rings, 0);
     int y1 = std::min(cy + rings, g.ny - 1);
     // Every scanned site is written, and the count moves on past the kept ones:
-    // room for every group of the grid once.
-    if (m_slot.size() < g.xs.size()) {
-        m_slot.resize(g.xs.size());
-        m_d2.resize(g.xs.size());
-        m_band.resize(g.xs.size());
+    // room for every group of the grid once, and for a lane's writes beyond.
+    if (m_slot.size() < g.xs.size() + kLanes) {
+        m_slot.resize(g.xs.size() + kLanes);
+        m_d2.resize(g.xs.size() + kLanes);
+        m_band.resize(g.xs.size() + kLanes);
     }
     // Near twins are left out with the site's own group: their candidates are
     // offered on every ray, outside the bounds the list serves. The group's own
@@ -45,40 +164,9 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     // (zeros of either sign): the twin test leaves them all out. The test is
     // without branches, as about half the scanned sites are kept.
     double twin2 = kMinSeparation * kMinSeparation;
-    double cover2 = m_cover2;
-    std::size_t kept = 0;
-    Pair sx = { s.x, s.x };
-    Pair sy = { s.y, s.y };
-    Pair lo = { twin2, twin2 };
-    Pair hi = { cover2, cover2 };
-    for (int y = y0; y <= y1; ++y) {
-        std::int32_t p = g.start[y * g.nx + x0];
-        std::int32_t end = g.start[y * g.nx + x1 + 1];
-        // Two sites at a time, each lane the scalar test's very operations.
-        for (; p + 1 < end; p += 2) {
-            Pair px, py;
-            __builtin_memcpy(&px, g.xs.data() + p, sizeof px);
-            __builtin_memcpy(&py, g.ys.data() + p, sizeof py);
-            Pair dx = px - sx;
-            Pair dy = py - sy;
-            Pair d2 = dx * dx + dy * dy;
-            PairMask keep = (d2 >= lo) & (d2 < hi);
-            m_slot[kept] = p;
-            m_d2[kept] = d2[0];
-            kept -= std::size_t(keep[0]);
-            m_slot[kept] = p + 1;
-            m_d2[kept] = d2[1];
-            kept -= std::size_t(keep[1]);
-        }
-        if (p < end) {
-            double dx = g.xs[p] - s.x;
-            double dy = g.ys[p] - s.y;
-            double d2 = dx * dx + dy * dy;
-            m_slot[kept] = p;
-            m_d2[kept] = d2;
-            kept += std::size_t((d2 >= twin2) & (d2 < cover2));
-        }
-    }
+    Window window { s, x0, x1, y0, y1 };
+    std::size_t kept = simd::UseAvx2() ? ScanAvx2(g, window, twin2, m_cover2, m_slot.data(), m_d2.data())
+                                       : ScanBaseline(g, window, twin2, m_cover2, m_slot.data(), m_d2.data());
     (void)group;
     // Nearly in order of distance, by bands of d2: a band's entries are not
     // sorted, but each band lies wholly beyond the one before, as the bands are

@@ -2,9 +2,11 @@
 // site's list holds exactly the groups nearer than its cover but its own, equal
 // sites and near twins, with their offsets, distances and run-test limits as
 // the proofs compute them, in bands that ColumnsWithin may cut, and padded with
-// entries that constrain nothing.
+// entries that constrain nothing; on both SIMD paths, as the scan has a copy for
+// each.
 #include "engine/rays/Neighbourhood.h"
 #include "engine/rays/SiteGrid.h"
+#include "tests/engine/SimdPaths.h"
 #include "tests/oracle/SiteLists.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +60,9 @@ std::vector<Input> Inputs()
     };
 }
 
-TEST(Neighbourhood, ListsEveryGroupWithinItsCoverAndNoOther)
+class NeighbourLists : public OnEverySimdPath { };
+
+TEST_P(NeighbourLists, ListEveryGroupWithinTheirCoverAndNoOther)
 {
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const double twin2 = kMinSeparation * kMinSeparation;
@@ -118,5 +122,7 @@ TEST(Neighbourhood, ListsEveryGroupWithinItsCoverAndNoOther)
         EXPECT_GT(listed, groups) << input.name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, NeighbourLists, testing::ValuesIn(simdpaths::kAll), simdpaths::TestName);
 
 } // namespace
