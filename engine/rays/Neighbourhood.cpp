@@ -18,35 +18,48 @@ namespace {
     typedef double Pair __attribute__((vector_size(16)));
     typedef long long PairMask __attribute__((vector_size(16)));
 
-    // The cells scanned for a site at s: rows y0 to y1, columns x0 to x1.
+    // The cells scanned for a site at s: rows y0 to y1, columns x0 to x1; the
+    // distances kept, lo <= d2 < hi, and the scale of d2 to bands.
     struct Window {
         Vec2 s;
         int x0, x1, y0, y1;
+        double lo, hi, scale;
     };
 
+    // Where the scan writes each site: its slot in the grid, d2 and band.
+    struct Scanned {
+        std::int32_t* slots;
+        double* d2s;
+        int* bands;
+    };
+
+    // Below kBands for d2 < hi; the minimum only guards the conversion.
+    inline int BandOf(double d2, double scale) { return int(std::min(d2 * scale, double(kBands - 1))); }
+
     // The last site of a row, or the one of an odd count, alone.
-    [[gnu::always_inline]] inline std::size_t ScanOne(const SiteGrid& g, std::int32_t p, Vec2 s, double lo, double hi,
-        std::int32_t* slots, double* d2s, std::size_t kept)
+    [[gnu::always_inline]] inline std::size_t ScanOne(
+        const SiteGrid& g, std::int32_t p, const Window& w, Scanned out, std::size_t kept)
     {
-        double dx = g.xs[std::size_t(p)] - s.x;
-        double dy = g.ys[std::size_t(p)] - s.y;
+        double dx = g.xs[std::size_t(p)] - w.s.x;
+        double dy = g.ys[std::size_t(p)] - w.s.y;
         double d2 = dx * dx + dy * dy;
-        slots[kept] = p;
-        d2s[kept] = d2;
-        return kept + std::size_t((d2 >= lo) & (d2 < hi));
+        out.slots[kept] = p;
+        out.d2s[kept] = d2;
+        out.bands[kept] = BandOf(d2, w.scale);
+        return kept + std::size_t((d2 >= w.lo) & (d2 < w.hi));
     }
 
     // Every site of the window in scan order, rows up and slots along each: its
-    // slot and d2 written at `kept`, which moves on past those with
+    // slot, d2 and band written at `kept`, which moves on past those with
     // lo <= d2 < hi, without a branch on the data. The new count is returned;
     // up to three entries beyond it may be written too. Each lane does the
-    // scalar test's very operations, so both copies give the same bits.
-    std::size_t ScanBaseline(const SiteGrid& g, Window w, double lo, double hi, std::int32_t* slots, double* d2s)
+    // scalar operations, so both copies give the same bits.
+    std::size_t ScanBaseline(const SiteGrid& g, const Window& w, Scanned out)
     {
         Pair sx = { w.s.x, w.s.x };
         Pair sy = { w.s.y, w.s.y };
-        Pair vlo = { lo, lo };
-        Pair vhi = { hi, hi };
+        Pair vlo = { w.lo, w.lo };
+        Pair vhi = { w.hi, w.hi };
         std::size_t kept = 0;
         for (int y = w.y0; y <= w.y1; ++y) {
             std::int32_t p = g.start[std::size_t(y * g.nx + w.x0)];
@@ -59,15 +72,17 @@ namespace {
                 Pair dy = py - sy;
                 Pair d2 = dx * dx + dy * dy;
                 PairMask keep = (d2 >= vlo) & (d2 < vhi);
-                slots[kept] = p;
-                d2s[kept] = d2[0];
+                out.slots[kept] = p;
+                out.d2s[kept] = d2[0];
+                out.bands[kept] = BandOf(d2[0], w.scale);
                 kept -= std::size_t(keep[0]);
-                slots[kept] = p + 1;
-                d2s[kept] = d2[1];
+                out.slots[kept] = p + 1;
+                out.d2s[kept] = d2[1];
+                out.bands[kept] = BandOf(d2[1], w.scale);
                 kept -= std::size_t(keep[1]);
             }
             if (p < end)
-                kept = ScanOne(g, p, w.s, lo, hi, slots, d2s, kept);
+                kept = ScanOne(g, p, w, out, kept);
         }
         return kept;
     }
@@ -99,13 +114,14 @@ namespace {
     // ScanBaseline four sites at a time, the kept ones moved together by a
     // permutation and written in one store. A row's last lanes are loaded under
     // a mask, which reads nothing past the row's end.
-    __attribute__((target("avx2"))) std::size_t ScanAvx2(
-        const SiteGrid& g, Window w, double lo, double hi, std::int32_t* slots, double* d2s)
+    __attribute__((target("avx2"))) std::size_t ScanAvx2(const SiteGrid& g, const Window& w, Scanned out)
     {
         __m256d sx = _mm256_set1_pd(w.s.x);
         __m256d sy = _mm256_set1_pd(w.s.y);
-        __m256d vlo = _mm256_set1_pd(lo);
-        __m256d vhi = _mm256_set1_pd(hi);
+        __m256d vlo = _mm256_set1_pd(w.lo);
+        __m256d vhi = _mm256_set1_pd(w.hi);
+        __m256d scale = _mm256_set1_pd(w.scale);
+        __m256d last = _mm256_set1_pd(double(kBands - 1));
         __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
         __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 0, 0);
         const std::int32_t* start = g.start.data();
@@ -125,10 +141,14 @@ namespace {
                 __m256i halves = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.halves[mask]));
                 __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.lanes[mask]));
                 __m256 moved = _mm256_permutevar8x32_ps(_mm256_castpd_ps(d2), halves);
-                _mm256_storeu_pd(d2s + kept, _mm256_castps_pd(moved));
+                _mm256_storeu_pd(out.d2s + kept, _mm256_castps_pd(moved));
                 __m256i at = _mm256_add_epi32(_mm256_set1_epi32(p), step);
                 __m256i order = _mm256_permutevar8x32_epi32(at, lanes);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + kept), _mm256_castsi256_si128(order));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out.slots + kept), _mm256_castsi256_si128(order));
+                // BandOf: the same product, minimum and truncation per lane.
+                __m128i bands = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_mul_pd(d2, scale), last));
+                __m256i banded = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(bands), lanes);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out.bands + kept), _mm256_castsi256_si128(banded));
                 kept += std::size_t(__builtin_popcount(unsigned(mask)));
             }
         }
@@ -162,25 +182,19 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     // offered on every ray, outside the bounds the list serves. The group's own
     // sites have s's very bits, so d2 = 0, as have equal sites of another group
     // (zeros of either sign): the twin test leaves them all out. The test is
-    // without branches, as about half the scanned sites are kept.
-    double twin2 = kMinSeparation * kMinSeparation;
-    Window window { s, x0, x1, y0, y1 };
-    std::size_t kept = simd::UseAvx2() ? ScanAvx2(g, window, twin2, m_cover2, m_slot.data(), m_d2.data())
-                                       : ScanBaseline(g, window, twin2, m_cover2, m_slot.data(), m_d2.data());
-    (void)group;
-    // Nearly in order of distance, by bands of d2: a band's entries are not
-    // sorted, but each band lies wholly beyond the one before, as the bands are
-    // of a rounded d2 * scale, which never decreases as d2 grows.
+    // without branches, as about half the scanned sites are kept. The list
+    // stands nearly in order of distance, by bands of d2: a band's entries are
+    // not sorted, but each band lies wholly beyond the one before, as the bands
+    // are of a rounded d2 * scale, which never decreases as d2 grows.
     double scale = m_cover2 > 0.0 ? double(kBands) / m_cover2 : 0.0;
     m_scale = scale;
+    Window window { s, x0, x1, y0, y1, kMinSeparation * kMinSeparation, m_cover2, scale };
+    Scanned out { m_slot.data(), m_d2.data(), m_band.data() };
+    std::size_t kept = simd::UseAvx2() ? ScanAvx2(g, window, out) : ScanBaseline(g, window, out);
+    (void)group;
     int count[kBands + 1] = {};
-    for (std::size_t k = 0; k < kept; ++k) {
-        double d2 = m_d2[k];
-        // Below kBands for d2 < cover2; the minimum only guards the rounding.
-        int band = int(std::min(d2 * scale, double(kBands - 1)));
-        m_band[k] = band;
-        ++count[band + 1];
-    }
+    for (std::size_t k = 0; k < kept; ++k)
+        ++count[m_band[k] + 1];
     // The kept entries by bands, in the order scanned within a band, as columns
     // padded to whole lanes with entries that constrain nothing, for the tests
     // that take four sites at a time.
