@@ -61,9 +61,10 @@ namespace {
         Pair vlo = { w.lo, w.lo };
         Pair vhi = { w.hi, w.hi };
         std::size_t kept = 0;
-        for (int y = w.y0; y <= w.y1; ++y) {
-            std::int32_t p = g.start[std::size_t(y * g.nx + w.x0)];
-            std::int32_t end = g.start[std::size_t(y * g.nx + w.x1 + 1)];
+        const std::int32_t* row = g.start.data() + std::ptrdiff_t(w.y0) * g.nx;
+        for (int y = w.y0; y <= w.y1; ++y, row += g.nx) {
+            std::int32_t p = row[w.x0];
+            std::int32_t end = row[w.x1 + 1];
             for (; p + 1 < end; p += 2) {
                 Pair px, py;
                 __builtin_memcpy(&px, g.xs.data() + p, sizeof px);
@@ -124,13 +125,13 @@ namespace {
         __m256d last = _mm256_set1_pd(double(kBands - 1));
         __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
         __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 0, 0);
-        const std::int32_t* start = g.start.data();
         const double* xs = g.xs.data();
         const double* ys = g.ys.data();
         std::size_t kept = 0;
-        for (int y = w.y0; y <= w.y1; ++y) {
-            std::int32_t p = start[y * g.nx + w.x0];
-            std::int32_t end = start[y * g.nx + w.x1 + 1];
+        const std::int32_t* row = g.start.data() + std::ptrdiff_t(w.y0) * g.nx;
+        for (int y = w.y0; y <= w.y1; ++y, row += g.nx) {
+            std::int32_t p = row[w.x0];
+            std::int32_t end = row[w.x1 + 1];
             for (; p < end; p += 4) {
                 __m256i inside = _mm256_cmpgt_epi64(_mm256_set1_epi64x(end - p), lane);
                 __m256d dx = _mm256_sub_pd(_mm256_maskload_pd(xs + p, inside), sx);
@@ -157,7 +158,7 @@ namespace {
 
 } // namespace
 
-void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings)
+void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t group, Vec2 s, int rings)
 {
     // A site in a cell more than `rings` columns or rows away differs from s by
     // at least rings cells in that coordinate, less rounding of the cell steps.
@@ -191,20 +192,16 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     Window window { s, x0, x1, y0, y1, kMinSeparation * kMinSeparation, m_cover2, scale };
     Scanned out { m_slot.data(), m_d2.data(), m_band.data() };
     std::size_t kept = simd::UseAvx2() ? ScanAvx2(g, window, out) : ScanBaseline(g, window, out);
-    (void)group;
-    int count[kBands + 1] = {};
+    // Band b's entries go from fill[b] on, up to the next band's start.
+    std::int32_t fill[kBands + 1] = {};
     for (std::size_t k = 0; k < kept; ++k)
-        ++count[m_band[k] + 1];
+        ++fill[m_band[k] + 1];
+    for (int b = 1; b <= kBands; ++b)
+        fill[b] += fill[b - 1];
+    std::copy(fill + 1, fill + kBands + 1, m_bandEnd);
     // The kept entries by bands, in the order scanned within a band, as columns
     // padded to whole lanes with entries that constrain nothing, for the tests
     // that take four sites at a time.
-    int fill[kBands];
-    int run = 0;
-    for (int b = 0; b < kBands; ++b) {
-        fill[b] = run;
-        run += count[b + 1];
-        m_bandEnd[b] = std::size_t(run);
-    }
     std::size_t columns = (kept + kLanes - 1) / kLanes * kLanes;
     if (m_cx.size() < columns) {
         std::size_t room = std::max(columns, 2 * m_cx.size());
@@ -236,12 +233,12 @@ void Neighbourhood::Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int ri
     }
     if (k < kept)
         m_climit[k] = m_cd2[k] - 2.0 * kRunMargin * std::sqrt(m_cd2[k]);
-    for (std::size_t k = kept; k < columns; ++k) {
-        m_cx[k] = 0.0;
-        m_cy[k] = 0.0;
-        m_cd2[k] = std::numeric_limits<double>::infinity();
-        m_climit[k] = std::numeric_limits<double>::infinity();
-        m_cid[k] = -1.0;
+    for (std::size_t pad = kept; pad < columns; ++pad) {
+        m_cx[pad] = 0.0;
+        m_cy[pad] = 0.0;
+        m_cd2[pad] = std::numeric_limits<double>::infinity();
+        m_climit[pad] = std::numeric_limits<double>::infinity();
+        m_cid[pad] = -1.0;
     }
 }
 

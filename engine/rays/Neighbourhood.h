@@ -23,6 +23,8 @@ constexpr int kBands = 16;
 class Neighbourhood {
 public:
     // Lists the groups within `rings` cells of the group at s, nearest bands first.
+    // s is the group's own position, so its sites lie at distance 0 and are
+    // left out with the equal ones.
     void Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings);
 
     std::size_t Columns() const { return m_columns; }
@@ -36,7 +38,7 @@ public:
         double q = reach2 * m_scale;
         if (!(q < double(kBands - 1)))
             return m_columns;
-        std::size_t end = m_bandEnd[q >= 0.0 ? int(q) : 0];
+        std::size_t end = std::size_t(m_bandEnd[q >= 0.0 ? int(q) : 0]);
         return std::min((end + kLanes - 1) / kLanes * kLanes, m_columns);
     }
     const double* Xs() const { return m_cx.data(); }
@@ -70,7 +72,7 @@ private:
     std::vector<double> m_climit;
     std::vector<double> m_cid;
     // The end of each band's columns, and the scale of d2 to bands.
-    std::size_t m_bandEnd[kBands] {};
+    std::int32_t m_bandEnd[kBands] {};
     double m_scale { 0.0 };
     double m_cover2 { 0.0 };
     double m_reach { 0.0 };
