@@ -26,10 +26,13 @@ namespace {
         double lo, hi, scale;
     };
 
-    // Where the scan writes each site: its slot in the grid, d2 and band.
+    // Where the scan writes each site: its offset from s, d2, group (a slot's
+    // group is its own number, SiteGrid::ids) and band.
     struct Scanned {
-        std::int32_t* slots;
+        double* dxs;
+        double* dys;
         double* d2s;
+        double* ids;
         int* bands;
     };
 
@@ -43,14 +46,16 @@ namespace {
         double dx = g.xs[std::size_t(p)] - w.s.x;
         double dy = g.ys[std::size_t(p)] - w.s.y;
         double d2 = dx * dx + dy * dy;
-        out.slots[kept] = p;
+        out.dxs[kept] = dx;
+        out.dys[kept] = dy;
         out.d2s[kept] = d2;
+        out.ids[kept] = double(p);
         out.bands[kept] = BandOf(d2, w.scale);
         return kept + std::size_t((d2 >= w.lo) & (d2 < w.hi));
     }
 
     // Every site of the window in scan order, rows up and slots along each: its
-    // slot, d2 and band written at `kept`, which moves on past those with
+    // offset, d2, group and band written at `kept`, which moves on past those with
     // lo <= d2 < hi, without a branch on the data. The new count is returned;
     // up to three entries beyond it may be written too. Each lane does the
     // scalar operations, so both copies give the same bits.
@@ -73,14 +78,14 @@ namespace {
                 Pair dy = py - sy;
                 Pair d2 = dx * dx + dy * dy;
                 PairMask keep = (d2 >= vlo) & (d2 < vhi);
-                out.slots[kept] = p;
-                out.d2s[kept] = d2[0];
-                out.bands[kept] = BandOf(d2[0], w.scale);
-                kept -= std::size_t(keep[0]);
-                out.slots[kept] = p + 1;
-                out.d2s[kept] = d2[1];
-                out.bands[kept] = BandOf(d2[1], w.scale);
-                kept -= std::size_t(keep[1]);
+                for (int lane = 0; lane < 2; ++lane) {
+                    out.dxs[kept] = dx[lane];
+                    out.dys[kept] = dy[lane];
+                    out.d2s[kept] = d2[lane];
+                    out.ids[kept] = double(p + lane);
+                    out.bands[kept] = BandOf(d2[lane], w.scale);
+                    kept -= std::size_t(keep[lane]);
+                }
             }
             if (p < end)
                 kept = ScanOne(g, p, w, out, kept);
@@ -112,6 +117,12 @@ namespace {
     }
     constexpr Compress kCompress = MakeCompress();
 
+    // The lanes of v that `halves` picks, moved to the front.
+    __attribute__((target("avx2"))) inline __m256d Moved(__m256d v, __m256i halves)
+    {
+        return _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(v), halves));
+    }
+
     // ScanBaseline four sites at a time, the kept ones moved together by a
     // permutation and written in one store. A row's last lanes are loaded under
     // a mask, which reads nothing past the row's end.
@@ -124,7 +135,7 @@ namespace {
         __m256d scale = _mm256_set1_pd(w.scale);
         __m256d last = _mm256_set1_pd(double(kBands - 1));
         __m256i lane = _mm256_setr_epi64x(0, 1, 2, 3);
-        __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 0, 0, 0, 0);
+        __m128i step = _mm_setr_epi32(0, 1, 2, 3);
         const double* xs = g.xs.data();
         const double* ys = g.ys.data();
         std::size_t kept = 0;
@@ -141,11 +152,11 @@ namespace {
                 int mask = _mm256_movemask_pd(_mm256_and_pd(keep, _mm256_castsi256_pd(inside)));
                 __m256i halves = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.halves[mask]));
                 __m256i lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCompress.lanes[mask]));
-                __m256 moved = _mm256_permutevar8x32_ps(_mm256_castpd_ps(d2), halves);
-                _mm256_storeu_pd(out.d2s + kept, _mm256_castps_pd(moved));
-                __m256i at = _mm256_add_epi32(_mm256_set1_epi32(p), step);
-                __m256i order = _mm256_permutevar8x32_epi32(at, lanes);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out.slots + kept), _mm256_castsi256_si128(order));
+                __m256d id = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(p), step));
+                _mm256_storeu_pd(out.dxs + kept, Moved(dx, halves));
+                _mm256_storeu_pd(out.dys + kept, Moved(dy, halves));
+                _mm256_storeu_pd(out.d2s + kept, Moved(d2, halves));
+                _mm256_storeu_pd(out.ids + kept, Moved(id, halves));
                 // BandOf: the same product, minimum and truncation per lane.
                 __m128i bands = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_mul_pd(d2, scale), last));
                 __m256i banded = _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(bands), lanes);
@@ -163,9 +174,16 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
     // A site in a cell more than `rings` columns or rows away differs from s by
     // at least rings cells in that coordinate, less rounding of the cell steps.
     // Only the sites nearer than that are kept: every one of them is listed.
-    double cover = double(rings) * g.size - kCellMargin;
-    m_cover2 = cover > 0.0 ? cover * cover * (1.0 - kMargin) : 0.0;
-    m_reach = 0.5 * std::sqrt(m_cover2) - 2.0 * kRunMargin;
+    // The cover, its reach and the bands' scale depend on the cell size alone:
+    // made once for every site of a grid.
+    if (!(g.size == m_size && rings == m_rings)) {
+        m_size = g.size;
+        m_rings = rings;
+        double cover = double(rings) * g.size - kCellMargin;
+        m_cover2 = cover > 0.0 ? cover * cover * (1.0 - kMargin) : 0.0;
+        m_reach = 0.5 * std::sqrt(m_cover2) - 2.0 * kRunMargin;
+        m_scale = m_cover2 > 0.0 ? double(kBands) / m_cover2 : 0.0;
+    }
     int cx = g.CellX(s.x);
     int cy = g.CellY(s.y);
     int x0 = std::max(cx - rings, 0);
@@ -174,9 +192,9 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
     int y1 = std::min(cy + rings, g.ny - 1);
     // Every scanned site is written, and the count moves on past the kept ones:
     // room for every group of the grid once, and for a lane's writes beyond.
-    if (m_slot.size() < g.xs.size() + kLanes) {
-        m_slot.resize(g.xs.size() + kLanes);
-        m_d2.resize(g.xs.size() + kLanes);
+    if (m_d2.size() < g.xs.size() + kLanes) {
+        for (std::vector<double>* v : { &m_dx, &m_dy, &m_d2, &m_id })
+            v->resize(g.xs.size() + kLanes);
         m_band.resize(g.xs.size() + kLanes);
     }
     // Near twins are left out with the site's own group: their candidates are
@@ -187,10 +205,8 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
     // stands nearly in order of distance, by bands of d2: a band's entries are
     // not sorted, but each band lies wholly beyond the one before, as the bands
     // are of a rounded d2 * scale, which never decreases as d2 grows.
-    double scale = m_cover2 > 0.0 ? double(kBands) / m_cover2 : 0.0;
-    m_scale = scale;
-    Window window { s, x0, x1, y0, y1, kMinSeparation * kMinSeparation, m_cover2, scale };
-    Scanned out { m_slot.data(), m_d2.data(), m_band.data() };
+    Window window { s, x0, x1, y0, y1, kMinSeparation * kMinSeparation, m_cover2, m_scale };
+    Scanned out { m_dx.data(), m_dy.data(), m_d2.data(), m_id.data(), m_band.data() };
     std::size_t kept = simd::UseAvx2() ? ScanAvx2(g, window, out) : ScanBaseline(g, window, out);
     // Band b's entries go from fill[b] on, up to the next band's start.
     std::int32_t fill[kBands + 1] = {};
@@ -213,13 +229,11 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
     }
     m_columns = columns;
     for (std::size_t k = 0; k < kept; ++k) {
-        std::int32_t p = m_slot[k];
-        double d2 = m_d2[k];
         std::size_t slot = std::size_t(fill[m_band[k]]++);
-        m_cx[slot] = g.xs[p] - s.x;
-        m_cy[slot] = g.ys[p] - s.y;
-        m_cd2[slot] = d2;
-        m_cid[slot] = double(g.ids[p]);
+        m_cx[slot] = m_dx[k];
+        m_cy[slot] = m_dy[k];
+        m_cd2[slot] = m_d2[k];
+        m_cid[slot] = m_id[k];
     }
     // The run test's limit for 2 (P - S) . d (ClearRun, Bounds.h), two at a
     // time: the square root is correctly rounded in either form.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace rays {
@@ -59,9 +60,12 @@ public:
     bool Listed(double dx, double dy) const { return dx * dx + dy * dy < m_cover2; }
 
 private:
-    // While gathering: the grid slot and band of each kept entry, in the order scanned.
-    std::vector<std::int32_t> m_slot;
+    // While gathering: each kept entry's offset, d2, group and band, in the
+    // order scanned.
+    std::vector<double> m_dx;
+    std::vector<double> m_dy;
     std::vector<double> m_d2;
+    std::vector<double> m_id;
     std::vector<int> m_band;
     // The columns, padding included; the arrays only grow, so that no site's
     // list pays for clearing them.
@@ -76,6 +80,9 @@ private:
     double m_scale { 0.0 };
     double m_cover2 { 0.0 };
     double m_reach { 0.0 };
+    // The cell size and rings the cover was made for; a NaN size matches none.
+    double m_size { std::numeric_limits<double>::quiet_NaN() };
+    int m_rings { 0 };
 };
 
 } // namespace rays
