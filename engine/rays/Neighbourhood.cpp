@@ -17,6 +17,7 @@ namespace {
 #pragma GCC diagnostic ignored "-Wpsabi"
     typedef double Pair __attribute__((vector_size(16)));
     typedef long long PairMask __attribute__((vector_size(16)));
+    typedef std::int32_t Quad __attribute__((vector_size(16)));
 
     // The cells scanned for a site at s: rows y0 to y1, columns x0 to x1; the
     // distances kept, lo <= d2 < hi, and the scale of d2 to bands.
@@ -212,8 +213,19 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
     std::int32_t fill[kBands + 1] = {};
     for (std::size_t k = 0; k < kept; ++k)
         ++fill[m_band[k] + 1];
-    for (int b = 1; b <= kBands; ++b)
-        fill[b] += fill[b - 1];
+    // A running sum four lanes at a time: each vector's own sums by two
+    // shifted additions, then the carry of the vectors before it.
+    static_assert(kBands % 4 == 0, "the bands fill whole vectors");
+    Quad carry = {};
+    for (int b = 1; b <= kBands; b += 4) {
+        Quad v;
+        __builtin_memcpy(&v, fill + b, sizeof v);
+        v += __builtin_shuffle(v, Quad {}, Quad { 4, 0, 1, 2 });
+        v += __builtin_shuffle(v, Quad {}, Quad { 4, 4, 0, 1 });
+        v += carry;
+        __builtin_memcpy(fill + b, &v, sizeof v);
+        carry = Quad { v[3], v[3], v[3], v[3] };
+    }
     std::copy(fill + 1, fill + kBands + 1, m_bandEnd);
     // The kept entries by bands, in the order scanned within a band, as columns
     // padded to whole lanes with entries that constrain nothing, for the tests
