@@ -220,8 +220,8 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
     for (int b = 1; b <= kBands; b += 4) {
         Quad v;
         __builtin_memcpy(&v, fill + b, sizeof v);
-        v += __builtin_shuffle(v, Quad {}, Quad { 4, 0, 1, 2 });
-        v += __builtin_shuffle(v, Quad {}, Quad { 4, 4, 0, 1 });
+        v += __builtin_shufflevector(v, Quad {}, 4, 0, 1, 2);
+        v += __builtin_shufflevector(v, Quad {}, 4, 4, 0, 1);
         v += carry;
         __builtin_memcpy(fill + b, &v, sizeof v);
         carry = Quad { v[3], v[3], v[3], v[3] };
