@@ -30,10 +30,10 @@ public:
 
     std::size_t Columns() const { return m_columns; }
     // The first columns, in whole lanes, that hold every listed site nearer than
-    // sqrt(reach2), for a reach2 the list covers; the columns beyond hold only
-    // farther ones. A site nearer than that has d2 <= reach2, so its band, a
-    // rounded d2 * scale, is at most that of reach2: multiplying by the same
-    // positive scale and truncating never reverse an order.
+    // sqrt(reach2) (all of them from the last band's reach on); the columns
+    // beyond hold only farther ones. A site nearer than that has d2 <= reach2,
+    // so its band, a rounded d2 * scale, is at most that of reach2: multiplying
+    // by the same positive scale and truncating never reverse an order.
     std::size_t ColumnsWithin(double reach2) const
     {
         double q = reach2 * m_scale;
