@@ -79,14 +79,20 @@ namespace {
                 Pair dy = py - sy;
                 Pair d2 = dx * dx + dy * dy;
                 PairMask keep = (d2 >= vlo) & (d2 < vhi);
-                for (int lane = 0; lane < 2; ++lane) {
-                    out.dxs[kept] = dx[lane];
-                    out.dys[kept] = dy[lane];
-                    out.d2s[kept] = d2[lane];
-                    out.ids[kept] = double(p + lane);
-                    out.bands[kept] = BandOf(d2[lane], w.scale);
-                    kept -= std::size_t(keep[lane]);
-                }
+                // Lane by lane, named: a loop over the lanes would take them
+                // through memory.
+                out.dxs[kept] = dx[0];
+                out.dys[kept] = dy[0];
+                out.d2s[kept] = d2[0];
+                out.ids[kept] = double(p);
+                out.bands[kept] = BandOf(d2[0], w.scale);
+                kept -= std::size_t(keep[0]);
+                out.dxs[kept] = dx[1];
+                out.dys[kept] = dy[1];
+                out.d2s[kept] = d2[1];
+                out.ids[kept] = double(p + 1);
+                out.bands[kept] = BandOf(d2[1], w.scale);
+                kept -= std::size_t(keep[1]);
             }
             if (p < end)
                 kept = ScanOne(g, p, w, out, kept);
