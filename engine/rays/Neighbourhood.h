@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace rays {
@@ -20,44 +21,35 @@ constexpr int kBands = 16;
 // The groups of sites near one site, in bands of distance, relative to it: every
 // group closer than `cover` is listed. Equal sites are left out, as their
 // candidate is all NaN and never wins; so are near twins.
-struct Neighbour {
-    // No later entry of the list is nearer than sqrt(floor2).
-    double floor2;
-    double d2;
-    double dx;
-    double dy;
-    // d2 - 2 kRunMargin |d|: the run test's limit for 2 (P - S) . d (ClearRun, Bounds.h).
-    double runLimit;
-    // The group.
-    std::int32_t v;
-};
-
 class Neighbourhood {
 public:
     // Lists the groups within `rings` cells of the group at s, nearest bands first.
+    // s is the group's own position, so its sites lie at distance 0 and are
+    // left out with the equal ones.
     void Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings);
 
-    std::size_t Columns() const { return m_cx.size(); }
+    std::size_t Columns() const { return m_columns; }
     // The first columns, in whole lanes, that hold every listed site nearer than
-    // sqrt(reach2), for a reach2 the list covers; the columns beyond hold only
-    // farther ones. A site nearer than that has d2 <= reach2, so its band, a
-    // rounded d2 * scale, is at most that of reach2: multiplying by the same
-    // positive scale and truncating never reverse an order.
+    // sqrt(reach2) (all of them from the last band's reach on); the columns
+    // beyond hold only farther ones. A site nearer than that has d2 <= reach2,
+    // so its band, a rounded d2 * scale, is at most that of reach2: multiplying
+    // by the same positive scale and truncating never reverse an order.
     std::size_t ColumnsWithin(double reach2) const
     {
         double q = reach2 * m_scale;
         if (!(q < double(kBands - 1)))
-            return m_cx.size();
-        std::size_t end = m_bandEnd[q >= 0.0 ? int(q) : 0];
-        return std::min((end + kLanes - 1) / kLanes * kLanes, m_cx.size());
+            return m_columns;
+        std::size_t end = std::size_t(m_bandEnd[q >= 0.0 ? int(q) : 0]);
+        return std::min((end + kLanes - 1) / kLanes * kLanes, m_columns);
     }
     const double* Xs() const { return m_cx.data(); }
     const double* Ys() const { return m_cy.data(); }
     const double* D2s() const { return m_cd2.data(); }
     const double* Limits() const { return m_climit.data(); }
     const double* Ids() const { return m_cid.data(); }
+    // The group of column k, a listed one.
+    std::int32_t Group(std::size_t k) const { return std::int32_t(m_cid[k]); }
 
-    const std::vector<Neighbour>& List() const { return m_list; }
     // True when every site nearer than sqrt(reach2) is listed.
     bool CoversReach(double reach2) const { return reach2 < m_cover2; }
     // Crossing points within Reach of the site can be checked against the list
@@ -68,19 +60,29 @@ public:
     bool Listed(double dx, double dy) const { return dx * dx + dy * dy < m_cover2; }
 
 private:
-    std::vector<Neighbour> m_list;
-    std::vector<Neighbour> m_gathered;
+    // While gathering: each kept entry's offset, d2, group and band, in the
+    // order scanned.
+    std::vector<double> m_dx;
+    std::vector<double> m_dy;
+    std::vector<double> m_d2;
+    std::vector<double> m_id;
     std::vector<int> m_band;
+    // The columns, padding included; the arrays only grow, so that no site's
+    // list pays for clearing them.
+    std::size_t m_columns { 0 };
     std::vector<double> m_cx;
     std::vector<double> m_cy;
     std::vector<double> m_cd2;
     std::vector<double> m_climit;
     std::vector<double> m_cid;
     // The end of each band's columns, and the scale of d2 to bands.
-    std::size_t m_bandEnd[kBands] {};
+    std::int32_t m_bandEnd[kBands] {};
     double m_scale { 0.0 };
     double m_cover2 { 0.0 };
     double m_reach { 0.0 };
+    // The cell size and rings the cover was made for; a NaN size matches none.
+    double m_size { std::numeric_limits<double>::quiet_NaN() };
+    int m_rings { 0 };
 };
 
 } // namespace rays

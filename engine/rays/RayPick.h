@@ -110,13 +110,18 @@ public:
                 bound = tr * kLongestRay + kDistSlack;
         }
         m_disk = DiskFor(rdx, rdy, bound);
-        for (const Neighbour& nb : m_near.List()) {
-            if (nb.floor2 > m_disk.reach2)
-                break;
-            if (nb.d2 > m_disk.reach2)
+        // The columns up to ColumnsWithin hold every listed site that can lie in
+        // the disk, which only shrinks as better picks are offered.
+        const double* xs = m_near.Xs();
+        const double* ys = m_near.Ys();
+        const double* d2s = m_near.D2s();
+        for (std::size_t k = 0, end = m_near.ColumnsWithin(m_disk.reach2); k < end; ++k) {
+            if (d2s[k] > m_disk.reach2)
                 continue;
-            if (InDisk(m_disk, nb.dx, nb.dy) && MayCross(nb.dx, nb.dy, nb.d2))
-                OfferGroup(nb.v);
+            if (InDisk(m_disk, xs[k], ys[k]) && MayCross(xs[k], ys[k], d2s[k])) {
+                OfferGroup(m_near.Group(k));
+                end = std::min(end, m_near.ColumnsWithin(m_disk.reach2));
+            }
         }
         // The list holds every site nearer than its cover, and some beyond it.
         if (!m_near.CoversReach(m_disk.reach2)) {

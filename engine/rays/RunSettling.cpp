@@ -96,8 +96,12 @@ bool EmptyFan(const Neighbourhood& near, const SiteGrid& g, std::int32_t u, Vec2
 {
     // The listed sites, nearest first, are those that mostly end a fan: tested
     // first, they spare the grid's search where it would fail.
-    for (const Neighbour& nb : near.List()) {
-        if (!OutOfFan(nb.dx, nb.dy, nb.d2, rax, ray, rbx, rby))
+    const double* xs = near.Xs();
+    const double* ys = near.Ys();
+    const double* d2s = near.D2s();
+    // The padding after the listed columns constrains nothing.
+    for (std::size_t k = 0; k < near.Columns() && near.Group(k) != -1; ++k) {
+        if (!OutOfFan(xs[k], ys[k], d2s[k], rax, ray, rbx, rby))
             return false;
     }
     double chx = rbx - rax;

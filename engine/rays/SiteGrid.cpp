@@ -19,30 +19,58 @@ namespace {
             && std::bit_cast<std::uint64_t>(p.y) == std::bit_cast<std::uint64_t>(q.y);
     }
 
-    // The groups nearer than kMinSeparation to each group. Cells are wider than that,
-    // so such a pair sits in one cell or in two neighbouring ones.
+    // The groups nearer than kMinSeparation to each group, in slot order. Such a
+    // pair differs by less than kMinSeparation in each coordinate, so the other
+    // group lies in the cells between those of p's coordinates moved by
+    // kMinSeparation + kCellMargin, the margin far above the rounding of the
+    // moves (GridRange); CellOf is monotone. Those cells are p's own and, only
+    // where p lies that near a border, a neighbouring one: never more than one
+    // cell away, as cells are wider than the twin range (kFinestCell).
     void FindTwins(SiteGrid& g)
     {
         double limit = kMinSeparation * kMinSeparation;
-        g.twins.Open();
-        for (int cy = 0; cy < g.ny; ++cy) {
-            for (int cx = 0; cx < g.nx; ++cx) {
-                int c = cy * g.nx + cx;
-                for (std::int32_t p = g.start[c]; p < g.start[c + 1]; ++p) {
-                    for (int ny = std::max(cy - 1, 0); ny <= std::min(cy + 1, g.ny - 1); ++ny) {
-                        for (int nx = std::max(cx - 1, 0); nx <= std::min(cx + 1, g.nx - 1); ++nx) {
-                            int o = ny * g.nx + nx;
-                            for (std::int32_t q = g.start[o]; q < g.start[o + 1]; ++q) {
-                                double dx = g.xs[q] - g.xs[p];
-                                double dy = g.ys[q] - g.ys[p];
-                                if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < limit)
-                                    g.twins.Add(q);
-                            }
-                        }
-                    }
-                    g.twins.EndList();
+        double reach = kMinSeparation + kCellMargin;
+        std::int32_t groups = std::int32_t(g.xs.size());
+        g.twins.start.assign(std::size_t(groups) + 1, 0);
+        g.twins.items.clear();
+        for (std::int32_t p = 0; p < groups; ++p) {
+            double x = g.xs[std::size_t(p)];
+            double y = g.ys[std::size_t(p)];
+            int c0 = g.CellX(x - reach);
+            int c1 = g.CellX(x + reach);
+            int r1 = g.CellY(y + reach);
+            for (int row = g.CellY(y - reach); row <= r1; ++row) {
+                std::int32_t end = g.start[std::size_t(row * g.nx + c1 + 1)];
+                for (std::int32_t q = g.start[std::size_t(row * g.nx + c0)]; q < end; ++q) {
+                    double dx = g.xs[std::size_t(q)] - x;
+                    double dy = g.ys[std::size_t(q)] - y;
+                    if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < limit)
+                        g.twins.items.push_back(q);
                 }
             }
+            g.twins.start[std::size_t(p) + 1] = std::int32_t(g.twins.items.size());
+        }
+    }
+
+    // Sorts keys (below 2^bits in their high 32 bits) by those bits, keeping the
+    // order of equal ones: least significant digits first, each a stable
+    // counting sort, so that the work follows the keys, not the cells.
+    void SortByCell(std::vector<std::uint64_t>& keys, int bits)
+    {
+        constexpr int kDigit = 11;
+        std::vector<std::uint64_t> other(keys.size());
+        std::vector<std::int32_t> count;
+        for (int shift = 0; shift < bits; shift += kDigit) {
+            int width = std::min(kDigit, bits - shift);
+            std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+            count.assign((std::size_t(1) << width) + 1, 0);
+            for (std::uint64_t key : keys)
+                ++count[((key >> (32 + shift)) & mask) + 1];
+            for (std::size_t d = 1; d < count.size(); ++d)
+                count[d] += count[d - 1];
+            for (std::uint64_t key : keys)
+                other[std::size_t(count[(key >> (32 + shift)) & mask]++)] = key;
+            keys.swap(other);
         }
     }
 
@@ -121,48 +149,54 @@ SiteGrid BuildGrid(const std::vector<Vec2>& sites)
     g.nx = int(w * g.inverse) + 1;
     g.ny = int(h * g.inverse) + 1;
     std::size_t cells = std::size_t(g.nx) * std::size_t(g.ny);
-    std::vector<std::int32_t> cellOf(sites.size());
-    CutLists<std::int32_t> byCell;
-    byCell.Reset(cells);
-    for (std::int32_t k : inside) {
-        cellOf[k] = g.Cell(sites[k]);
-        byCell.Count(cellOf[k]);
-    }
-    byCell.Close();
-    for (std::int32_t k : inside)
-        byCell.Place(cellOf[k], k);
     // Sites cell by cell, and within a cell sorted by their bits, then by index:
     // each group's members stand together, in increasing order, and the groups
-    // cut the same array.
-    std::vector<std::int32_t>& members = byCell.items;
+    // cut the same array. Sites are sorted by cell, in index order within one;
+    // a cell of several then by bits.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(inside.size());
+    for (std::int32_t k : inside)
+        keys.push_back(std::uint64_t(std::uint32_t(g.Cell(sites[k]))) << 32 | std::uint32_t(k));
+    SortByCell(keys, std::bit_width(cells - 1));
+    std::vector<std::int32_t> members(inside.size());
+    for (std::size_t p = 0; p < keys.size(); ++p)
+        members[p] = std::int32_t(keys[p] & 0xffffffffu);
     auto byBits = [&sites](std::int32_t l, std::int32_t r) {
         std::uint64_t lx = std::bit_cast<std::uint64_t>(sites[l].x), rx = std::bit_cast<std::uint64_t>(sites[r].x);
         std::uint64_t ly = std::bit_cast<std::uint64_t>(sites[l].y), ry = std::bit_cast<std::uint64_t>(sites[r].y);
         return lx != rx ? lx < rx : ly != ry ? ly < ry : l < r;
     };
-    g.start.assign(cells + 1, 0);
+    g.start.resize(cells + 1);
     g.ids.reserve(inside.size());
     g.xs.reserve(inside.size());
     g.ys.reserve(inside.size());
     std::vector<std::int32_t> groupStart;
     groupStart.reserve(inside.size() + 1);
-    for (std::size_t c = 0; c < cells; ++c) {
-        std::int32_t first = byCell.Begin(std::int32_t(c)), last = byCell.End(std::int32_t(c));
+    // The cells up to each occupied one start where the groups so far end.
+    std::size_t filled = 0;
+    for (std::size_t first = 0; first < keys.size();) {
+        std::size_t c = std::size_t(keys[first] >> 32);
+        std::size_t last = first + 1;
+        while (last < keys.size() && std::size_t(keys[last] >> 32) == c)
+            ++last;
+        std::fill(
+            g.start.begin() + std::ptrdiff_t(filled), g.start.begin() + std::ptrdiff_t(c + 1), Count(g.xs.size()));
+        filled = c + 1;
         if (last - first > 1)
-            std::sort(members.begin() + first, members.begin() + last, byBits);
-        g.start[c] = Count(g.xs.size());
-        for (std::int32_t p = first; p < last; ++p) {
+            std::sort(members.begin() + std::ptrdiff_t(first), members.begin() + std::ptrdiff_t(last), byBits);
+        for (std::size_t p = first; p < last; ++p) {
             Vec2 s = sites[members[p]];
             if (p == first || !SameBits(s, sites[members[p - 1]])) {
-                groupStart.push_back(p);
+                groupStart.push_back(std::int32_t(p));
                 g.ids.push_back(Count(g.xs.size()));
                 g.xs.push_back(s.x);
                 g.ys.push_back(s.y);
             }
             g.groupOf[members[p]] = Count(g.xs.size()) - 1;
         }
+        first = last;
     }
-    g.start[cells] = Count(g.xs.size());
+    std::fill(g.start.begin() + std::ptrdiff_t(filled), g.start.end(), Count(g.xs.size()));
     groupStart.push_back(Count(members.size()));
     g.members.items = std::move(members);
     g.members.start = std::move(groupStart);

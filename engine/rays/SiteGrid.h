@@ -33,7 +33,8 @@ inline int CellOf(double coordinate, double origin, double inverseSize, int cell
 // groups of sites cell by cell with their coordinates beside them. A group is
 // the sites whose coordinates have the same bits: the candidate of a ray's site
 // and any member is the same bits too, up to the order of its ends, so a group
-// is searched and tested once (ids are group numbers).
+// is searched and tested once (ids are group numbers: the group in slot p is
+// group p).
 struct SiteGrid {
     double x0 { 0.0 };
     double y0 { 0.0 };

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -111,6 +117,104 @@ TEST_P(GridBorders, NearTwinsAndRepeatsAcrossCellBordersMatchThePlainEngine)
         }
     }
     EXPECT_EQ(checked, 2 * 3 * 7);
+}
+
+// Every other group nearer than the twin range, in increasing order of slot, by a
+// plain loop over all the groups.
+std::vector<std::int32_t> PlainTwins(const rays::SiteGrid& g, std::int32_t p)
+{
+    std::vector<std::int32_t> twins;
+    for (std::int32_t q = 0; q < std::int32_t(g.xs.size()); ++q) {
+        double dx = g.xs[std::size_t(q)] - g.xs[std::size_t(p)];
+        double dy = g.ys[std::size_t(q)] - g.ys[std::size_t(p)];
+        if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < rays::kMinSeparation * rays::kMinSeparation)
+            twins.push_back(q);
+    }
+    return twins;
+}
+
+// Pairs of near twins astride every row and every column border of a lattice's
+// grid, some repeated, and one pair inside a cell: a twin search that looks only
+// in a group's own cell, or in too narrow a range about it, misses those across.
+TEST(SiteGridTwins, TwinsAreEveryGroupNearerThanTheTwinRangeAcrossEveryBorder)
+{
+    Rng rng { 0x7a1c5 };
+    Sites base = Lattice(20, 15, 0, 0, 50);
+    // Placeholders stand for the pairs while the grid is measured, as above.
+    constexpr int kPairs = 60;
+    Sites sites = Concat(base, Sites(2 * kPairs + 3, { 475.0, 325.0 }));
+    rays::SiteGrid g = rays::BuildGrid(sites);
+    ASSERT_GT(g.nx, 4);
+    ASSERT_GT(g.ny, 4);
+    sites = base;
+    int across = 0;
+    for (int k = 0; k < kPairs; ++k) {
+        bool row = k % 2 == 0;
+        int border = 1 + (k / 2) % ((row ? g.ny : g.nx) - 1);
+        auto [lo, hi] = row ? Border(border, g.y0, g.inverse, g.ny) : Border(border, g.x0, g.inverse, g.nx);
+        double below = -rng.Real(0.0, 0.0075), above = rng.Real(0.0, 0.0075);
+        double other = rng.Real(5.0, 945.0) * (row ? 1.0 : 0.74);
+        Vec2 first = row ? Vec2 { other, lo + below } : Vec2 { lo + below, other };
+        Vec2 second = row ? Vec2 { other + 0.001, hi + above } : Vec2 { hi + above, other + 0.001 };
+        sites.push_back(first);
+        sites.push_back(second);
+    }
+    sites.push_back(sites[base.size()]);
+    sites.push_back({ 101.0, 201.0 });
+    sites.push_back({ 101.01, 201.0 });
+    rays::SiteGrid placed = rays::BuildGrid(sites);
+    ASSERT_EQ(placed.size, g.size);
+    for (std::size_t k = base.size(); k + 1 < base.size() + 2 * kPairs; k += 2)
+        across += placed.Cell(sites[k]) != placed.Cell(sites[k + 1]);
+    EXPECT_EQ(across, kPairs);
+    for (std::int32_t p = 0; p < std::int32_t(placed.xs.size()); ++p) {
+        std::span<const std::int32_t> got = placed.twins.Of(p);
+        EXPECT_EQ(std::vector<std::int32_t>(got.begin(), got.end()), PlainTwins(placed, p))
+            << "group " << p << " at " << Show(Vec2 { placed.xs[std::size_t(p)], placed.ys[std::size_t(p)] });
+    }
+}
+
+// The grid lists each group once, in the cell its coordinates fall in, the groups
+// of a cell in the order of their bits, each with its members in increasing
+// order: on clusters whose cells outnumber one digit of the sort by cell, with
+// repeats and both zeros.
+TEST(SiteGridLayout, GroupsStandCellByCellInTheOrderOfTheirBits)
+{
+    Rng rng { 0x6e11 };
+    Sites sites = sitelists::WithCopies(rng, sitelists::Clusters(rng, 600, 5, 12), 40, 2);
+    for (Vec2 z : { Vec2 { 0.0, 0.0 }, Vec2 { -0.0, 0.0 }, Vec2 { 0.0, -0.0 }, Vec2 { 0.0, 0.0 } })
+        sites.insert(sites.begin() + rng.Range(0, int(sites.size())), z);
+    rays::SiteGrid g = rays::BuildGrid(sites);
+    ASSERT_GT(std::size_t(g.nx) * std::size_t(g.ny), std::size_t(1) << 11);
+    auto bits
+        = [](Vec2 v) { return std::make_pair(std::bit_cast<std::uint64_t>(v.x), std::bit_cast<std::uint64_t>(v.y)); };
+    std::int32_t groups = std::int32_t(g.xs.size());
+    ASSERT_EQ(g.start.front(), 0);
+    ASSERT_EQ(g.start.back(), groups);
+    ASSERT_EQ(g.members.Keys(), groups);
+    std::vector<int> seen(sites.size(), 0);
+    for (int c = 0; c < g.nx * g.ny; ++c) {
+        ASSERT_LE(g.start[std::size_t(c)], g.start[std::size_t(c) + 1]);
+        for (std::int32_t p = g.start[std::size_t(c)]; p < g.start[std::size_t(c) + 1]; ++p) {
+            Vec2 at { g.xs[std::size_t(p)], g.ys[std::size_t(p)] };
+            EXPECT_EQ(g.Cell(at), c) << "group " << p;
+            EXPECT_EQ(g.ids[std::size_t(p)], p);
+            if (p > g.start[std::size_t(c)]) {
+                EXPECT_LT(bits({ g.xs[std::size_t(p) - 1], g.ys[std::size_t(p) - 1] }), bits(at)) << "group " << p;
+            }
+            std::span<const std::int32_t> members = g.members.Of(p);
+            ASSERT_FALSE(members.empty());
+            for (std::size_t m = 0; m < members.size(); ++m) {
+                EXPECT_TRUE(Same(sites[std::size_t(members[m])], at)) << "group " << p;
+                EXPECT_EQ(g.groupOf[std::size_t(members[m])], p);
+                if (m > 0) {
+                    EXPECT_LT(members[m - 1], members[m]);
+                }
+                ++seen[std::size_t(members[m])];
+            }
+        }
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), std::ptrdiff_t(sites.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GridBorders, testing::ValuesIn(simdpaths::kAll), simdpaths::TestName);
