@@ -3,40 +3,105 @@
 #include "engine/CutLists.h"
 #include "engine/EdgeCopies.h"
 #include "engine/Kernels.h"
+#include "engine/TrimBounds.h"
 #include "engine/rays/RaySelection.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace kernels;
 
 namespace {
 
-double Dist(Vec2 u, Vec2 v)
+// The squared distance, by the steps of Dist before its root.
+double SquaredDist(Vec2 u, Vec2 v)
 {
     double dx = u.x - v.x;
     double dy = u.y - v.y;
-    return std::sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
 }
+
+double Dist(Vec2 u, Vec2 v) { return std::sqrt(SquaredDist(u, v)); }
 
 // Sign tells on which side of the line through m and n the point x lies; 0 on it.
 double Side(Vec2 x, Vec2 m, Vec2 n) { return (x.y - m.y) * (m.x - n.x) + (m.x - x.x) * (m.y - n.y); }
 
-// Trims the copies of edges i < j in scratch where the two cross. Every test reads
-// the untrimmed edges; only the shortening test reads scratch, which carries what
-// earlier pairs and rules wrote, so the pair and rule order matter.
-void TrimPair(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges, std::vector<EdgeRec>& scratch,
-    std::int32_t i, std::int32_t j)
+// One edge as trimming sees it, in one cache line: its untrimmed ends, which
+// every test reads, and its copy's ends, which the rules write.
+struct alignas(64) TrimEdge {
+    Vec2 a;
+    Vec2 b;
+    // The copy's a and b.
+    Vec2 r[2];
+};
+
+// What trimming reads and writes: the edges, and beside each its copy's squared
+// length. A copy's length is Dist(r.a, r.b); after a write of p over one end it
+// is the shortening test's Dist(p, kept end) (a difference and its reverse are
+// exact negations, so the squares are one sum), and the squares stand in for the
+// lengths by RootsApart.
+struct TrimWork {
+    const std::vector<Vec2>& sites;
+    std::vector<TrimEdge> edges;
+    std::vector<double> squares;
+};
+
+// Which ends of edge e the crossing with edge q cuts off, seen from the shared
+// site s (sideOfS its side of q's line): bit 0 when the segment from s to e.a
+// crosses q, bit 1 when that to e.b does. Both tests read only the untrimmed
+// edges. Of a crossing, e's two ends lie on the two sides of q's line, so at
+// most one bit is set but where rounding puts both on one side.
+[[gnu::always_inline]] inline int CutOffEnds(const TrimEdge& e, const TrimEdge& q, Vec2 s, double sideOfS)
 {
-    const EdgeRec& ei = edges[i];
-    const EdgeRec& ej = edges[j];
-    std::int32_t shared;
-    if (ei.siteA == ej.siteA || ei.siteA == ej.siteB)
-        shared = ei.siteA;
-    else if (ei.siteB == ej.siteA || ei.siteB == ej.siteB)
-        shared = ei.siteB;
-    else
+    auto cutOff = [s, &q, sideOfS](Vec2 end) {
+        return int(Side(end, q.a, q.b) * sideOfS < 0.0) & int(Side(q.b, s, end) * Side(q.a, s, end) < 0.0);
+    };
+    return cutOff(e.a) | cutOff(e.b) << 1;
+}
+
+// Both ends cut off: the a end's rule, then the b end's, which reads what the
+// first wrote.
+[[gnu::noinline]] void ShortenBoth(TrimEdge& e, double& square, Vec2 p)
+{
+    double toB = SquaredDist(p, e.r[1]);
+    if (trimbounds::RootBelow(toB, square)) {
+        e.r[0] = p;
+        square = toB;
+    }
+    double toA = SquaredDist(p, e.r[0]);
+    if (trimbounds::RootBelow(toA, square)) {
+        e.r[1] = p;
+        square = toA;
+    }
+}
+
+// The rules of edge e's copy for a crossing p that cuts off the given ends
+// (CutOffEnds): an end cut off becomes p when p is nearer the copy's other end
+// than the copy is long.
+[[gnu::always_inline]] inline void Shorten(TrimEdge& e, double& square, Vec2 p, int ends)
+{
+    if (ends == 3) [[unlikely]] {
+        ShortenBoth(e, square, p);
         return;
-    Vec2 s = sites[shared];
+    }
+    std::size_t moved = std::size_t(ends >> 1);
+    double toKept = SquaredDist(p, e.r[1 - moved]);
+    if (!trimbounds::RootBelow(toKept, square))
+        return;
+    e.r[moved] = p;
+    square = toKept;
+}
+
+// Trims the copies of edges i < j, of the shared site shared, where the two
+// cross. Every test reads the untrimmed edges; only the shortening test reads
+// the copies, which carry what earlier pairs wrote, so the pair order matters.
+// Rules 1 and 2 read and write copy i alone, rules 3 and 4 copy j alone, so
+// which ends are cut off is found for both before either copy is shortened.
+[[gnu::always_inline]] inline void TrimPair(TrimWork& work, std::int32_t i, std::int32_t j, std::int32_t shared)
+{
+    TrimEdge& ei = work.edges[std::size_t(i)];
+    TrimEdge& ej = work.edges[std::size_t(j)];
+    Vec2 s = work.sites[std::size_t(shared)];
 
     double dxi = ei.b.x - ei.a.x;
     double dyi = ei.b.y - ei.a.y;
@@ -53,24 +118,12 @@ void TrimPair(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges,
         return;
     Vec2 p { t * dxi + ei.a.x, t * dyi + ei.a.y };
 
-    // The segment from the shared site to endpoint e crosses edge q. Both tests are
-    // pure, so they may be taken in either order; the one on q's line comes first,
-    // as it shares Side(s; q) between an edge's two ends and fails for one of them.
-    double sideOfSj = Side(s, ej.a, ej.b);
-    double sideOfSi = Side(s, ei.a, ei.b);
-    auto cutOff = [s](Vec2 e, const EdgeRec& q, double sideOfS) {
-        return Side(e, q.a, q.b) * sideOfS < 0.0 && Side(q.b, s, e) * Side(q.a, s, e) < 0.0;
-    };
-    EdgeRec& ri = scratch[i];
-    EdgeRec& rj = scratch[j];
-    if (cutOff(ei.a, ej, sideOfSj) && Dist(p, ri.b) < Dist(ri.a, ri.b))
-        ri.a = p;
-    if (cutOff(ei.b, ej, sideOfSj) && Dist(p, ri.a) < Dist(ri.a, ri.b))
-        ri.b = p;
-    if (cutOff(ej.a, ei, sideOfSi) && Dist(p, rj.b) < Dist(rj.a, rj.b))
-        rj.a = p;
-    if (cutOff(ej.b, ei, sideOfSi) && Dist(p, rj.a) < Dist(rj.a, rj.b))
-        rj.b = p;
+    int endsOfI = CutOffEnds(ei, ej, s, Side(s, ej.a, ej.b));
+    int endsOfJ = CutOffEnds(ej, ei, s, Side(s, ei.a, ei.b));
+    if (endsOfI != 0)
+        Shorten(ei, work.squares[std::size_t(i)], p, endsOfI);
+    if (endsOfJ != 0)
+        Shorten(ej, work.squares[std::size_t(j)], p, endsOfJ);
 }
 
 // A pair of edges without a common site returns at the first step of TrimPair, so
@@ -78,43 +131,64 @@ void TrimPair(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges,
 // j > i through either of its sites, in increasing j. That is the order of a full
 // (i, j) walk restricted to those pairs. Two edges are never of the same pair of
 // sites, so they share at most one site and no pair comes up twice.
-void Trim(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges, std::vector<EdgeRec>& scratch)
+void Trim(const std::vector<Vec2>& sites, std::vector<EdgeRec>& edges)
 {
     std::int32_t m = Count(edges.size());
     std::int32_t n = Count(sites.size());
-    // Edges of each site, in increasing edge order.
+    // Edges of each site, in increasing edge order, each list closed by m, above
+    // every edge: the walk below merges two lists without testing their ends.
     CutLists<std::int32_t> incident;
     incident.Reset(std::size_t(n));
     for (const EdgeRec& e : edges) {
         incident.Count(e.siteA);
         incident.Count(e.siteB);
     }
+    for (std::int32_t s = 0; s < n; ++s)
+        incident.Count(s);
     incident.Close();
     for (std::int32_t k = 0; k < m; ++k) {
         incident.Place(edges[k].siteA, k);
         incident.Place(edges[k].siteB, k);
     }
+    for (std::int32_t s = 0; s < n; ++s)
+        incident.Place(s, m);
     // next[s] walks site s's list as i grows.
     std::vector<std::int32_t> next(incident.start.begin(), incident.start.end() - 1);
-    const std::vector<std::int32_t>& list = incident.items;
+    const std::int32_t* list = incident.items.data();
     std::vector<std::int32_t> copiesEnd = edgecopies::CopyRunEnds(incident, edges);
+    TrimWork work { sites, std::vector<TrimEdge>(std::size_t(m)), std::vector<double>(std::size_t(m)) };
+    for (std::int32_t k = 0; k < m; ++k) {
+        const EdgeRec& e = edges[k];
+        work.edges[std::size_t(k)] = { e.a, e.b, { e.a, e.b } };
+        work.squares[std::size_t(k)] = SquaredDist(e.a, e.b);
+    }
     for (std::int32_t i = 0; i < m; ++i) {
-        std::int32_t a = edges[i].siteA;
-        std::int32_t b = edges[i].siteB;
         // Edge i is the next entry of both its sites' lists; the partners follow
         // it, but for the copies of it right after it, whose pairs change nothing.
-        std::int32_t pa = copiesEnd[std::size_t(next[a]++)];
-        std::int32_t pb = copiesEnd[std::size_t(next[b]++)];
-        std::int32_t ea = incident.End(a);
-        std::int32_t eb = incident.End(b);
-        while (pa < ea || pb < eb) {
-            std::int32_t j;
-            if (pb >= eb || (pa < ea && list[pa] < list[pb]))
-                j = list[pa++];
-            else
-                j = list[pb++];
-            TrimPair(sites, edges, scratch, i, j);
+        std::int32_t a = edges[i].siteA;
+        std::int32_t b = edges[i].siteB;
+        std::int32_t pa = next[a]++ + 1;
+        std::int32_t pb = next[b]++ + 1;
+        if (!copiesEnd.empty()) {
+            pa = copiesEnd[std::size_t(pa - 1)];
+            pb = copiesEnd[std::size_t(pb - 1)];
         }
+        for (;;) {
+            std::int32_t ja = list[pa];
+            std::int32_t jb = list[pb];
+            // No edge is in both lists, so only the two ends are equal.
+            if (ja == jb)
+                break;
+            bool fromA = ja < jb;
+            pa += fromA;
+            pb += !fromA;
+            TrimPair(work, i, fromA ? ja : jb, fromA ? a : b);
+        }
+    }
+    // The write-back: each edge becomes its trimmed copy.
+    for (std::int32_t k = 0; k < m; ++k) {
+        edges[k].a = work.edges[std::size_t(k)].r[0];
+        edges[k].b = work.edges[std::size_t(k)].r[1];
     }
 }
 
@@ -157,8 +231,6 @@ void Diagram::Compute()
         e.kept = 1;
         edges.push_back(e);
     }
-    std::vector<EdgeRec> scratch(edges);
-    Trim(sites, edges, scratch);
-    edges.swap(scratch);
+    Trim(sites, edges);
     SumAreas(sites, edges, areas);
 }
