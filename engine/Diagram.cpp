@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 
 using namespace kernels;
 
@@ -46,17 +47,31 @@ struct TrimWork {
     std::vector<double> squares;
 };
 
+// Two lanes of doubles; every operation on them is the IEEE operation per lane,
+// so a formula written on them gives the bits of the one-lane form in each.
+typedef double Lanes __attribute__((vector_size(16)));
+typedef long long LaneMasks __attribute__((vector_size(16)));
+
 // Which ends of edge e the crossing with edge q cuts off, seen from the shared
 // site s (sideOfS its side of q's line): bit 0 when the segment from s to e.a
-// crosses q, bit 1 when that to e.b does. Both tests read only the untrimmed
-// edges. Of a crossing, e's two ends lie on the two sides of q's line, so at
-// most one bit is set but where rounding puts both on one side.
+// crosses q, bit 1 when that to e.b does, each as Side(end; q.a, q.b) * sideOfS
+// < 0 and Side(q.b; s, end) * Side(q.a; s, end) < 0. Both tests read only the
+// untrimmed edges. Of a crossing, e's two ends lie on the two sides of q's line,
+// so at most one bit is set but where rounding puts both on one side. Lane 0
+// tests e.a, lane 1 e.b.
 [[gnu::always_inline]] inline int CutOffEnds(const TrimEdge& e, const TrimEdge& q, Vec2 s, double sideOfS)
 {
-    auto cutOff = [s, &q, sideOfS](Vec2 end) {
-        return int(Side(end, q.a, q.b) * sideOfS < 0.0) & int(Side(q.b, s, end) * Side(q.a, s, end) < 0.0);
-    };
-    return cutOff(e.a) | cutOff(e.b) << 1;
+    Lanes x = { e.a.x, e.b.x };
+    Lanes y = { e.a.y, e.b.y };
+    // Side(end; q.a, q.b) in both lanes.
+    Lanes onQ = (y - q.a.y) * (q.a.x - q.b.x) + (q.a.x - x) * (q.a.y - q.b.y);
+    // Side(q.b; s, end) and Side(q.a; s, end).
+    Lanes sx = s.x - x;
+    Lanes sy = s.y - y;
+    Lanes ofB = (q.b.y - s.y) * sx + (s.x - q.b.x) * sy;
+    Lanes ofA = (q.a.y - s.y) * sx + (s.x - q.a.x) * sy;
+    LaneMasks cut = (onQ * sideOfS < 0.0) & (ofB * ofA < 0.0);
+    return int(cut[0] & 1) | int(cut[1] & 2);
 }
 
 // Both ends cut off: the a end's rule, then the b end's, which reads what the
@@ -192,6 +207,31 @@ void Trim(const std::vector<Vec2>& sites, std::vector<EdgeRec>& edges)
     }
 }
 
+// The two triangles of one edge, the site's at siteA in lane 0 and siteB's in
+// lane 1, by the steps of Heron's formula below; the roots are taken two at a
+// time. A negative radicand is rooted by std::sqrt on its own, as the one-lane
+// form does, so that its NaN is the library's on every platform.
+[[gnu::always_inline]] inline Lanes EdgeTriangles(const EdgeRec& e, Vec2 sa, Vec2 sb)
+{
+    double l = Dist(e.a, e.b);
+    Lanes sx = { sa.x, sb.x };
+    Lanes sy = { sa.y, sb.y };
+    Lanes bx = e.b.x - sx;
+    Lanes by = e.b.y - sy;
+    Lanes ax = sx - e.a.x;
+    Lanes ay = sy - e.a.y;
+    Lanes dB = _mm_sqrt_pd(bx * bx + by * by);
+    Lanes dA = _mm_sqrt_pd(ax * ax + ay * ay);
+    Lanes h = ((dB + l) + dA) * kHalf;
+    // Heron's formula; a nearly flat triangle may round the radicand below 0
+    // and give NaN, which then stays in the site's sum.
+    Lanes radicand = (((h - l) * h) * (h - dB)) * (h - dA);
+    LaneMasks negative = radicand < 0.0;
+    if (negative[0] | negative[1]) [[unlikely]]
+        return Lanes { std::sqrt(radicand[0]), std::sqrt(radicand[1]) };
+    return _mm_sqrt_pd(radicand);
+}
+
 void SumAreas(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges, std::vector<double>& areas)
 {
     areas.resize(sites.size());
@@ -200,17 +240,9 @@ void SumAreas(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges,
     std::int32_t m = Count(edges.size());
     for (std::int32_t k = 0; k < m; ++k) {
         const EdgeRec& e = edges[k];
-        double l = Dist(e.a, e.b);
-        for (std::int32_t site : { e.siteA, e.siteB }) {
-            Vec2 s = sites[site];
-            double dB = Dist(e.b, s);
-            double dA = Dist(s, e.a);
-            double h = ((dB + l) + dA) * kHalf;
-            // Heron's formula; a nearly flat triangle may round the radicand below 0
-            // and give NaN, which then stays in the site's sum.
-            double area = std::sqrt((((h - l) * h) * (h - dB)) * (h - dA));
-            areas[site] = area + areas[site];
-        }
+        Lanes area = EdgeTriangles(e, sites[e.siteA], sites[e.siteB]);
+        areas[e.siteA] = area[0] + areas[e.siteA];
+        areas[e.siteB] = area[1] + areas[e.siteB];
     }
 }
 
