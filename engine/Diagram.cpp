@@ -194,10 +194,16 @@ void Trim(const std::vector<Vec2>& sites, std::vector<EdgeRec>& edges)
             // No edge is in both lists, so only the two ends are equal.
             if (ja == jb)
                 break;
-            bool fromA = ja < jb;
-            pa += fromA;
-            pb += !fromA;
-            TrimPair(work, i, fromA ? ja : jb, fromA ? a : b);
+            // Taken in turn as their indices come, the two lists often give
+            // runs from one side: a branch the processor learns, where a
+            // choice by arithmetic would hold up the next loads.
+            if (ja < jb) {
+                ++pa;
+                TrimPair(work, i, ja, a);
+            } else {
+                ++pb;
+                TrimPair(work, i, jb, b);
+            }
         }
     }
     // The write-back: each edge becomes its trimmed copy.
