@@ -24,9 +24,6 @@ double SquaredDist(Vec2 u, Vec2 v)
 
 double Dist(Vec2 u, Vec2 v) { return std::sqrt(SquaredDist(u, v)); }
 
-// Sign tells on which side of the line through m and n the point x lies; 0 on it.
-double Side(Vec2 x, Vec2 m, Vec2 n) { return (x.y - m.y) * (m.x - n.x) + (m.x - x.x) * (m.y - n.y); }
-
 // One edge as trimming sees it, in one cache line: its untrimmed ends, which
 // every test reads, and its copy's ends, which the rules write.
 struct alignas(64) TrimEdge {
@@ -52,26 +49,51 @@ struct TrimWork {
 typedef double Lanes __attribute__((vector_size(16)));
 typedef long long LaneMasks __attribute__((vector_size(16)));
 
-// Which ends of edge e the crossing with edge q cuts off, seen from the shared
-// site s (sideOfS its side of q's line): bit 0 when the segment from s to e.a
-// crosses q, bit 1 when that to e.b does, each as Side(end; q.a, q.b) * sideOfS
-// < 0 and Side(q.b; s, end) * Side(q.a; s, end) < 0. Both tests read only the
-// untrimmed edges. Of a crossing, e's two ends lie on the two sides of q's line,
-// so at most one bit is set but where rounding puts both on one side. Lane 0
-// tests e.a, lane 1 e.b.
-[[gnu::always_inline]] inline int CutOffEnds(const TrimEdge& e, const TrimEdge& q, Vec2 s, double sideOfS)
+// Side(x; m, n) = (x.y - m.y) * (m.x - n.x) + (m.x - x.x) * (m.y - n.y): its
+// sign tells on which side of the line through m and n the point x lies; 0 on it.
+//
+// Which ends of each edge of a crossing pair the other cuts off, seen from
+// their shared site s: for edge e crossed by edge q, its a end is cut off when
+// the segment from s to e.a crosses q, Side(e.a; q.a, q.b) * Side(s; q.a, q.b)
+// < 0 and Side(q.b; s, e.a) * Side(q.a; s, e.a) < 0, and its b end likewise.
+// Lane 0 takes e = i and q = j, lane 1 e = j and q = i, each product and sum as
+// Side forms it. Every test reads only the untrimmed edges. Of a crossing, e's
+// two ends lie on the two sides of q's line, so one end at most is cut off but
+// where rounding puts both on one side. Bit 0 of each is the a end, bit 1 the b.
+struct CutOff {
+    int ofI;
+    int ofJ;
+};
+
+[[gnu::always_inline]] inline CutOff CutOffEnds(const TrimEdge& ei, const TrimEdge& ej, Vec2 s)
 {
-    Lanes x = { e.a.x, e.b.x };
-    Lanes y = { e.a.y, e.b.y };
-    // Side(end; q.a, q.b) in both lanes.
-    Lanes onQ = (y - q.a.y) * (q.a.x - q.b.x) + (q.a.x - x) * (q.a.y - q.b.y);
-    // Side(q.b; s, end) and Side(q.a; s, end).
-    Lanes sx = s.x - x;
-    Lanes sy = s.y - y;
-    Lanes ofB = (q.b.y - s.y) * sx + (s.x - q.b.x) * sy;
-    Lanes ofA = (q.a.y - s.y) * sx + (s.x - q.a.x) * sy;
-    LaneMasks cut = (onQ * sideOfS < 0.0) & (ofB * ofA < 0.0);
-    return int(cut[0] & 1) | int(cut[1] & 2);
+    Lanes eax = { ei.a.x, ej.a.x };
+    Lanes eay = { ei.a.y, ej.a.y };
+    Lanes ebx = { ei.b.x, ej.b.x };
+    Lanes eby = { ei.b.y, ej.b.y };
+    Lanes qax = __builtin_shuffle(eax, LaneMasks { 1, 0 });
+    Lanes qay = __builtin_shuffle(eay, LaneMasks { 1, 0 });
+    Lanes qbx = __builtin_shuffle(ebx, LaneMasks { 1, 0 });
+    Lanes qby = __builtin_shuffle(eby, LaneMasks { 1, 0 });
+    Lanes mnx = qax - qbx;
+    Lanes mny = qay - qby;
+    Lanes sideOfS = (s.y - qay) * mnx + (qax - s.x) * mny;
+    Lanes bys = qby - s.y;
+    Lanes sbx = s.x - qbx;
+    Lanes ays = qay - s.y;
+    Lanes sax = s.x - qax;
+    auto cut = [&](Lanes ex, Lanes ey) {
+        Lanes onQ = (ey - qay) * mnx + (qax - ex) * mny;
+        Lanes sx = s.x - ex;
+        Lanes sy = s.y - ey;
+        Lanes ofB = bys * sx + sbx * sy;
+        Lanes ofA = ays * sx + sax * sy;
+        LaneMasks cuts = (onQ * sideOfS < 0.0) & (ofB * ofA < 0.0);
+        return _mm_movemask_pd(__m128d(cuts));
+    };
+    int a = cut(eax, eay);
+    int b = cut(ebx, eby);
+    return { (a & 1) | (b & 1) << 1, (a >> 1) | (b & 2) };
 }
 
 // Both ends cut off: the a end's rule, then the b end's, which reads what the
@@ -133,12 +155,11 @@ typedef long long LaneMasks __attribute__((vector_size(16)));
         return;
     Vec2 p { t * dxi + ei.a.x, t * dyi + ei.a.y };
 
-    int endsOfI = CutOffEnds(ei, ej, s, Side(s, ej.a, ej.b));
-    int endsOfJ = CutOffEnds(ej, ei, s, Side(s, ei.a, ei.b));
-    if (endsOfI != 0)
-        Shorten(ei, work.squares[std::size_t(i)], p, endsOfI);
-    if (endsOfJ != 0)
-        Shorten(ej, work.squares[std::size_t(j)], p, endsOfJ);
+    CutOff ends = CutOffEnds(ei, ej, s);
+    if (ends.ofI != 0)
+        Shorten(ei, work.squares[std::size_t(i)], p, ends.ofI);
+    if (ends.ofJ != 0)
+        Shorten(ej, work.squares[std::size_t(j)], p, ends.ofJ);
 }
 
 // A pair of edges without a common site returns at the first step of TrimPair, so
