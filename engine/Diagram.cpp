@@ -71,10 +71,10 @@ struct CutOff {
     Lanes eay = { ei.a.y, ej.a.y };
     Lanes ebx = { ei.b.x, ej.b.x };
     Lanes eby = { ei.b.y, ej.b.y };
-    Lanes qax = __builtin_shuffle(eax, LaneMasks { 1, 0 });
-    Lanes qay = __builtin_shuffle(eay, LaneMasks { 1, 0 });
-    Lanes qbx = __builtin_shuffle(ebx, LaneMasks { 1, 0 });
-    Lanes qby = __builtin_shuffle(eby, LaneMasks { 1, 0 });
+    Lanes qax = { ej.a.x, ei.a.x };
+    Lanes qay = { ej.a.y, ei.a.y };
+    Lanes qbx = { ej.b.x, ei.b.x };
+    Lanes qby = { ej.b.y, ei.b.y };
     Lanes mnx = qax - qbx;
     Lanes mny = qay - qby;
     Lanes sideOfS = (s.y - qay) * mnx + (qax - s.x) * mny;
