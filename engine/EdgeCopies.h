@@ -33,22 +33,26 @@ inline bool SameSegment(const EdgeRec& e, const EdgeRec& f)
 // it, copies or not: its list is not searched for copies.
 constexpr std::int32_t kShortList = 16;
 
-// For each position p of the incident lists, the first position after p in the
-// same list whose edge is not the same segment as that at p: the entries between
-// are copies of p's edge, which p's trimming may pass over. p + 1 in short lists.
+// For each position p of the incident lists, each closed by one entry past its
+// edges, the first position after p in the same list whose edge is not the same
+// segment as that at p: the entries between are copies of p's edge, which p's
+// trimming may pass over. p + 1 in short lists. Empty when every list is short,
+// as it is on most inputs: then it is p + 1 everywhere.
 inline std::vector<std::int32_t> CopyRunEnds(const CutLists<std::int32_t>& incident, const std::vector<EdgeRec>& edges)
 {
-    std::vector<std::int32_t> runEnd(incident.items.size());
+    std::vector<std::int32_t> runEnd;
     for (std::int32_t key = 0; key < incident.Keys(); ++key) {
-        std::int32_t end = incident.End(key);
-        if (incident.Size(key) <= kShortList) {
-            for (std::int32_t p = incident.Begin(key); p < end; ++p)
-                runEnd[std::size_t(p)] = p + 1;
+        if (incident.Size(key) - 1 <= kShortList)
             continue;
+        if (runEnd.empty()) {
+            runEnd.resize(incident.items.size());
+            for (std::size_t p = 0; p < runEnd.size(); ++p)
+                runEnd[p] = std::int32_t(p) + 1;
         }
-        for (std::int32_t p = end - 1; p >= incident.Begin(key); --p) {
-            bool copy = p + 1 < end && SameSegment(edges[incident.items[p]], edges[incident.items[p + 1]]);
-            runEnd[std::size_t(p)] = copy ? runEnd[std::size_t(p) + 1] : p + 1;
+        std::int32_t last = incident.End(key) - 1;
+        for (std::int32_t p = last - 2; p >= incident.Begin(key); --p) {
+            if (SameSegment(edges[incident.items[p]], edges[incident.items[p + 1]]))
+                runEnd[std::size_t(p)] = runEnd[std::size_t(p) + 1];
         }
     }
     return runEnd;
