@@ -239,8 +239,8 @@ static_assert(1.0 >= kMinSeparation, "CellWitnesses: integer groups are never ne
 //     which cross's own rounding adds 3.1u size; the dist's subtraction,
 //     squares, sum and root shrink it by at most 3u. Underflow (len at least
 //     kFarShortest) moves it by far less than kFarTiny.
-// The floor, line - kFarSlack (line + size) - kFarTiny, is below FarFloor's with room
-// for its own rounding; FarAccept is tested as line > |R| (1 + kFarSlack). A ray's
+// The floor is FarFloorSlack's, below FarFloor's with room for its own rounding;
+// FarAccept is tested as line > |R| (1 + kFarSlack). A ray's
 // pick has dist below kNoCrossingYet, so a floor at or above it rules c out.
 //
 // FarBox. Where no ray can accept, by position alone (the box): for sites S and V
@@ -394,5 +394,24 @@ static_assert(kFarDiskGrow > kFarPointError + kFarParamError * kFarRunRay && kFa
     "FarDisk: T covers the dist's error and the ray's overshoot");
 static_assert(kFarDiskSlack > 4.4e-5 + 2.0 * kFarParamError * (kFarE1 + kFarRunRay) && kFarDiskUlps > 16.0,
     "FarDisk: the disk's slack covers the candidate's offset and the crossing's");
+
+// Far sites beyond the box.
+//
+// FarFloorSlack. The far floor is line - kFarFloorSlack (line + size) - kFarTiny
+//    with line and size as MayPick computes them: line within u of cross /
+//    len, size at least (1 - 5u) times the exact sum. The floor's sum,
+//    product (by a power of two: exact but for underflow) and two differences
+//    round by at most u each, so the floor is at most line (1 + 3u) -
+//    kFarFloorSlack (1 - 12u) (line + size) - kFarTiny (1 - u): below
+//    FarFloor's line (1 - 7u) - 9u size once kFarFloorSlack (1 - 12u) exceeds
+//    10u, and kFarTiny covers underflow as before. Beyond the box the size term
+//    is what prunes: at 2^52 it is about 24 px where kFarSlack's was 12,000,
+//    wider than any ray, so that every candidate whose line a ray could accept
+//    was offered to every ray.
+constexpr double kFarFloorSlack = 0x1p-49;
+static_assert(kFarFloorSlack * (1.0 - 12.0 * kUlp) > (7.0 + 3.0) * kUlp,
+    "FarFloorSlack: FarFloor's terms and the floor's roundings");
+static_assert(kFarFloorSlack == 16.0 * kUlp, "FarFloorSlack: a power of two, so that its product is exact");
+static_assert(kFarFloorSlack <= kFarSlack, "FarFloorSlack: never a lower floor than before");
 
 } // namespace rays

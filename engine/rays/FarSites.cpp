@@ -152,10 +152,13 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
     }
     // The lowest listed floors first and in order, so that a ray stops among
     // them at the first above its best: none after it, sorted or not, is lower.
+    // A site beyond the box lists every candidate a ray may accept, often most
+    // of a crowd, and walks its rays one by one: all of them in order, so
+    // that each ray stops at the first above its best instead of reading on.
     auto lower = [](const FarCandidate& l, const FarCandidate& r) {
         return l.listed < r.listed || (l.listed == r.listed && l.v < r.v);
     };
-    list.sorted = std::min(out.size(), kFarSorted);
+    list.sorted = InBox(m_sites[u]) ? std::min(out.size(), kFarSorted) : out.size();
     std::nth_element(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), out.end(), lower);
     std::sort(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), lower);
 }

@@ -20,7 +20,7 @@ namespace rays {
 using namespace kernels;
 
 // The candidate c of a site at s with some far site (or of a far site with any
-// other), and the floor of FarFloor under its dists; false when no ray of s no longer
+// other), and the floor of FarFloor under its dists (FarFloorSlack); false when no ray of s no longer
 // than rayBound can pick it (FarAccept, or a floor at or above kNoCrossingYet).
 inline bool MayPick(Vec2 s, const EdgeRec& c, double rayBound, double& floor)
 {
@@ -43,7 +43,7 @@ inline bool MayPick(Vec2 s, const EdgeRec& c, double rayBound, double& floor)
     }
     if (line > rayBound * (1.0 + kFarSlack))
         return false;
-    floor = line - kFarSlack * (line + size) - kFarTiny;
+    floor = line - kFarFloorSlack * (line + size) - kFarTiny;
     return floor < kNoCrossingYet;
 }
 
