@@ -414,4 +414,27 @@ static_assert(kFarFloorSlack * (1.0 - 12.0 * kUlp) > (7.0 + 3.0) * kUlp,
 static_assert(kFarFloorSlack == 16.0 * kUlp, "FarFloorSlack: a power of two, so that its product is exact");
 static_assert(kFarFloorSlack <= kFarSlack, "FarFloorSlack: never a lower floor than before");
 
+// FarNever. Where a candidate never wins a ray, by position alone, at any
+//    magnitude: for sites S and V with every coordinate below kFarNeverLimit
+//    (so that no square overflows), d = V - S and M their largest coordinate
+//    magnitude, let |d| be at least kFarNeverReach and at least kFarNeverUlps u
+//    times |S|'s larger coordinate, so that u (M + |d|) <= 2^-17 |d|. The
+//    rotation, the midpoints and the differences of MakeCandidate then round
+//    by at most 30 u (M + |d|) <= 2.3e-4 |d|, the computed length of the turned
+//    segment is within 2e-4 of |d|, so each computed end lies within 500.2 +
+//    2.3e-4 |d| of the sites' midpoint, and RayCrossing's point (tc in [0, 1])
+//    within 3.1e-5 |d| more; its dist, rounded by at most 5u, is at least
+//    0.4997 |d| - 501. At kFarNeverReach that is above kNoCrossingYet, which
+//    no pick's dist reaches, so the candidate is never picked. The margins
+//    hold with every error term thirty times as large (the assert below
+//    takes 0.49 |d| - 1002).
+constexpr double kFarNeverReach = 2.1e5;
+constexpr double kFarNeverUlps = 0x1p18;
+constexpr double kFarNeverLimit = kFarExactSize;
+static_assert(
+    kFarNeverReach * 0.49 - 1002.0 > kernels::kNoCrossingYet, "FarNever: past the reach a dist exceeds every pick's");
+static_assert(
+    kFarNeverUlps * (0x1p-17 - 2.0 * kUlp) >= 1.0, "FarNever: u (M + |d|) <= 2^-17 |d| with M at most |S| + |d|");
+static_assert(kFarNeverLimit <= 0x1p500, "FarNever: no square of a difference overflows");
+
 } // namespace rays
