@@ -179,7 +179,8 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
     out.clear();
     Search(uFar ? m_all : m_far, u, rayBound, quarter, out);
     // Every site beyond the box is far.
-    TakeNear(m_huge, u, rayBound, quarter, out);
+    if (!m_huge.empty())
+        TakeNear(m_huge, u, rayBound, quarter, out);
     for (std::int32_t v : m_whole) {
         if (v != u)
             Take(u, v, rayBound, quarter, out);
@@ -192,7 +193,7 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
     auto lower = [](const FarCandidate& l, const FarCandidate& r) {
         return l.listed < r.listed || (l.listed == r.listed && l.v < r.v);
     };
-    list.sorted = InBox(m_sites[u]) ? std::min(out.size(), kFarSorted) : out.size();
+    list.sorted = uFar && !InBox(m_sites[u]) ? out.size() : std::min(out.size(), kFarSorted);
     std::nth_element(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), out.end(), lower);
     std::sort(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), lower);
 }
