@@ -239,8 +239,8 @@ static_assert(1.0 >= kMinSeparation, "CellWitnesses: integer groups are never ne
 //     which cross's own rounding adds 3.1u size; the dist's subtraction,
 //     squares, sum and root shrink it by at most 3u. Underflow (len at least
 //     kFarShortest) moves it by far less than kFarTiny.
-// The floor, line - kFarSlack (line + size) - kFarTiny, is below FarFloor's with room
-// for its own rounding; FarAccept is tested as line > |R| (1 + kFarSlack). A ray's
+// The floor is FarFloorSlack's, below FarFloor's with room for its own rounding;
+// FarAccept is tested as line > |R| (1 + kFarSlack). A ray's
 // pick has dist below kNoCrossingYet, so a floor at or above it rules c out.
 //
 // FarBox. Where no ray can accept, by position alone (the box): for sites S and V
@@ -473,5 +473,47 @@ static_assert(16.0 * kUlp * 23171.0 * (23171.0 + 2.0 * kFanReach) < kEmptyFanErr
 static_assert(
     4.0 * kUlp * 1.41422 * 23171.0 * (kRayLength + kRayLengthError) < kFanCrossError && kFanCrossError < kCellMargin,
     "EmptyFan: a cross product trusted below -kCellMargin has its sign");
+
+// Far sites beyond the box.
+//
+// FarFloorSlack. The far floor is line - kFarFloorSlack (line + size) - kFarTiny
+//    with line and size as MayPick computes them: line within u of cross /
+//    len, size at least (1 - 5u) times the exact sum. The floor's sum,
+//    product (by a power of two: exact but for underflow) and two differences
+//    round by at most u each, so the floor is at most line (1 + 3u) -
+//    kFarFloorSlack (1 - 12u) (line + size) - kFarTiny (1 - u): below
+//    FarFloor's line (1 - 7u) - 9u size once kFarFloorSlack (1 - 12u) exceeds
+//    10u, and kFarTiny covers underflow as before. Beyond the box the size term
+//    is what prunes: at 2^52 it is about 24 px where kFarSlack's was 12,000,
+//    wider than any ray, so that every candidate whose line a ray could accept
+//    was offered to every ray.
+constexpr double kFarFloorSlack = 0x1p-49;
+static_assert(kFarFloorSlack * (1.0 - 12.0 * kUlp) > (7.0 + 3.0) * kUlp,
+    "FarFloorSlack: FarFloor's terms and the floor's roundings");
+static_assert(kFarFloorSlack == 16.0 * kUlp, "FarFloorSlack: a power of two, so that its product is exact");
+static_assert(kFarFloorSlack <= kFarSlack, "FarFloorSlack: never a lower floor than before");
+
+// FarNever. Where a candidate never wins a ray, by position alone, at any
+//    magnitude: for sites S and V with every coordinate below kFarNeverLimit
+//    (so that no square overflows), d = V - S and M their largest coordinate
+//    magnitude, let |d| be at least kFarNeverReach and at least kFarNeverUlps u
+//    times |S|'s larger coordinate, so that u (M + |d|) <= 2^-17 |d|. The
+//    rotation, the midpoints and the differences of MakeCandidate then round
+//    by at most 30 u (M + |d|) <= 2.3e-4 |d|, the computed length of the turned
+//    segment is within 2e-4 of |d|, so each computed end lies within 500.2 +
+//    2.3e-4 |d| of the sites' midpoint, and RayCrossing's point (tc in [0, 1])
+//    within 3.1e-5 |d| more; its dist, rounded by at most 5u, is at least
+//    0.4997 |d| - 501. At kFarNeverReach that is above kNoCrossingYet, which
+//    no pick's dist reaches, so the candidate is never picked. The margins
+//    hold with every error term thirty times as large (the assert below
+//    takes 0.49 |d| - 1002).
+constexpr double kFarNeverReach = 2.1e5;
+constexpr double kFarNeverUlps = 0x1p18;
+constexpr double kFarNeverLimit = kFarExactSize;
+static_assert(
+    kFarNeverReach * 0.49 - 1002.0 > kernels::kNoCrossingYet, "FarNever: past the reach a dist exceeds every pick's");
+static_assert(
+    kFarNeverUlps * (0x1p-17 - 2.0 * kUlp) >= 1.0, "FarNever: u (M + |d|) <= 2^-17 |d| with M at most |S| + |d|");
+static_assert(kFarNeverLimit <= 0x1p500, "FarNever: no square of a difference overflows");
 
 } // namespace rays

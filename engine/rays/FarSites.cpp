@@ -15,6 +15,17 @@ namespace {
 
     bool InBox(Vec2 s) { return std::fabs(s.x) <= kBoxable && std::fabs(s.y) <= kBoxable; }
 
+    // Sites FarNever holds for: finite, every coordinate below kFarNeverLimit.
+    bool Windowed(Vec2 s) { return std::fabs(s.x) < kFarNeverLimit && std::fabs(s.y) < kFarNeverLimit; }
+
+    // FarNever's reach about s, widened by far more than the rounding of the
+    // differences it is compared with.
+    double NeverReach(Vec2 s)
+    {
+        double magnitude = std::max(std::fabs(s.x), std::fabs(s.y));
+        return std::max(kFarNeverReach, kFarNeverUlps * kUlp * magnitude) * (1.0 + 1e-9);
+    }
+
 } // namespace
 
 FarIndex::FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& outside)
@@ -24,14 +35,14 @@ FarIndex::FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_
     for (std::int32_t k = 0; k < n; ++k) {
         if (InBox(sites[k]))
             m_all.push_back({ sites[k].x, sites[k].y, k });
+        else if (Windowed(sites[k]))
+            m_huge.push_back({ sites[k].x, sites[k].y, k });
         else
-            m_hugeAll.push_back(k);
+            m_whole.push_back(k);
     }
     for (std::int32_t k : outside) {
         if (InBox(sites[k]))
             m_far.push_back({ sites[k].x, sites[k].y, k });
-        else
-            m_hugeFar.push_back(k);
     }
     // About one site per cell over the box of the sites within kBoxable, and
     // never more than about four cells per site in all.
@@ -73,6 +84,7 @@ FarIndex::FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_
     };
     std::sort(m_all.begin(), m_all.end(), byX);
     std::sort(m_far.begin(), m_far.end(), byX);
+    std::sort(m_huge.begin(), m_huge.end(), byX);
     m_cells.previousCopy.assign(sites.size(), -1);
     for (std::size_t k = 1; k < m_all.size(); ++k) {
         if (edgecopies::SameBits(sites[m_all[k].id], sites[m_all[k - 1].id]))
@@ -97,10 +109,7 @@ void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double r
 {
     Vec2 s = m_sites[u];
     if (!InBox(s)) {
-        for (const Entry& e : sorted) {
-            if (e.id != u)
-                Take(u, e.id, rayBound, quarter, out);
-        }
+        TakeNear(sorted, u, rayBound, quarter, out);
         return;
     }
     // FarBox: a site farther than this in x or y has a candidate no ray of u accepts.
@@ -135,7 +144,30 @@ void FarIndex::Search(const std::vector<Entry>& sorted, std::int32_t u, double r
     }
 }
 
-bool FarIndex::Boxable(std::int32_t u) const { return InBox(m_sites[u]) && m_hugeAll.empty(); }
+void FarIndex::TakeNear(const std::vector<Entry>& sorted, std::int32_t u, double rayBound, Turn quarter,
+    std::vector<FarCandidate>& out) const
+{
+    Vec2 s = m_sites[u];
+    if (!Windowed(s)) {
+        for (const Entry& e : sorted) {
+            if (e.id != u)
+                Take(u, e.id, rayBound, quarter, out);
+        }
+        return;
+    }
+    // FarNever: a site farther than this in x or y has a candidate that never
+    // wins a ray. The x range searched is twice as wide, far beyond the
+    // rounding of its ends.
+    double reach = NeverReach(s);
+    auto first = std::lower_bound(
+        sorted.begin(), sorted.end(), s.x - 2.0 * reach, [](const Entry& e, double x) { return e.x < x; });
+    for (auto it = first; it != sorted.end() && it->x <= s.x + 2.0 * reach; ++it) {
+        if (it->id != u && !(std::fabs(it->x - s.x) > reach || std::fabs(it->y - s.y) > reach))
+            Take(u, it->id, rayBound, quarter, out);
+    }
+}
+
+bool FarIndex::Boxable(std::int32_t u) const { return InBox(m_sites[u]) && m_huge.empty() && m_whole.empty(); }
 
 void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, FarList& list) const
 {
@@ -146,16 +178,22 @@ void FarIndex::Gather(std::int32_t u, bool uFar, double rayBound, Turn quarter, 
     std::vector<FarCandidate>& out = list.entries;
     out.clear();
     Search(uFar ? m_all : m_far, u, rayBound, quarter, out);
-    for (std::int32_t v : uFar ? m_hugeAll : m_hugeFar) {
+    // Every site beyond the box is far.
+    if (!m_huge.empty())
+        TakeNear(m_huge, u, rayBound, quarter, out);
+    for (std::int32_t v : m_whole) {
         if (v != u)
             Take(u, v, rayBound, quarter, out);
     }
     // The lowest listed floors first and in order, so that a ray stops among
     // them at the first above its best: none after it, sorted or not, is lower.
+    // A site beyond the box lists every candidate a ray may accept, often most
+    // of a crowd, and walks its rays one by one: all of them in order, so
+    // that each ray stops at the first above its best instead of reading on.
     auto lower = [](const FarCandidate& l, const FarCandidate& r) {
         return l.listed < r.listed || (l.listed == r.listed && l.v < r.v);
     };
-    list.sorted = std::min(out.size(), kFarSorted);
+    list.sorted = uFar && !InBox(m_sites[u]) ? out.size() : std::min(out.size(), kFarSorted);
     std::nth_element(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), out.end(), lower);
     std::sort(out.begin(), out.begin() + std::ptrdiff_t(list.sorted), lower);
 }

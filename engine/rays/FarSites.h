@@ -20,7 +20,7 @@ namespace rays {
 using namespace kernels;
 
 // The candidate c of a site at s with some far site (or of a far site with any
-// other), and the floor of FarFloor under its dists; false when no ray of s no longer
+// other), and the floor of FarFloor under its dists (FarFloorSlack); false when no ray of s no longer
 // than rayBound can pick it (FarAccept, or a floor at or above kNoCrossingYet).
 inline bool MayPick(Vec2 s, const EdgeRec& c, double rayBound, double& floor)
 {
@@ -43,7 +43,7 @@ inline bool MayPick(Vec2 s, const EdgeRec& c, double rayBound, double& floor)
     }
     if (line > rayBound * (1.0 + kFarSlack))
         return false;
-    floor = line - kFarSlack * (line + size) - kFarTiny;
+    floor = line - kFarFloorSlack * (line + size) - kFarTiny;
     return floor < kNoCrossingYet;
 }
 
@@ -101,8 +101,9 @@ inline void OfferFar(RayChoice& choice, Vec2 s, double rdx, double rdy, FarList&
 }
 
 // The sites by position for the far searches: those within kBoxable sorted by x,
-// all of them and the far ones apart, and the rest (beyond kBoxable or not
-// finite), which every search takes whole.
+// all of them and the far ones apart; those beyond it sorted by x too, for
+// FarNever; and the rest (not finite, or beyond kFarNeverLimit), which every
+// search takes whole.
 class FarIndex {
 public:
     FarIndex(const std::vector<Vec2>& sites, const std::vector<std::int32_t>& outside);
@@ -142,12 +143,17 @@ private:
     void Search(const std::vector<Entry>& sorted, std::int32_t u, double rayBound, Turn quarter,
         std::vector<FarCandidate>& out) const;
     void Take(std::int32_t u, std::int32_t v, double rayBound, Turn quarter, std::vector<FarCandidate>& out) const;
+    // The candidates of u with the sites of `sorted` that FarNever leaves.
+    void TakeNear(const std::vector<Entry>& sorted, std::int32_t u, double rayBound, Turn quarter,
+        std::vector<FarCandidate>& out) const;
 
     const std::vector<Vec2>& m_sites;
     std::vector<Entry> m_all;
     std::vector<Entry> m_far;
-    std::vector<std::int32_t> m_hugeAll;
-    std::vector<std::int32_t> m_hugeFar;
+    // The sites beyond kBoxable that FarNever holds for, sorted by x, and
+    // the rest, which every search takes whole.
+    std::vector<Entry> m_huge;
+    std::vector<std::int32_t> m_whole;
     Cells m_cells;
 };
 

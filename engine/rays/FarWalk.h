@@ -194,6 +194,11 @@ private:
     // fixed stride for a run of rays that pick nothing.
     int GuessRunEnd(int k, Pick at) const
     {
+        // Where FarRun's checks of the rays fail, no run is ever proved: a
+        // longer guess would only be halved back to the next ray, a failed
+        // proof at each step.
+        if (!m_runs)
+            return k;
         if (at.v == -1)
             return k + (m_complete ? kEmptyStride : 1);
         // A pick found by its own disk search is not listed, and starts no run.

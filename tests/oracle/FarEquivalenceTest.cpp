@@ -35,6 +35,11 @@ constexpr Offset kOffsets[] = {
     { "a million out, both ways", -1e6, 1e6 },
     { "2^36 out", 0x1p36, -0x1p36 },
     { "1e13 out", 1e13, 3e12 },
+    // Beyond the far box (2^50), where a site lists the candidates FarNever
+    // leaves it and their floors (FarFloorSlack) alone spare a ray the rest;
+    // at 2^60 a unit in the last place is 256 px.
+    { "2^52 out, beyond the far box", 0x1p52, -0x1p51 },
+    { "2^60 out", 0x1p60, 0x1p60 },
 };
 
 using EveryGeneratorFarOut = OnEveryGenerator;
