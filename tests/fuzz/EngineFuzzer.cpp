@@ -27,9 +27,10 @@
 // limit catches an input that makes it slow. A wild site gets one follower
 // only: a crowd of sites beyond +-8192 costs the engine up to about four times
 // as much as the same crowd in range, more than the per-input limit leaves
-// room for under the sanitizers, and one beyond the far box (2^50) still tests
-// every pair of its sites; both are measured in the far families of the
-// families bench, not findings.
+// room for under the sanitizers, and a dense one beyond the far box (2^50)
+// still makes the candidate of every pair of its sites closer than about
+// 210,000 px; both are measured, not findings: the first in the far families
+// of the families bench.
 
 #include "engine/Diagram.h"
 #include "engine/SimdPath.h"
