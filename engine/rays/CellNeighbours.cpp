@@ -3,6 +3,8 @@
 #include "engine/rays/Bounds.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -54,12 +56,12 @@ namespace {
         {
             m_p.reserve(points + 3);
             // Each point adds two triangles.
-            m_t.reserve(2 * points + 1);
+            m_t.resize(2 * points + 1);
             m_stack.reserve(64);
             m_p.push_back({ -std::int64_t(kFrameCoord), -std::int64_t(kFrameCoord / 2) });
             m_p.push_back({ std::int64_t(kFrameCoord), -std::int64_t(kFrameCoord / 2) });
             m_p.push_back({ 0, std::int64_t(kFrameCoord) });
-            m_t.push_back({ { 0, 1, 2 }, { -1, -1, -1 } });
+            m_t[0] = { { 0, 1, 2 }, { -1, -1, -1 } };
         }
 
         // Frame vertices are 0, 1, 2; point k is vertex k + 3. False, leaving the
@@ -98,7 +100,8 @@ namespace {
         {
             of.Reset(names.size());
             auto each = [&](auto&& f) {
-                for (const Tri& t : m_t) {
+                for (std::int32_t k = 0; k < m_made; ++k) {
+                    const Tri& t = m_t[std::size_t(k)];
                     std::int32_t a = t.v[0], b = t.v[1], c = t.v[2];
                     if (a >= 3 && b >= 3)
                         f(names[std::size_t(a - 3)], names[std::size_t(b - 3)]);
@@ -128,11 +131,7 @@ namespace {
             if (e >= 0)
                 m_t[std::size_t(e >> 2)].n[e & 3] = to;
         }
-        std::int32_t NewTri()
-        {
-            m_t.emplace_back();
-            return std::int32_t(m_t.size() - 1);
-        }
+        std::int32_t NewTri() { return m_made++; }
 
         // The triangle that holds p, inside or on an edge: a walk toward it from
         // the last triangle made, which ends in a Delaunay triangulation.
@@ -247,33 +246,101 @@ namespace {
         std::vector<Point> m_p;
         std::vector<Tri> m_t;
         std::vector<std::int32_t> m_stack;
+        std::int32_t m_made { 1 };
         std::int32_t m_last { 0 };
     };
 
     bool Integral(double v) { return std::floor(v) == v; }
 
+    // One level of a Hilbert curve: in a square turned by `state`, the quadrant
+    // whose bits are (x, y) is the curve's `digit`-th, and the curve inside it is
+    // turned by `next`. A state is what the levels above did to the remaining
+    // bits: 0 nothing, 1 swapped x and y, 2 swapped and flipped both, 3 flipped both.
+    struct HilbertStep {
+        std::uint8_t digit;
+        std::uint8_t next;
+    };
+    constexpr std::array<HilbertStep, 16> kHilbert = [] {
+        auto turn = [](int state, int x, int y) {
+            int tx = state == 0 ? x : state == 1 ? y : state == 2 ? 1 - y : 1 - x;
+            int ty = state == 0 ? y : state == 1 ? x : state == 2 ? 1 - x : 1 - y;
+            return std::pair { tx, ty };
+        };
+        std::array<HilbertStep, 16> steps {};
+        for (int state = 0; state < 4; ++state) {
+            for (int q = 0; q < 4; ++q) {
+                auto [rx, ry] = turn(state, q >> 1, q & 1);
+                // Turn the quadrant so that the curve inside it starts where it enters.
+                int op = ry != 0 ? 0 : rx == 1 ? 2 : 1;
+                int next = 0;
+                for (int cand = 0; cand < 4; ++cand) {
+                    bool same = true;
+                    for (int v = 0; v < 4; ++v) {
+                        auto [ax, ay] = turn(state, v >> 1, v & 1);
+                        same = same && turn(cand, v >> 1, v & 1) == turn(op, ax, ay);
+                    }
+                    if (same)
+                        next = cand;
+                }
+                steps[std::size_t(4 * state + q)] = { std::uint8_t((3 * rx) ^ ry), std::uint8_t(next) };
+            }
+        }
+        return steps;
+    }();
+
+    // Two levels at once: the bits (x1 x0, y1 y0) as the levels above and below.
+    constexpr std::array<HilbertStep, 64> kHilbert2 = [] {
+        std::array<HilbertStep, 64> steps {};
+        for (int state = 0; state < 4; ++state) {
+            for (int x = 0; x < 4; ++x) {
+                for (int y = 0; y < 4; ++y) {
+                    HilbertStep hi = kHilbert[std::size_t(4 * state + ((x >> 1) << 1 | (y >> 1)))];
+                    HilbertStep lo = kHilbert[std::size_t(4 * hi.next + ((x & 1) << 1 | (y & 1)))];
+                    steps[std::size_t(16 * state + (x << 2 | y))] = { std::uint8_t(hi.digit << 2 | lo.digit), lo.next };
+                }
+            }
+        }
+        return steps;
+    }();
+
     // The position of cell (x, y) along a Hilbert curve through a square of
     // 2^bits cells a side (the grid has at most about 4096 cells a side, so it
-    // fits 32 bits): cells near on the curve are near on the plane, so points
-    // inserted in its order land near the last one, and fewer triangles are
-    // flipped than when whole rows are inserted one after another.
+    // fits 26 bits): cells near on the curve are near on the plane, so points
+    // inserted in its order land near the last one.
     std::uint32_t HilbertIndex(std::uint32_t x, std::uint32_t y, int bits)
     {
         std::uint32_t d = 0;
-        for (std::uint32_t s = std::uint32_t(1) << (bits - 1); s > 0; s >>= 1) {
-            std::uint32_t rx = (x & s) != 0 ? 1 : 0;
-            std::uint32_t ry = (y & s) != 0 ? 1 : 0;
-            d += s * s * ((3 * rx) ^ ry);
-            // Turn the quadrant so that the curve inside it starts where it enters.
-            if (ry == 0) {
-                if (rx == 1) {
-                    x = s - 1 - x;
-                    y = s - 1 - y;
-                }
-                std::swap(x, y);
-            }
+        unsigned state = 0;
+        int level = bits;
+        if (level % 2 != 0) {
+            --level;
+            HilbertStep step = kHilbert[4 * state + (((x >> level) & 1) << 1 | ((y >> level) & 1))];
+            d = step.digit;
+            state = step.next;
+        }
+        while (level > 0) {
+            level -= 2;
+            HilbertStep step = kHilbert2[16 * state + (((x >> level) & 3) << 2 | ((y >> level) & 3))];
+            d = d << 4 | step.digit;
+            state = step.next;
         }
         return d;
+    }
+
+    // Insertion in rounds, each along the curve (a biased randomised order):
+    // about half of the groups, chosen by a hash of their index, go in the last
+    // round, a quarter in the one before, and so on. Inserted along the curve
+    // alone, a dense cluster is filled one thin strip after another, and each
+    // point then flips many long triangles; a coarse round first keeps the
+    // triangles round. The hash is fixed, so the order is the same on every run.
+    constexpr int kRounds = 5;
+    int RoundOf(std::uint32_t group)
+    {
+        std::uint32_t h = group * 2654435761u;
+        h ^= h >> 15;
+        h *= 2246822519u;
+        h ^= h >> 13;
+        return std::min(std::countr_zero(h | 0x80000000u), kRounds);
     }
 
 } // namespace
@@ -286,9 +353,9 @@ CellNeighbours::CellNeighbours(const SiteGrid& g)
             return;
     }
     Triangulation tri(groups);
-    // Along a Hilbert curve through the grid's cells, so that each point is
-    // inserted near the last; each group's own cell places it, so that the empty
-    // cells between clusters cost nothing.
+    // In rounds along a Hilbert curve through the grid's cells, so that each
+    // point is inserted near the last; each group's own cell places it, so that
+    // the empty cells between clusters cost nothing.
     int bits = 1;
     while ((1 << bits) < std::max(g.nx, g.ny))
         ++bits;
@@ -296,7 +363,9 @@ CellNeighbours::CellNeighbours(const SiteGrid& g)
     for (std::size_t p = 0; p < groups; ++p) {
         int col = g.CellX(g.xs[p]);
         int row = g.CellY(g.ys[p]);
-        keyed[p] = std::uint64_t(HilbertIndex(std::uint32_t(col), std::uint32_t(row), bits)) << 32 | std::uint32_t(p);
+        std::uint64_t round = std::uint64_t(kRounds - RoundOf(std::uint32_t(p)));
+        std::uint64_t along = HilbertIndex(std::uint32_t(col), std::uint32_t(row), bits);
+        keyed[p] = round << 58 | along << 32 | std::uint32_t(p);
     }
     std::sort(keyed.begin(), keyed.end());
     std::vector<std::int32_t> order;
