@@ -57,7 +57,10 @@ namespace {
             m_p.reserve(points + 3);
             // Each point adds two triangles.
             m_t.resize(2 * points + 1);
-            m_stack.reserve(64);
+            // The triangles left to legalize: three or four after a split, and
+            // each flip takes one and leaves two while it raises the new point's
+            // degree, which is below the points + 3 vertices.
+            m_stack.resize(points + 8);
             m_p.push_back({ -std::int64_t(kFrameCoord), -std::int64_t(kFrameCoord / 2) });
             m_p.push_back({ std::int64_t(kFrameCoord), -std::int64_t(kFrameCoord / 2) });
             m_p.push_back({ 0, std::int64_t(kFrameCoord) });
@@ -85,11 +88,8 @@ namespace {
                 Split(t, id);
             else
                 SplitEdge(t, on, id);
-            while (!m_stack.empty()) {
-                std::int32_t s = m_stack.back();
-                m_stack.pop_back();
-                Legalize(s);
-            }
+            while (m_top > 0)
+                Legalize(m_stack[--m_top]);
             return true;
         }
 
@@ -203,15 +203,15 @@ namespace {
             Link(ub, Edge(u, 0));
             Link(uc, Edge(u1, 0));
             Push(t, t1, u);
-            m_stack.push_back(u1);
+            m_stack[m_top++] = u1;
             m_last = t;
         }
 
         void Push(std::int32_t t0, std::int32_t t1, std::int32_t t2)
         {
-            m_stack.push_back(t0);
-            m_stack.push_back(t1);
-            m_stack.push_back(t2);
+            m_stack[m_top++] = t0;
+            m_stack[m_top++] = t1;
+            m_stack[m_top++] = t2;
             m_last = t0;
         }
 
@@ -239,13 +239,14 @@ namespace {
             Link(oc, Edge(t, 0));
             Link(ob, Edge(o, 0));
             Link(tb, Edge(o, 1));
-            m_stack.push_back(t);
-            m_stack.push_back(o);
+            m_stack[m_top++] = t;
+            m_stack[m_top++] = o;
         }
 
         std::vector<Point> m_p;
         std::vector<Tri> m_t;
         std::vector<std::int32_t> m_stack;
+        std::size_t m_top { 0 };
         std::int32_t m_made { 1 };
         std::int32_t m_last { 0 };
     };
