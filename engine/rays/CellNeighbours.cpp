@@ -68,11 +68,14 @@ namespace {
         }
 
         // Frame vertices are 0, 1, 2; point k is vertex k + 3. False, leaving the
-        // triangulation unusable, for a point equal to one inserted before.
+        // triangulation unusable, for a point equal to one inserted before (or
+        // a walk that does not end).
         bool Insert(Point p)
         {
             std::int64_t sides[3];
             std::int32_t t = Locate(p, sides);
+            if (t < 0)
+                return false;
             int on = -1, zeros = 0;
             for (int i = 0; i < 3; ++i) {
                 if (sides[i] == 0) {
@@ -136,12 +139,14 @@ namespace {
         // The triangle that holds p, inside or on an edge: a walk toward it from
         // the last triangle made, which ends in a Delaunay triangulation.
         // sides[i] is p's orientation against the edge opposite vertex i; the
-        // edge the walk came in by has p strictly on its inner side.
+        // edge the walk came in by has p strictly on its inner side. In a
+        // Delaunay triangulation the walk enters no triangle twice; a longer
+        // one means a broken triangulation, and -1 leaves it unusable.
         std::int32_t Locate(Point p, std::int64_t sides[3])
         {
             std::int32_t t = m_last;
             int from = -1;
-            for (;;) {
+            for (std::int32_t steps = 0; steps <= m_made; ++steps) {
                 const Tri& tri = m_t[std::size_t(t)];
                 int i = 0;
                 for (; i < 3; ++i) {
@@ -159,6 +164,7 @@ namespace {
                 t = e >> 2;
                 from = e & 3;
             }
+            return -1;
         }
 
         // p strictly inside t = (a, b, c): three triangles (p, a, b), (p, b, c), (p, c, a).
