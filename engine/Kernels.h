@@ -25,6 +25,8 @@ constexpr double kRayLength = 1000.0;
 constexpr double kNoCrossingYet = 100000.0;
 constexpr int kRaysPerSite = 360;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// The unit roundoff of a double, 2^-53: the unit every bound on rounding is counted in.
+constexpr double kUlp = 0x1p-53;
 
 inline std::int32_t Count(std::size_t size) { return static_cast<std::int32_t>(size); }
 

@@ -5,12 +5,13 @@
 // each the root of a sum of squares; it decides on the squares wherever their
 // roots cannot round to one value, and takes the roots otherwise.
 
+#include "engine/Kernels.h"
+
 #include <cmath>
 
 namespace trimbounds {
 
-// The unit roundoff of a double, 2^-53.
-constexpr double kUlp = 0x1p-53;
+using kernels::kUlp;
 
 // RootsApart. For sums of squares x and y (each >= 0, +inf or NaN),
 // sqrt(x) < sqrt(y) with both roots correctly rounded, as the shortening test

@@ -11,9 +11,7 @@ namespace rays {
 
 using kernels::kRayLength;
 using kernels::kRayStep;
-
-// The unit roundoff of a double, 2^-53.
-constexpr double kUlp = 0x1p-53;
+using kernels::kUlp;
 
 // GridRange. The pruned ray selection rests on bounds derived for pairs of sites
 // that are finite, no farther than kMaxCoord from the origin in either
