@@ -253,8 +253,8 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
         m_cd2[slot] = m_d2[k];
         m_cid[slot] = m_id[k];
     }
-    // The run test's limit for 2 (P - S) . d (ClearRun, Bounds.h), two at a
-    // time: the square root is correctly rounded in either form.
+    // RunLimit two at a time: the square root is correctly rounded in either
+    // form.
     Pair margin = { 2.0 * kRunMargin, 2.0 * kRunMargin };
     std::size_t k = 0;
     for (; k + 1 < kept; k += 2) {
@@ -264,7 +264,7 @@ void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t grou
         __builtin_memcpy(m_climit.data() + k, &limit, sizeof limit);
     }
     if (k < kept)
-        m_climit[k] = m_cd2[k] - 2.0 * kRunMargin * std::sqrt(m_cd2[k]);
+        m_climit[k] = RunLimit(m_cd2[k]);
     for (std::size_t pad = kept; pad < columns; ++pad) {
         m_cx[pad] = 0.0;
         m_cy[pad] = 0.0;

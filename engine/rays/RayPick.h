@@ -220,7 +220,7 @@ private:
             double dx = m_grid.xs[std::size_t(v)] - m_s.x;
             double dy = m_grid.ys[std::size_t(v)] - m_s.y;
             double d2 = dx * dx + dy * dy;
-            double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+            double limit = RunLimit(d2);
             if (!(2.0 * (qx * dx + qy * dy) < limit))
                 return false;
         }

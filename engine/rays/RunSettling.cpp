@@ -44,7 +44,7 @@ bool ClearOfGrid(const SiteGrid& g, std::int32_t u, Vec2 s, std::int32_t w, doub
                 // left out here, they never name a taker the bounds do not cover.
                 if (v == u || v == w || (vx == 0.0 && vy == 0.0) || d2 < kMinSeparation * kMinSeparation)
                     continue;
-                double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+                double limit = RunLimit(d2);
                 if (!(2.0 * (p1x * vx + p1y * vy) < limit && 2.0 * (p2x * vx + p2y * vy) < limit)) {
                     blocker = q;
                     return false;
@@ -152,7 +152,7 @@ void CellWitnesses::Add(std::size_t at, const SiteGrid& g, std::int32_t v, Vec2 
     Col(kX)[at] = dx;
     Col(kY)[at] = dy;
     Col(kD2)[at] = d2;
-    Col(kLimit)[at] = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+    Col(kLimit)[at] = RunLimit(d2);
     Col(kId)[at] = double(v);
 }
 
@@ -295,7 +295,7 @@ int GuessBeforeBlocker(
     double vx = g.xs[blocker] - s.x;
     double vy = g.ys[blocker] - s.y;
     double d2 = vx * vx + vy * vy;
-    double limit = d2 - 2.0 * kRunMargin * std::sqrt(d2);
+    double limit = RunLimit(d2);
     // Along c, 2 P(t).v = a + t b reaches the blocker's limit at t.
     double a = 2.0 * (ax * vx + ay * vy);
     double b = 2.0 * (dx * vx + dy * vy);

@@ -81,6 +81,11 @@ private:
     std::size_t m_size { 0 };
 };
 
+// ClearRun's limit for 2 (P - S) . d, for a site at d from S with d2 = |d|^2:
+// d2 - 2 kRunMargin |d|. Every list of sites the run tests read holds it beside
+// each site, made by this form or by its operations two lanes at a time.
+inline double RunLimit(double d2) { return d2 - 2.0 * kRunMargin * std::sqrt(d2); }
+
 // The square of the distance from S within which ClearRun tests the sites for
 // points P1 and P2 (RunReach).
 inline double RunReach2(double p1x, double p1y, double p2x, double p2y)
