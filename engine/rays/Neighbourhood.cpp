@@ -176,7 +176,7 @@ namespace {
 
 } // namespace
 
-void Neighbourhood::Gather(const SiteGrid& g, [[maybe_unused]] std::int32_t group, Vec2 s, int rings)
+void Neighbourhood::Gather(const SiteGrid& g, Vec2 s, int rings)
 {
     // A site in a cell more than `rings` columns or rows away differs from s by
     // at least rings cells in that coordinate, less rounding of the cell steps.

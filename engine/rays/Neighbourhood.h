@@ -26,7 +26,7 @@ public:
     // Lists the groups within `rings` cells of the group at s, nearest bands first.
     // s is the group's own position, so its sites lie at distance 0 and are
     // left out with the equal ones.
-    void Gather(const SiteGrid& g, std::int32_t group, Vec2 s, int rings);
+    void Gather(const SiteGrid& g, Vec2 s, int rings);
 
     std::size_t Columns() const { return m_columns; }
     // The first columns, in whole lanes, that hold every listed site nearer than

@@ -69,7 +69,7 @@ public:
         m_s = m_sites[u];
         m_held = -1;
         m_first = true;
-        m_near.Gather(m_grid, m_group, m_s, kRings);
+        m_near.Gather(m_grid, m_s, kRings);
     }
 
     const EdgeRec& HeldCandidate() const { return m_heldCandidate; }

@@ -74,7 +74,7 @@ TEST_P(EmptyFanProof, OnlyFansNoRayCanPickAreEmpty)
             sites.push_back({ 2000.0 + 5.0 * (k % 20), 3600.0 + 5.0 * (k / 20) });
         SiteGrid g = BuildGrid(sites);
         Neighbourhood near;
-        near.Gather(g, g.groupOf[0], s, kRings);
+        near.Gather(g, s, kRings);
         Vec2 v = sites[1];
         if (c.distance > 1000.0) {
             ASSERT_FALSE(near.Listed(v.x - s.x, v.y - s.y)) << c.name << ": the grid no longer proves";

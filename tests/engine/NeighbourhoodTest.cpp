@@ -73,7 +73,7 @@ TEST_P(NeighbourLists, ListEveryGroupWithinTheirCoverAndNoOther)
         int listed = 0;
         for (std::int32_t u = 0; u < groups; ++u) {
             Vec2 s { g.xs[std::size_t(u)], g.ys[std::size_t(u)] };
-            near.Gather(g, u, s, kRings);
+            near.Gather(g, s, kRings);
             std::string at = input.name + ", group " + std::to_string(u) + " at " + sitelists::Show(s);
             std::size_t columns = near.Columns();
             ASSERT_EQ(columns % kLanes, 0u) << at;

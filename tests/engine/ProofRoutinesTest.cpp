@@ -244,7 +244,7 @@ TEST_P(ProofRoutines, ClearRunRejectsExactlyTheRunsTheProofRejects)
                     std::int32_t w = rng.Range(0, 999);
                     SiteGrid g = BuildGrid(sites);
                     Neighbourhood near;
-                    near.Gather(g, g.groupOf[u], centre, kRings);
+                    near.Gather(g, centre, kRings);
                     std::int32_t blocker = -2;
                     bool want = ClearRunPlain(sites, u, w, p1x, p1y, p2x, p2y);
                     bool got = ClearRun(near, g, g.groupOf[u], centre, g.groupOf[w], p1x, p1y, p2x, p2y, blocker);
