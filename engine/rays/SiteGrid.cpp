@@ -31,8 +31,7 @@ namespace {
         double limit = kMinSeparation * kMinSeparation;
         double reach = kMinSeparation + kCellMargin;
         std::int32_t groups = std::int32_t(g.xs.size());
-        g.twins.start.assign(std::size_t(groups) + 1, 0);
-        g.twins.items.clear();
+        g.twins.Open();
         for (std::int32_t p = 0; p < groups; ++p) {
             double x = g.xs[std::size_t(p)];
             double y = g.ys[std::size_t(p)];
@@ -45,10 +44,10 @@ namespace {
                     double dx = g.xs[std::size_t(q)] - x;
                     double dy = g.ys[std::size_t(q)] - y;
                     if ((dx != 0.0 || dy != 0.0) && dx * dx + dy * dy < limit)
-                        g.twins.items.push_back(q);
+                        g.twins.Add(q);
                 }
             }
-            g.twins.start[std::size_t(p) + 1] = std::int32_t(g.twins.items.size());
+            g.twins.EndList();
         }
     }
 
