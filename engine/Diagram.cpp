@@ -3,6 +3,7 @@
 #include "engine/CutLists.h"
 #include "engine/EdgeCopies.h"
 #include "engine/Kernels.h"
+#include "engine/LanePair.h"
 #include "engine/TrimBounds.h"
 #include "engine/rays/RaySelection.h"
 
@@ -44,10 +45,8 @@ struct TrimWork {
     std::vector<double> squares;
 };
 
-// Two lanes of doubles; every operation on them is the IEEE operation per lane,
-// so a formula written on them gives the bits of the one-lane form in each.
-typedef double Lanes __attribute__((vector_size(16)));
-typedef long long LaneMasks __attribute__((vector_size(16)));
+using lanepair::Pair;
+using lanepair::PairMask;
 
 // Side(x; m, n) = (x.y - m.y) * (m.x - n.x) + (m.x - x.x) * (m.y - n.y): its
 // sign tells on which side of the line through m and n the point x lies; 0 on it.
@@ -67,28 +66,28 @@ struct CutOff {
 
 [[gnu::always_inline]] inline CutOff CutOffEnds(const TrimEdge& ei, const TrimEdge& ej, Vec2 s)
 {
-    Lanes eax = { ei.a.x, ej.a.x };
-    Lanes eay = { ei.a.y, ej.a.y };
-    Lanes ebx = { ei.b.x, ej.b.x };
-    Lanes eby = { ei.b.y, ej.b.y };
-    Lanes qax = { ej.a.x, ei.a.x };
-    Lanes qay = { ej.a.y, ei.a.y };
-    Lanes qbx = { ej.b.x, ei.b.x };
-    Lanes qby = { ej.b.y, ei.b.y };
-    Lanes mnx = qax - qbx;
-    Lanes mny = qay - qby;
-    Lanes sideOfS = (s.y - qay) * mnx + (qax - s.x) * mny;
-    Lanes bys = qby - s.y;
-    Lanes sbx = s.x - qbx;
-    Lanes ays = qay - s.y;
-    Lanes sax = s.x - qax;
-    auto cut = [&](Lanes ex, Lanes ey) {
-        Lanes onQ = (ey - qay) * mnx + (qax - ex) * mny;
-        Lanes sx = s.x - ex;
-        Lanes sy = s.y - ey;
-        Lanes ofB = bys * sx + sbx * sy;
-        Lanes ofA = ays * sx + sax * sy;
-        LaneMasks cuts = (onQ * sideOfS < 0.0) & (ofB * ofA < 0.0);
+    Pair eax = { ei.a.x, ej.a.x };
+    Pair eay = { ei.a.y, ej.a.y };
+    Pair ebx = { ei.b.x, ej.b.x };
+    Pair eby = { ei.b.y, ej.b.y };
+    Pair qax = { ej.a.x, ei.a.x };
+    Pair qay = { ej.a.y, ei.a.y };
+    Pair qbx = { ej.b.x, ei.b.x };
+    Pair qby = { ej.b.y, ei.b.y };
+    Pair mnx = qax - qbx;
+    Pair mny = qay - qby;
+    Pair sideOfS = (s.y - qay) * mnx + (qax - s.x) * mny;
+    Pair bys = qby - s.y;
+    Pair sbx = s.x - qbx;
+    Pair ays = qay - s.y;
+    Pair sax = s.x - qax;
+    auto cut = [&](Pair ex, Pair ey) {
+        Pair onQ = (ey - qay) * mnx + (qax - ex) * mny;
+        Pair sx = s.x - ex;
+        Pair sy = s.y - ey;
+        Pair ofB = bys * sx + sbx * sy;
+        Pair ofA = ays * sx + sax * sy;
+        PairMask cuts = (onQ * sideOfS < 0.0) & (ofB * ofA < 0.0);
         return _mm_movemask_pd(__m128d(cuts));
     };
     int a = cut(eax, eay);
@@ -238,24 +237,24 @@ void Trim(const std::vector<Vec2>& sites, std::vector<EdgeRec>& edges)
 // lane 1, by the steps of Heron's formula below; the roots are taken two at a
 // time. A negative radicand is rooted by std::sqrt on its own, as the one-lane
 // form does, so that its NaN is the library's on every platform.
-[[gnu::always_inline]] inline Lanes EdgeTriangles(const EdgeRec& e, Vec2 sa, Vec2 sb)
+[[gnu::always_inline]] inline Pair EdgeTriangles(const EdgeRec& e, Vec2 sa, Vec2 sb)
 {
     double l = Dist(e.a, e.b);
-    Lanes sx = { sa.x, sb.x };
-    Lanes sy = { sa.y, sb.y };
-    Lanes bx = e.b.x - sx;
-    Lanes by = e.b.y - sy;
-    Lanes ax = sx - e.a.x;
-    Lanes ay = sy - e.a.y;
-    Lanes dB = _mm_sqrt_pd(bx * bx + by * by);
-    Lanes dA = _mm_sqrt_pd(ax * ax + ay * ay);
-    Lanes h = ((dB + l) + dA) * kHalf;
+    Pair sx = { sa.x, sb.x };
+    Pair sy = { sa.y, sb.y };
+    Pair bx = e.b.x - sx;
+    Pair by = e.b.y - sy;
+    Pair ax = sx - e.a.x;
+    Pair ay = sy - e.a.y;
+    Pair dB = _mm_sqrt_pd(bx * bx + by * by);
+    Pair dA = _mm_sqrt_pd(ax * ax + ay * ay);
+    Pair h = ((dB + l) + dA) * kHalf;
     // Heron's formula; a nearly flat triangle may round the radicand below 0
     // and give NaN, which then stays in the site's sum.
-    Lanes radicand = (((h - l) * h) * (h - dB)) * (h - dA);
-    LaneMasks negative = radicand < 0.0;
+    Pair radicand = (((h - l) * h) * (h - dB)) * (h - dA);
+    PairMask negative = radicand < 0.0;
     if (negative[0] | negative[1]) [[unlikely]]
-        return Lanes { std::sqrt(radicand[0]), std::sqrt(radicand[1]) };
+        return Pair { std::sqrt(radicand[0]), std::sqrt(radicand[1]) };
     return _mm_sqrt_pd(radicand);
 }
 
@@ -267,7 +266,7 @@ void SumAreas(const std::vector<Vec2>& sites, const std::vector<EdgeRec>& edges,
     std::int32_t m = Count(edges.size());
     for (std::int32_t k = 0; k < m; ++k) {
         const EdgeRec& e = edges[k];
-        Lanes area = EdgeTriangles(e, sites[e.siteA], sites[e.siteB]);
+        Pair area = EdgeTriangles(e, sites[e.siteA], sites[e.siteB]);
         areas[e.siteA] = area[0] + areas[e.siteA];
         areas[e.siteB] = area[1] + areas[e.siteB];
     }

@@ -1,5 +1,6 @@
 #include "engine/rays/Neighbourhood.h"
 
+#include "engine/LanePair.h"
 #include "engine/rays/RayLanes.h"
 #include "engine/rays/RunSettling.h"
 #include "engine/SimdPath.h"
@@ -11,12 +12,12 @@ namespace rays {
 
 namespace {
 
-// Two lanes of doubles, every operation on them the IEEE operation per lane, and
-// lanes of masks, all ones where a comparison holds. They never cross a function
-// boundary by value, so the warning about their calling convention does not apply.
+// The vectors here never cross a function boundary by value, so the warning
+// about their calling convention does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-    typedef double Pair __attribute__((vector_size(16)));
-    typedef long long PairMask __attribute__((vector_size(16)));
+    using lanepair::Pair;
+    using lanepair::PairMask;
+    // Four 32-bit lanes, for the bands' running sum.
     typedef std::int32_t Quad __attribute__((vector_size(16)));
 
     // The cells scanned for a site at s: rows y0 to y1, columns x0 to x1; the

@@ -1,5 +1,6 @@
 #include "engine/rays/RayLanes.h"
 
+#include "engine/LanePair.h"
 #include "engine/rays/RunSettling.h"
 #include "engine/SimdPath.h"
 
@@ -90,13 +91,11 @@ namespace {
     // the four-wide selects into scalar compares and conditional moves through
     // the stack. Lane j is element j % W of vector j / W, so both copies hold the
     // same entries in the same lanes and reduce them in the same order.
-    typedef double Lanes2 __attribute__((vector_size(16)));
-    typedef long long Masks2 __attribute__((vector_size(16)));
 
     template <int W> struct Wide;
     template <> struct Wide<2> {
-        using V = Lanes2;
-        using M = Masks2;
+        using V = lanepair::Pair;
+        using M = lanepair::PairMask;
         static constexpr int kParts = kLanes / 2;
         [[gnu::always_inline]] static V All(double x) { return V { x, x }; }
         [[gnu::always_inline]] static V Load(const double* p)
