@@ -32,6 +32,7 @@ namespace {
         double reach = kMinSeparation + kCellMargin;
         std::int32_t groups = std::int32_t(g.xs.size());
         g.twins.Open();
+        g.twins.start.reserve(std::size_t(groups) + 1);
         for (std::int32_t p = 0; p < groups; ++p) {
             double x = g.xs[std::size_t(p)];
             double y = g.ys[std::size_t(p)];
